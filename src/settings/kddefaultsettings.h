@@ -1,0 +1,50 @@
+#ifndef KDDEFAULTSETTINGS_H
+#define KDDEFAULTSETTINGS_H
+
+#include <QMutex>
+#include <QObject>
+#include <QSettings>
+
+// The user's persistent choices. Getters apply the defaults, setters write
+// through at once. Every accessor is serialised by one mutex: the snapshot
+// worker reads the snapshot directory while the GUI thread reads the rest.
+class KdDefaultSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    static KdDefaultSettings *instance();
+
+    int language();
+    void setLanguage(int code);
+
+    int mapType();
+    void setMapType(int code);
+
+    int speedUnit();
+    void setSpeedUnit(int code);
+
+    QString snapDir();
+    void setSnapDir(const QString &path);
+
+    QString videoDir();
+    void setVideoDir(const QString &path);
+
+    bool keepOriginalSize();
+    void setKeepOriginalSize(bool keep);
+
+    int gsensorSupport();
+    void setGsensorSupport(int code);
+
+private:
+    KdDefaultSettings();
+
+    int intValue(const QString &key, int fallback) const;
+    int languageUnlocked() const;
+    void write(const QString &key, const QVariant &value);
+
+    QMutex m_mutex;
+    QSettings m_settings;
+};
+
+#endif

@@ -1,0 +1,148 @@
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+// The store under test is the process-wide one; a second QSettings on the same
+// location shares its data, so each row starts from exactly what it stores.
+class TestKdDefaultSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void getters_data();
+    void getters();
+    void defaultsFollowLanguageUntilSaved();
+    void snapDirMaterialisedOnFirstRead();
+    void emptySnapDirStaysEmpty();
+    void settersWriteThrough();
+
+private:
+    QSettings m_raw{QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer"};
+};
+
+void TestKdDefaultSettings::init()
+{
+    m_raw.clear();
+    m_raw.sync();
+}
+
+void TestKdDefaultSettings::getters_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("mapType");
+    QTest::addColumn<int>("speedUnit");
+    QTest::addColumn<bool>("keepOriginalSize");
+    QTest::addColumn<QString>("videoDir");
+
+    QTest::newRow("empty store") << QVariantMap() << 0 << 0 << 1 << true << QString();
+    QTest::newRow("chinese, map and unit absent")
+        << QVariantMap{{"g_settingKey_language", 2}} << 2 << 1 << 0 << true << QString();
+    QTest::newRow("english, map and unit absent")
+        << QVariantMap{{"g_settingKey_language", 1}} << 1 << 0 << 1 << true << QString();
+    QTest::newRow("out of range language kept as stored")
+        << QVariantMap{{"g_settingKey_language", 7}} << 7 << 0 << 1 << true << QString();
+    QTest::newRow("saved choices win over the language")
+        << QVariantMap{{"g_settingKey_language", 2}, {"g_settingKey_mapType", 0},
+                       {"g_settingKey_speedUnit", 1}, {"g_settingKey_keepOriginalSize", 0},
+                       {"g_settingKey_videoDir", "/media/card/DCIM/a.mp4"}}
+        << 2 << 0 << 1 << false << QString("/media/card/DCIM/a.mp4");
+    QTest::newRow("wrong-typed values read as 0")
+        << QVariantMap{{"g_settingKey_language", "abc"}, {"g_settingKey_mapType", "x"},
+                       {"g_settingKey_speedUnit", "fast"}, {"g_settingKey_keepOriginalSize", "yes"}}
+        << 0 << 0 << 0 << false << QString();
+    QTest::newRow("numeric text converts")
+        << QVariantMap{{"g_settingKey_language", "1"}, {"g_settingKey_keepOriginalSize", "1"}}
+        << 1 << 0 << 1 << true << QString();
+}
+
+void TestKdDefaultSettings::getters()
+{
+    QFETCH(QVariantMap, stored);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        m_raw.setValue(it.key(), it.value());
+    m_raw.sync();
+
+    QFETCH(int, language);
+    QFETCH(int, mapType);
+    QFETCH(int, speedUnit);
+    QFETCH(bool, keepOriginalSize);
+    QFETCH(QString, videoDir);
+
+    KdDefaultSettings *s = KdDefaultSettings::instance();
+    QCOMPARE(s->language(), language);
+    QCOMPARE(s->mapType(), mapType);
+    QCOMPARE(s->speedUnit(), speedUnit);
+    QCOMPARE(s->keepOriginalSize(), keepOriginalSize);
+    QCOMPARE(s->videoDir(), videoDir);
+    QCOMPARE(s->gsensorSupport(), int(GsensorSupported));
+}
+
+void TestKdDefaultSettings::defaultsFollowLanguageUntilSaved()
+{
+    KdDefaultSettings *s = KdDefaultSettings::instance();
+    s->setLanguage(SimplifiedChinese);
+    QCOMPARE(s->mapType(), int(BaiduMap));
+    QCOMPARE(s->speedUnit(), int(KmPerHour));
+    QVERIFY(!m_raw.contains("g_settingKey_mapType"));
+
+    s->setLanguage(English);
+    QCOMPARE(s->mapType(), int(GoogleMap));
+    QCOMPARE(s->speedUnit(), int(Knot));
+
+    s->setMapType(GoogleMap);
+    s->setSpeedUnit(Knot);
+    s->setLanguage(SimplifiedChinese);
+    QCOMPARE(s->mapType(), int(GoogleMap));
+    QCOMPARE(s->speedUnit(), int(Knot));
+}
+
+void TestKdDefaultSettings::snapDirMaterialisedOnFirstRead()
+{
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/Pictures";
+    QDir(expected).removeRecursively();
+
+    const QString dir = KdDefaultSettings::instance()->snapDir();
+    QCOMPARE(dir, expected);
+    QVERIFY(QDir(dir).exists());
+    QVERIFY(dir.startsWith(qEnvironmentVariable("XDG_CACHE_HOME")));
+
+    QSettings fresh(QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer");
+    QCOMPARE(fresh.value("g_settingKey_snapDir").toString(), expected);
+}
+
+void TestKdDefaultSettings::emptySnapDirStaysEmpty()
+{
+    m_raw.setValue("g_settingKey_snapDir", QString());
+    m_raw.sync();
+    QCOMPARE(KdDefaultSettings::instance()->snapDir(), QString());
+}
+
+void TestKdDefaultSettings::settersWriteThrough()
+{
+    KdDefaultSettings *s = KdDefaultSettings::instance();
+    s->setKeepOriginalSize(false);
+    s->setSnapDir("/tmp/snaps");
+    s->setVideoDir("/tmp/videos/b.mov");
+    s->setGsensorSupport(GsensorNotSupported);
+
+    QCOMPARE(s->keepOriginalSize(), false);
+    QCOMPARE(s->snapDir(), QString("/tmp/snaps"));
+    QCOMPARE(s->videoDir(), QString("/tmp/videos/b.mov"));
+    QCOMPARE(s->gsensorSupport(), int(GsensorSupported));
+
+    // Written through to the platform store, with flags as integers.
+    QSettings onDisk(QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer");
+    QCOMPARE(onDisk.value("g_settingKey_keepOriginalSize").toInt(), 0);
+    QCOMPARE(onDisk.value("g_settingKey_videoSolution").toInt(), int(GsensorNotSupported));
+    QCOMPARE(onDisk.value("g_settingKey_snapDir").toString(), QString("/tmp/snaps"));
+}
+
+QTEST_GUILESS_MAIN(TestKdDefaultSettings)
+#include "tst_kddefaultsettings.moc"
