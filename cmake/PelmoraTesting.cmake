@@ -1,24 +1,34 @@
-# pelmora_add_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI])
+# pelmora_isolate_test(<test> [GUI])
 #
-# Every test runs with a home, configuration, cache and data location of its
-# own below the build folder, so no test ever reads or writes the user's
+# Gives a registered test a home, configuration, cache and data location of
+# its own below the build folder, so no test ever reads or writes the user's
 # settings, caches or snapshots. libVLC gets aout=dummy there: the machines
 # that run the tests have no sound card.
-function(pelmora_add_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
-
+function(pelmora_isolate_test name)
+  cmake_parse_arguments(T "GUI" "" "" ${ARGN})
   set(home ${CMAKE_BINARY_DIR}/test-homes/${name})
   file(MAKE_DIRECTORY ${home}/.config/vlc ${home}/.cache ${home}/.local/share)
   file(WRITE ${home}/.config/vlc/vlcrc "aout=dummy\n")
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;PELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};PELMORA_BINARY_DIR=${CMAKE_BINARY_DIR}"
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;PELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};PELMORA_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(T_GUI)
     set_tests_properties(${name} PROPERTIES LABELS gui)
   else()
     set_tests_properties(${name} PROPERTIES LABELS core)
+  endif()
+endfunction()
+
+# pelmora_add_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI])
+#
+# One Qt Test executable, registered with CTest and isolated as above.
+function(pelmora_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(T_GUI)
+    pelmora_isolate_test(${name} GUI)
+  else()
+    pelmora_isolate_test(${name})
   endif()
 endfunction()
