@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMainWindow>
+
+class VoTitleBar;
+
+// A frameless main window with a drawn title bar across its top edge.
+class VoBasicWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit VoBasicWindow(QWidget *parent = nullptr);
+
+protected:
+    // Called by the derived window after it has built its own widgets, so
+    // that the bar lies above them.
+    void initTitleBar();
+
+    VoTitleBar *m_titleBar = nullptr;
+
+private slots:
+    void onButtonMinClicked();
+    void onButtonRestoreClicked();
+    void onButtonMaxClicked();
+    virtual void onButtonCloseClicked();
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+class VoTitleBar;
+
+// A maximised frameless window reaches 3 pixels beyond each edge of the
+// available area, so that its 1-pixel border and the edge-resize bands lie
+// off screen and the picture fills the whole work area.
+inline QRect maximisedGeometry(const QRect &available)
+{
+    return available.adjusted(-3, -3, 3, 3);
+}
+
+// Maximising only changes the geometry, not the window system's state: the
+// title bar keeps the old geometry for restoring.
+void maximiseWindow(QWidget *window, VoTitleBar *titleBar);
+void restoreWindow(QWidget *window, VoTitleBar *titleBar);
