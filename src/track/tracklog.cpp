@@ -1,0 +1,3 @@
+#include "track/tracklog.h"
+
+Q_LOGGING_CATEGORY(lcTrack, "pelmora.track")

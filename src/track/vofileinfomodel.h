@@ -1,0 +1,95 @@
+#ifndef VOFILEINFOMODEL_H
+#define VOFILEINFOMODEL_H
+
+#include <QFileInfo>
+#include <QList>
+#include <QMetaType>
+#include <QModelIndex>
+#include <QObject>
+#include <QString>
+
+#include "track/gpsextraction.h"
+
+class VoGPSModel;
+
+// One recording of the playlist. The constructor does all the track work at
+// once: it extracts the GPS log into the track cache, reads it back into
+// samples and derives the statistics, the map point lists and the G series.
+// Only the public members change afterwards, and only from outside.
+class VoFileInfoModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // fileName as QFileInfo::fileName gives it, filePath as
+    // QFileInfo::absoluteFilePath gives it. The track cache lives in the
+    // application's cache directory.
+    VoFileInfoModel(const QString &fileName, const QString &filePath, QObject *parent = nullptr);
+    // The same with the track cache in cacheDir (for tools that must not touch
+    // the viewer's cache).
+    VoFileInfoModel(const QString &fileName, const QString &filePath, const QString &cacheDir,
+                    QObject *parent = nullptr);
+
+    // Kind by case-insensitive substring: ".mp4", else ".mov", else ".ts",
+    // else MOV.
+    static FileKind fileKindOf(const QString &fileName);
+    // Name of the track cache file: fileName up to its first "." plus ".txt".
+    static QString cacheFileName(const QString &fileName);
+
+    QString fileName() const;
+    QFileInfo fileInfo() const;
+    QString filePath() const;
+    QString identityPath() const;
+    QString cachePath() const;
+    QList<VoGPSModel *> samples() const;
+    // JavaScript array literals of "{lng:..,lat:..}" for the map pages;
+    // empty when the file has fewer than two samples.
+    QString baiduPointList() const;
+    QString googlePointList() const;
+    // In g, one value per sample; empty when the file has fewer than two samples.
+    QList<float> gsensorXList() const;
+    QList<float> gsensorYList() const;
+    QList<float> gsensorZList() const;
+    // Mean speed over all samples, knots.
+    float averageSpeed() const;
+    // Route length, metres.
+    float distance() const;
+
+    QString averageSpeedKmhText() const;
+    QString averageSpeedKnotText() const;
+    QString distanceKmText() const;
+    QString distanceMileText() const;
+
+    // The file selected for playback; set by the playlist and by stopping.
+    bool m_isCurrent = false;
+    // The file's row in the file list, stored by the file list.
+    QModelIndex m_listIndex;
+    // Video frame size, written by the player's format callback.
+    unsigned int m_videoWidth = 0;
+    unsigned int m_videoHeight = 0;
+    // At least one sample has a non-zero G value on some axis.
+    bool m_hasGsensor = false;
+
+private:
+    void build(const QString &fileName, const QString &filePath, const QString &cacheDir);
+    void readTrackCache();
+    void computeStatistics();
+
+    QString m_fileName;
+    QString m_filePath;
+    QString m_cachePath;
+    QString m_identityPath;
+    QFileInfo m_fileInfo;
+    QList<VoGPSModel *> m_samples;
+    QString m_baiduPoints;
+    QString m_googlePoints;
+    float m_averageSpeed = 0.0f;
+    float m_distance = 0.0f;
+    QList<float> m_gsensorX;
+    QList<float> m_gsensorY;
+    QList<float> m_gsensorZ;
+};
+
+Q_DECLARE_METATYPE(VoFileInfoModel *)
+
+#endif
