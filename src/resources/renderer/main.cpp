@@ -9,12 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cmath>
@@ -49,6 +51,17 @@ struct Manifest
     QHash<QString, Palette> palettes;
     QList<Picture> pictures;
 };
+
+// QtSvg only warns about what it cannot draw; here that is an error.
+bool g_svgComplained = false;
+QtMessageHandler g_defaultHandler = nullptr;
+
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrncmp(context.category, "qt.svg", 6) == 0)
+        g_svgComplained = true;
+    g_defaultHandler(type, context, message);
+}
 
 bool fail(const QString &message)
 {
@@ -181,6 +194,20 @@ void drawBackdrop(QPainter &painter, const Palette &palette, const QSize &size, 
     }
 }
 
+// A missing font still renders (with a substitute), so it only warns.
+void warnAboutMissingFonts(const QByteArray &svg, const QString &sourcePath)
+{
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]+)\""));
+    auto it = family.globalMatch(QString::fromUtf8(svg));
+    while (it.hasNext()) {
+        const QString wanted = it.next().captured(1);
+        const QString found = QFontInfo(QFont(wanted)).family();
+        if (found != wanted)
+            std::fprintf(stderr, "pelmora-render-artwork: warning: %s: font \"%s\" not installed, using \"%s\"\n",
+                         qPrintable(sourcePath), qPrintable(wanted), qPrintable(found));
+    }
+}
+
 bool render(const Picture &picture, const Palette &palette, const QString &svgDir, const QString &outDir)
 {
     const QString sourcePath = svgDir + QLatin1Char('/') + picture.symbol + QLatin1String(".svg");
@@ -190,9 +217,11 @@ bool render(const Picture &picture, const Palette &palette, const QString &svgDi
     QByteArray svg = source.readAll();
     if (!applyPalette(svg, palette, picture))
         return false;
+    g_svgComplained = false;
     QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
+    if (!renderer.isValid() || g_svgComplained)
         return fail(QStringLiteral("%1 is not a valid SVG").arg(sourcePath));
+    warnAboutMissingFonts(svg, sourcePath);
 
     // Symbols are drawn at one pixel per unit and centred on whole pixels,
     // so that strokes laid on the unit grid stay crisp in every picture.
@@ -222,9 +251,13 @@ bool render(const Picture &picture, const Palette &palette, const QString &svgDi
 int main(int argc, char **argv)
 {
     // Text in the sources needs the font database, which needs a platform;
-    // the build runs without a display.
+    // the build runs without a display and often without a runtime directory.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    g_defaultHandler = qInstallMessageHandler(messageHandler);
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4) {
