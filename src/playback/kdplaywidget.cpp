@@ -1,0 +1,176 @@
+#include "playback/kdplaywidget.h"
+#include "ui_kdplaywidget.h"
+
+#include "playback/playbacklog.h"
+#include "playback/zoomgeometry.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+KdPlayWidget::KdPlayWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::KdPlayWidget)
+{
+    ui->setupUi(this);
+    ui->widget_zoom->hide();
+    ui->widget_show_rgb->hide();
+}
+
+KdPlayWidget::~KdPlayWidget()
+{
+    delete ui;
+}
+
+void KdPlayWidget::showFrame(const void *data, int width, int height)
+{
+    ui->widget_opengl->showFrame(data, width, height);
+}
+
+void KdPlayWidget::setKeepVideoAspect(bool keep)
+{
+    ui->widget_opengl->setKeepVideoAspect(keep);
+}
+
+bool KdPlayWidget::keepVideoAspect() const
+{
+    return ui->widget_opengl->keepVideoAspect();
+}
+
+void KdPlayWidget::startVideo()
+{
+    m_videoActive = 1;
+}
+
+void KdPlayWidget::stopVideo()
+{
+    m_videoActive = 0;
+    ui->widget_opengl->clearFrame();
+}
+
+void KdPlayWidget::on_pushBtn_zoomAdd_clicked()
+{
+    if (m_videoActive != 1)
+        return;
+    if (m_zoomLevel >= kMaxZoomLevel) {
+        m_zoomLevel = kMaxZoomLevel;
+        return;
+    }
+    ++m_zoomLevel;
+    ui->label_zoom->setText(QString::asprintf("%dX", m_zoomLevel));
+    setFrameRect(zoomInRect(ui->widget_show_rgb->geometry(), size()));
+    ui->widget_zoom->show();
+}
+
+void KdPlayWidget::on_pushBtn_zoomMin_clicked()
+{
+    if (m_videoActive != 1)
+        return;
+    m_zoomLevel = qMax(m_zoomLevel - 1, 0);
+    if (m_zoomLevel > 0) {
+        setFrameRect(zoomOutRect(ui->widget_show_rgb->geometry(), size(), m_zoomLevel));
+        ui->label_zoom->setText(QString::asprintf("%dX", m_zoomLevel));
+    } else {
+        resetZoom();
+    }
+}
+
+void KdPlayWidget::on_KdPlayWidget_customContextMenuRequested(const QPoint &)
+{
+    emit showCustomMenuSignal(this);
+}
+
+void KdPlayWidget::mousePressEvent(QMouseEvent *event)
+{
+    qCWarning(lcPlayback) << event->button();
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        setCursor(Qt::ClosedHandCursor);
+        m_lastMousePos = event->pos();
+    }
+}
+
+void KdPlayWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    // Only a left-button drag pans: other buttons never stored a start point.
+    if (m_zoomLevel <= 0 || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint offset = event->pos() - m_lastMousePos;
+    setFrameRect(panRect(ui->widget_show_rgb->geometry(), offset, size()));
+    m_lastMousePos = event->pos();
+}
+
+void KdPlayWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    qCWarning(lcPlayback) << event->button();
+    QWidget::mouseReleaseEvent(event);
+    m_lastMousePos = QPoint(0, 0);
+    setCursor(Qt::ArrowCursor);
+}
+
+void KdPlayWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    qCWarning(lcPlayback) << "KdPlayWidget::mouseDoubleClickEvent" << 129;
+    if (event->buttons() == Qt::LeftButton) {
+        qCWarning(lcPlayback) << event->buttons();
+        emit enterFullscreenSignal();
+    }
+}
+
+void KdPlayWidget::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    qCWarning(lcPlayback) << "is whell event" << delta;
+    if (m_videoActive != 1)
+        return;
+    if (delta > 0)
+        on_pushBtn_zoomAdd_clicked();
+    else
+        on_pushBtn_zoomMin_clicked();
+}
+
+void KdPlayWidget::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    qCWarning(lcPlayback) << "key is" << key;
+    switch (key) {
+    case Qt::Key_Escape:
+        emit enterFullscreenSignal();
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        emit playWidgetKeyEventSignal(key);
+        break;
+    default:
+        break;
+    }
+}
+
+void KdPlayWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Also while no video is active, so the indicator never shows a stale level.
+    if (m_zoomLevel > 0)
+        resetZoom();
+    setFrameRect(QRect(QPoint(0, 0), size()));
+    ui->widget_zoom->setGeometry(width() - 39, height() - 35, 29, 25);
+}
+
+void KdPlayWidget::setFrameRect(const QRect &rect)
+{
+    ui->widget_show_rgb->setGeometry(rect);
+    ui->widget_opengl->setGeometry(rect);
+}
+
+void KdPlayWidget::resetZoom()
+{
+    m_zoomLevel = 0;
+    setFrameRect(QRect(QPoint(0, 0), size()));
+    ui->label_zoom->setText(QString());
+    ui->widget_zoom->hide();
+}

@@ -1,0 +1,61 @@
+#ifndef KDPLAYWIDGET_H
+#define KDPLAYWIDGET_H
+
+#include <QPoint>
+#include <QWidget>
+
+namespace Ui {
+class KdPlayWidget;
+}
+
+// The video area: hosts the renderer, zooms and pans the picture, and
+// forwards the user's full-screen, key and context-menu requests.
+class KdPlayWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KdPlayWidget(QWidget *parent = nullptr);
+    ~KdPlayWidget() override;
+
+    // Runs on the decoder's thread; touches only the renderer.
+    void showFrame(const void *data, int width, int height);
+    void setKeepVideoAspect(bool keep);
+    bool keepVideoAspect() const;
+    void startVideo();
+    void stopVideo();
+
+    // Called directly by the main window's zoom buttons and keys. Not slots:
+    // no child of the form carries these names, so connecting them by name
+    // could only fail.
+    void on_pushBtn_zoomMin_clicked();
+    void on_pushBtn_zoomAdd_clicked();
+
+signals:
+    void showCustomMenuSignal(void *data);
+    void enterFullscreenSignal();
+    void playWidgetKeyEventSignal(int key);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void on_KdPlayWidget_customContextMenuRequested(const QPoint &pos);
+
+private:
+    void setFrameRect(const QRect &rect);
+    void resetZoom();
+
+    Ui::KdPlayWidget *ui;
+    int m_zoomLevel = 0;
+    QPoint m_lastMousePos;
+    int m_videoActive = 0;
+};
+
+#endif // KDPLAYWIDGET_H
