@@ -1,0 +1,235 @@
+// pelmora-track: writes the tracks of dash-cam recordings in other formats.
+//
+//   pelmora-track [--format cache|json|gpx|csv] [-o FILE] RECORDING...
+//
+// Each recording is read exactly as the viewer reads it, with its track cache
+// in a temporary folder, so the viewer's own cache is never touched. The
+// extraction's diagnostics go to standard error.
+
+#include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#define dup _dup
+#define dup2 _dup2
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+
+#include "track/vofileinfomodel.h"
+#include "track/vogpsmodel.h"
+
+namespace {
+
+// Floats as their shortest decimal, so 23.15 reads 23.15 and not 23.149999.
+double shortest(float value)
+{
+    return QByteArray::number(value, 'g', 7).toDouble();
+}
+
+QString statusText(const VoGPSModel *sample)
+{
+    return sample->m_status ? QString(QLatin1Char(sample->m_status)) : QString();
+}
+
+QJsonObject modelJson(const VoFileInfoModel &model)
+{
+    QJsonArray samples;
+    for (const VoGPSModel *s : model.samples()) {
+        samples.append(QJsonObject{
+            {"status", statusText(s)},
+            {"time", QString::fromLatin1(s->m_timeText)},
+            {"wgsLat", s->m_wgsLat},
+            {"wgsLng", s->m_wgsLng},
+            {"bdLat", s->m_bdLat},
+            {"bdLng", s->m_bdLng},
+            {"speedKnot", shortest(s->m_speedKnot)},
+            {"speedKmh", shortest(s->m_speedKmh)},
+            {"heading", shortest(s->m_heading)},
+            {"gx", s->m_gx},
+            {"gy", s->m_gy},
+            {"gz", s->m_gz},
+        });
+    }
+    return QJsonObject{
+        {"file", model.filePath()},
+        {"samples", samples},
+        {"averageSpeedKnot", shortest(model.averageSpeed())},
+        {"distanceMetres", shortest(model.distance())},
+        {"averageSpeedKmhText", model.averageSpeedKmhText()},
+        {"averageSpeedKnotText", model.averageSpeedKnotText()},
+        {"distanceKmText", model.distanceKmText()},
+        {"distanceMileText", model.distanceMileText()},
+        {"baiduPointList", model.baiduPointList()},
+        {"googlePointList", model.googlePointList()},
+        {"hasGsensor", model.m_hasGsensor},
+    };
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QByteArray modelCsv(const VoFileInfoModel &model)
+{
+    QByteArray csv;
+    for (const VoGPSModel *s : model.samples()) {
+        const QStringList row{
+            csvField(model.filePath()),
+            csvField(statusText(s)),
+            csvField(QString::fromLatin1(s->m_timeText)),
+            QString::number(s->m_wgsLat, 'f', 6),
+            QString::number(s->m_wgsLng, 'f', 6),
+            QString::number(s->m_bdLat, 'f', 6),
+            QString::number(s->m_bdLng, 'f', 6),
+            QString::number(s->m_speedKnot, 'g', 7),
+            QString::number(s->m_speedKmh, 'g', 7),
+            QString::number(s->m_heading, 'g', 7),
+            QString::number(s->m_gx),
+            QString::number(s->m_gy),
+            QString::number(s->m_gz),
+        };
+        csv += row.join(QLatin1Char(',')).toUtf8() + '\n';
+    }
+    return csv;
+}
+
+void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &model)
+{
+    xml->writeStartElement("trk");
+    xml->writeTextElement("name", model.fileName());
+    xml->writeStartElement("trkseg");
+    for (const VoGPSModel *s : model.samples()) {
+        if (s->m_status != 'A')
+            continue;
+        xml->writeStartElement("trkpt");
+        xml->writeAttribute("lat", QString::number(s->m_wgsLat, 'f', 6));
+        xml->writeAttribute("lon", QString::number(s->m_wgsLng, 'f', 6));
+        // The recorder logs UTC.
+        const QDateTime time = QDateTime::fromString(QString::fromLatin1(s->m_timeText),
+                                                     QStringLiteral("yyyyMMddHHmmss"));
+        if (time.isValid()) {
+            xml->writeTextElement("time", QDateTime(time.date(), time.time(), Qt::UTC)
+                                              .toString(Qt::ISODate));
+        }
+        xml->writeStartElement("extensions");
+        xml->writeStartElement("gpxtpx:TrackPointExtension");
+        xml->writeTextElement("gpxtpx:speed", QString::number(s->m_speedKnot * 1852.0 / 3600.0, 'f', 3));
+        xml->writeTextElement("gpxtpx:course", QString::number(s->m_heading, 'f', 2));
+        xml->writeEndElement();
+        xml->writeEndElement();
+        xml->writeEndElement();
+    }
+    xml->writeEndElement();
+    xml->writeEndElement();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Everything the extraction prints to standard output goes to standard
+    // error; the output keeps its own handle on the original standard output.
+    fflush(stdout);
+    const int outputHandle = dup(fileno(stdout));
+    dup2(fileno(stderr), fileno(stdout));
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pelmora-track"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes the GPS tracks of dash-cam recordings."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {"format", "Output format: cache, json, gpx or csv (default cache).", "format", "cache"},
+        {{"o", "output"}, "Write to FILE instead of standard output.", "FILE"},
+    });
+    parser.addPositionalArgument("recording", "MP4 or MOV recordings.", "RECORDING...");
+    parser.process(app);
+
+    const QString format = parser.value("format");
+    if (!QStringList{"cache", "json", "gpx", "csv"}.contains(format)) {
+        fprintf(stderr, "pelmora-track: unknown format \"%s\"\n", qPrintable(format));
+        return 2;
+    }
+    const QStringList recordings = parser.positionalArguments();
+    if (recordings.isEmpty()) {
+        fprintf(stderr, "pelmora-track: no recording given\n");
+        return 2;
+    }
+    QFile output;
+    const bool opened = parser.isSet("output")
+        ? (output.setFileName(parser.value("output")), output.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        : output.open(outputHandle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    if (!opened) {
+        fprintf(stderr, "pelmora-track: cannot write %s\n", qPrintable(output.fileName()));
+        return 2;
+    }
+
+    QByteArray text;
+    QJsonArray json;
+    QXmlStreamWriter gpx(&text);
+    if (format == "csv")
+        text = "file,status,time,wgs_lat,wgs_lng,bd_lat,bd_lng,speed_knot,speed_kmh,heading,gx,gy,gz\n";
+    if (format == "gpx") {
+        gpx.setAutoFormatting(true);
+        gpx.writeStartDocument();
+        gpx.writeStartElement("gpx");
+        gpx.writeAttribute("version", "1.1");
+        gpx.writeAttribute("creator", "pelmora-track");
+        gpx.writeDefaultNamespace("http://www.topografix.com/GPX/1/1");
+        gpx.writeNamespace("http://www.garmin.com/xmlschemas/TrackPointExtension/v2", "gpxtpx");
+    }
+
+    int failures = 0;
+    for (const QString &recording : recordings) {
+        const QFileInfo info(recording);
+        QFile probe(recording);
+        if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
+            fprintf(stderr, "pelmora-track: %s: cannot read the file\n", qPrintable(recording));
+            ++failures;
+            continue;
+        }
+        probe.close();
+        QTemporaryDir cacheDir;
+        const VoFileInfoModel model(info.fileName(), info.absoluteFilePath(), cacheDir.path());
+        QFile cache(model.cachePath());
+        if (!cache.open(QIODevice::ReadOnly)) {
+            fprintf(stderr, "pelmora-track: %s: no GPS log found (not a dash-cam MP4 or MOV recording)\n",
+                    qPrintable(recording));
+            ++failures;
+            continue;
+        }
+        if (format == "cache")
+            text += cache.readAll();
+        else if (format == "json")
+            json.append(modelJson(model));
+        else if (format == "csv")
+            text += modelCsv(model);
+        else
+            writeGpxTrack(&gpx, model);
+    }
+
+    if (format == "json")
+        text = QJsonDocument(json).toJson();
+    if (format == "gpx")
+        gpx.writeEndDocument();
+    if (output.write(text) != text.size() || !output.flush()) {
+        fprintf(stderr, "pelmora-track: cannot write the output\n");
+        return 2;
+    }
+    return failures ? 1 : 0;
+}
