@@ -1,0 +1,74 @@
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "ui_pelmoramainwindow.h"
+
+#include "chrome/votitlebar.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
+
+PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
+    : VoBasicWindow(parent)
+    , m_ui(new Ui::PelmoraMainWindow)
+{
+    m_ui->setupUi(this);
+
+    // After the form, so that the bar lies above the blue strip it covers.
+    initTitleBar();
+    m_titleBar->setTitleContent(QStringLiteral("Pelmora Viewer V01"), 9);
+    setWindowTitle(QStringLiteral("Pelmora Viewer V01"));
+    setAcceptDrops(true);
+
+    // The first three are emitted on libVLC's event thread: the automatic
+    // type queues them to this window's thread.
+    connect(this, &PelmoraMainWindow::stopPlaySignal, this, &PelmoraMainWindow::autoPlayNext);
+    connect(this, &PelmoraMainWindow::updateVideoinfoSignal, this, &PelmoraMainWindow::updateVideoInfo);
+    connect(this, &PelmoraMainWindow::updateProgressSignal, this, &PelmoraMainWindow::updateProgress);
+    connect(m_ui->widget_display, &KdPlayWidget::enterFullscreenSignal, this, &PelmoraMainWindow::on_pushBtn_fullscreen_clicked);
+    connect(m_ui->widget_display, &KdPlayWidget::showCustomMenuSignal, this, &PelmoraMainWindow::showCustomMenuSlot);
+    connect(m_ui->widget_display, &KdPlayWidget::playWidgetKeyEventSignal, this, &PelmoraMainWindow::playWidgetKeyEventSlot);
+    connect(m_ui->treeView_filelist, &KdDeviceTreeView::willDeleteFileSignal, this, &PelmoraMainWindow::willDeleteFileSlot);
+    connect(m_titleBar, &VoTitleBar::signalShowAppSetting, this, &PelmoraMainWindow::showAppSettingSlot);
+    // After the base window's own connection: the quit request comes first.
+    connect(m_titleBar, &VoTitleBar::signalButtonCloseClicked, this, &PelmoraMainWindow::willCloseSlot);
+    connect(m_ui->webview, &QWebEngineView::loadFinished, this, &PelmoraMainWindow::mapLoadFinishedSlot);
+    connect(m_ui->horizontalSlider_progress, &VoProgressSlider::posChangedSignal, this, &PelmoraMainWindow::posChangedSlot);
+
+    createVlcInstance();
+
+    m_ui->pushBtn_speed_fast_3->hide();
+    loadMapPage();
+    setPlayControlsEnabled(false);
+    resetTelemetry();
+
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    if (settings->gsensorSupport() != GsensorSupported)
+        m_ui->widget_gsensor->hide();
+    m_ui->widget_display->setKeepVideoAspect(settings->keepOriginalSize());
+
+    g_mainWindow = this;
+}
+
+PelmoraMainWindow::~PelmoraMainWindow()
+{
+    delete m_ui;
+}
+
+void PelmoraMainWindow::resetTelemetry()
+{
+    m_ui->label_play_time->setText(QStringLiteral("00:00/00:00"));
+    m_ui->label_lng->setText(QStringLiteral("000.0000"));
+    m_ui->label_lat->setText(QStringLiteral("00.0000"));
+
+    const QString unit = KdDefaultSettings::instance()->speedUnit() == Knot ? QStringLiteral("Knot") : QStringLiteral("Km/h");
+    m_ui->label_max_speed->setText(QStringLiteral("0 %1").arg(unit));
+
+    m_ui->label_draw_speed->setAngle(0.0f);
+    m_ui->label_campass->setAngle(0.0);
+
+    m_ui->pushBtn_gsensor_x->setText(QStringLiteral("X:0.0000G"));
+    m_ui->pushBtn_gsensor_y->setText(QStringLiteral("Y:0.0000G"));
+    m_ui->pushBtn_gsensor_z->setText(QStringLiteral("Z:0.0000G"));
+
+    // Not a user drag, so it does not seek.
+    m_ui->horizontalSlider_progress->setValue(0);
+}

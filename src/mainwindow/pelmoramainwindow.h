@@ -1,0 +1,115 @@
+#pragma once
+
+#include "chrome/vobasicwindow.h"
+
+#include <QList>
+#include <QModelIndex>
+#include <QMutex>
+
+namespace Ui {
+class PelmoraMainWindow;
+}
+
+class QByteArray;
+class VoFileInfoModel;
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+
+enum PlayState {
+    PlayStateStopped = 0,
+    PlayStatePaused = 1,
+    PlayStatePlaying = 2,
+};
+
+// The application's only top-level window. It owns the libVLC instance and
+// player, the playlist, the current file and play state, and every widget of
+// the screen. Its work is split into one source unit per concern: form and
+// state (this file's .cpp), telemetry, playlist, window events, player,
+// controls and map bridge.
+class PelmoraMainWindow : public VoBasicWindow
+{
+    Q_OBJECT
+
+public:
+    explicit PelmoraMainWindow(QWidget *parent);
+    ~PelmoraMainWindow() override;
+
+    // Puts the read-outs, needles and progress slider back to idle. The
+    // average-speed and distance read-outs keep their texts.
+    void resetTelemetry();
+    void setPlayControlsEnabled(bool enabled);
+    // Loads the page for the stored map type and language into the map view.
+    void loadMapPage();
+
+signals:
+    void stopPlaySignal();
+    void updateVideoinfoSignal();
+    void updateProgressSignal();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void stopPlay();
+    void autoPlayNext();
+    void updateVideoInfo();
+    void updateProgress();
+    void willDeleteFileSlot(QModelIndex index);
+    void showAppSettingSlot();
+    void mapLoadFinishedSlot(bool isok);
+    void posChangedSlot(double pos);
+    void willCloseSlot();
+    void showCustomMenuSlot(void *data);
+    void keepVideoAspectSlot();
+    void playWidgetKeyEventSlot(int key);
+    void on_pushBtn_open_dir_clicked();
+    void on_treeView_filelist_doubleClicked(QModelIndex index);
+    void on_pushBtn_zoom_in_clicked();
+    void on_pushBtn_speed_fast_1_clicked();
+    void on_horizontalSlider_progress_valueChanged(int value);
+    void on_horizontalSlider_progress_sliderPressed();
+    void on_horizontalSlider_progress_sliderReleased();
+    void on_pushBtn_play_clicked();
+    void on_pushBtn_stop_clicked();
+    void on_pushBtn_lastFrame_clicked();
+    void on_pushBtn_nextFrame_clicked();
+    void on_pushBtn_capture_clicked();
+    void on_pushBtn_speed_slow_2_clicked();
+    void on_pushBtn_speed_slow_1_clicked();
+    void on_pushBtn_speed_normal_clicked();
+    void on_pushBtn_speed_fast_2_clicked();
+    void on_pushBtn_speed_fast_3_clicked();
+    void on_horizontalSlider_volume_sliderPressed();
+    void on_horizontalSlider_volume_sliderReleased();
+    void on_horizontalSlider_volume_valueChanged(int value);
+    void on_pushBtn_mute_clicked();
+    void on_pushBtn_fullscreen_clicked();
+    void on_pushBtn_zoom_out_clicked();
+    void on_pushBtn_gsensor_x_clicked();
+    void on_pushBtn_gsensor_y_clicked();
+    void on_pushBtn_gsensor_z_clicked();
+    void on_pushBtn_setting_clicked();
+
+private:
+    void createVlcInstance();
+
+    Ui::PelmoraMainWindow *m_ui;
+    libvlc_instance_t *m_vlcInstance = nullptr;
+    libvlc_media_player_t *m_mediaPlayer = nullptr;
+    QList<VoFileInfoModel *> m_fileList;
+    VoFileInfoModel *m_currentFile = nullptr;
+    float m_maxSpeed = 0.0f;
+    bool m_sliderDragging = false;
+    int m_playState = PlayStateStopped;
+    bool m_resumeAfterDrag = false;
+    QMutex m_playMutex;
+    float m_playRate = 1.0f;
+};
+
+// The window, for the libVLC video callbacks; set at the end of its constructor.
+extern PelmoraMainWindow *g_mainWindow;

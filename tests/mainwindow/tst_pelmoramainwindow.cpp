@@ -1,0 +1,469 @@
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "chrome/votitlebar.h"
+#include "playback/kdplaywidget.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kUnlimited = 16777215;
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
+    g_previousHandler(type, context, message);
+}
+
+// The store as the viewer sees it; changes through this object are visible to
+// the settings service at once, since both work on the same location.
+void clearStore()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TARX"), QStringLiteral("Pelmora Viewer"));
+    store.clear();
+    store.sync();
+}
+
+QString toolTip(const QString &text)
+{
+    return QStringLiteral("<html><head/><body><p>%1</p></body></html>").arg(text);
+}
+
+} // namespace
+
+class TestPelmoraMainWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        // The map view and the OpenGL video widget live in one process.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
+private:
+    template<typename T = QWidget>
+    T *child(QWidget *window, const char *name)
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qWarning("no child %s", name);
+        return found;
+    }
+
+    QTemporaryDir m_settingsDir;
+
+private slots:
+    void initTestCase();
+    void init();
+    void constructionWarnsNothing();
+    void widgetTree_data();
+    void widgetTree();
+    void idleReadouts_data();
+    void idleReadouts();
+    void resetKeepsTripReadouts();
+    void settingsAppliedAtConstruction_data();
+    void settingsAppliedAtConstruction();
+    void mapPageFollowsSettings_data();
+    void mapPageFollowsSettings();
+    void retranslation_data();
+    void retranslation();
+    void resizeChangesOnlyVideoAndMap();
+    void maximiseAndRestore();
+};
+
+void TestPelmoraMainWindow::initTestCase()
+{
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
+void TestPelmoraMainWindow::init()
+{
+    clearStore();
+}
+
+void TestPelmoraMainWindow::constructionWarnsNothing()
+{
+    g_warnings.clear();
+    g_previousHandler = qInstallMessageHandler(recordWarnings);
+    {
+        PelmoraMainWindow window(nullptr);
+        QCOMPARE(g_mainWindow, &window);
+        QCOMPARE(window.objectName(), QStringLiteral("PelmoraMainWindow"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Pelmora Viewer V01"));
+        QVERIFY(window.acceptDrops());
+        QCOMPARE(window.size(), QSize(1218, 743));
+    }
+    qInstallMessageHandler(g_previousHandler);
+    // A slot named after a child that the form does not have, or a
+    // connection to a missing signal, shows up here.
+    for (const QString &warning : qAsConst(g_warnings)) {
+        QVERIFY2(!warning.contains(QLatin1String("connectSlotsByName")), qPrintable(warning));
+        QVERIFY2(!warning.contains(QLatin1String("QObject::connect")), qPrintable(warning));
+    }
+}
+
+void TestPelmoraMainWindow::widgetTree_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("maximum");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("checkState"); // -1 not checkable, 0 unchecked, 1 checked
+
+    const QSize unlimited(kUnlimited, kUnlimited);
+    auto row = [](const char *name, const char *cls, QSize min, QSize max, bool visible, bool enabled, int check) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << min << max << visible << enabled << check;
+    };
+    row("centralwidget", "QWidget", QSize(0, 0), unlimited, true, true, -1);
+    row("widget_bar", "QWidget", QSize(0, 35), QSize(kUnlimited, 35), true, true, -1);
+    row("widget_left", "QWidget", QSize(0, 0), unlimited, true, true, -1);
+    row("widget_right", "QWidget", QSize(500, 0), QSize(500, kUnlimited), true, true, -1);
+    row("widget_display", "KdPlayWidget", QSize(0, 0), unlimited, true, true, -1);
+    row("widget_tool", "QWidget", QSize(0, 290), QSize(kUnlimited, 290), true, true, -1);
+    row("widget_file_control", "QWidget", QSize(700, 80), QSize(700, 80), true, true, -1);
+    row("widget_speed_control", "QWidget", QSize(0, 118), QSize(700, 118), true, true, -1);
+    row("widget_gsensor", "QWidget", QSize(0, 80), QSize(700, 80), true, true, -1);
+    row("widget_speed_info", "QWidget", QSize(140, 140), QSize(140, 140), true, true, -1);
+    row("widget_campass", "QWidget", QSize(115, 115), QSize(115, 115), true, true, -1);
+    row("widget_10", "QWidget", QSize(130, 32), QSize(130, 32), true, true, -1);
+    row("widget_8", "QWidget", QSize(130, 32), QSize(130, 32), true, true, -1);
+    row("widget_xyz", "QWidget", QSize(70, 0), QSize(70, kUnlimited), true, true, -1);
+    row("widget_3", "QWidget", QSize(0, 290), QSize(kUnlimited, 290), true, true, -1);
+    row("label_line_v", "QLabel", QSize(1, 0), QSize(1, 60), true, true, -1);
+    row("label_draw_speed", "VoGPSSpeedLabel", QSize(0, 0), unlimited, true, true, -1);
+    row("label_campass", "VoCampassLabel", QSize(0, 0), unlimited, true, true, -1);
+    row("widget_draw_gsensor", "VoGsensorWidget", QSize(0, 0), unlimited, true, true, -1);
+    row("treeView_filelist", "KdDeviceTreeView", QSize(0, 0), unlimited, true, true, -1);
+    row("webview", "QWebEngineView", QSize(0, 0), unlimited, true, true, -1);
+    row("horizontalSlider_progress", "VoProgressSlider", QSize(0, 0), unlimited, true, false, -1);
+    row("horizontalSlider_volume", "QSlider", QSize(100, 0), QSize(100, kUnlimited), true, true, -1);
+
+    const QSize big(38, 39);
+    row("pushBtn_open_dir", "QPushButton", big, big, true, true, -1);
+    row("pushBtn_setting", "QPushButton", big, big, true, true, -1);
+    row("pushBtn_capture", "QPushButton", big, big, true, false, -1);
+    row("pushBtn_fullscreen", "QPushButton", big, big, true, false, -1);
+    row("pushBtn_lastFrame", "QPushButton", big, big, true, false, -1);
+    row("pushBtn_play", "QPushButton", big, big, true, false, 0);
+    row("pushBtn_nextFrame", "QPushButton", big, big, true, false, -1);
+    row("pushBtn_stop", "QPushButton", big, big, true, false, -1);
+    row("pushBtn_zoom_in", "QPushButton", big, big, true, false, -1);
+    row("pushBtn_zoom_out", "QPushButton", big, big, true, false, -1);
+    row("pushBtn_mute", "QPushButton", big, big, true, true, 0);
+
+    const QSize small(32, 31);
+    row("pushBtn_speed_slow_2", "QPushButton", small, small, true, false, 0);
+    row("pushBtn_speed_slow_1", "QPushButton", small, small, true, false, 0);
+    row("pushBtn_speed_normal", "QPushButton", small, small, true, false, 1);
+    row("pushBtn_speed_fast_1", "QPushButton", small, small, true, false, 0);
+    row("pushBtn_speed_fast_2", "QPushButton", small, small, true, false, 0);
+    row("pushBtn_speed_fast_3", "QPushButton", small, small, false, false, 0);
+
+    row("pushBtn_gsensor_x", "QPushButton", QSize(0, 14), unlimited, true, true, 0);
+    row("pushBtn_gsensor_y", "QPushButton", QSize(0, 14), unlimited, true, true, 0);
+    row("pushBtn_gsensor_z", "QPushButton", QSize(0, 14), unlimited, true, true, 0);
+}
+
+void TestPelmoraMainWindow::widgetTree()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, maximum);
+    QFETCH(bool, visible);
+    QFETCH(bool, enabled);
+    QFETCH(int, checkState);
+
+    PelmoraMainWindow window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QWidget *widget = window.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+    QCOMPARE(widget->minimumSize(), minimum);
+    QCOMPARE(widget->maximumSize(), maximum);
+    QCOMPARE(widget->isVisible(), visible);
+    QCOMPARE(widget->isEnabled(), enabled);
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QCOMPARE(button->isCheckable(), checkState >= 0);
+        QCOMPARE(button->isChecked(), checkState == 1);
+        // The picture buttons never take the focus; the G read-outs are ordinary buttons.
+        if (!name.startsWith(QLatin1String("pushBtn_gsensor")))
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+    if (auto *slider = qobject_cast<QSlider *>(widget)) {
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(slider->maximum(), 100);
+        QCOMPARE(slider->value(), 0);
+        QCOMPARE(slider->orientation(), Qt::Horizontal);
+        QCOMPARE(slider->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestPelmoraMainWindow::idleReadouts_data()
+{
+    QTest::addColumn<int>("speedUnit"); // -1: nothing stored
+    QTest::addColumn<QString>("maxSpeed");
+
+    QTest::newRow("empty store") << -1 << "0 Knot";
+    QTest::newRow("Km/h") << int(KmPerHour) << "0 Km/h";
+    QTest::newRow("Knot") << int(Knot) << "0 Knot";
+    QTest::newRow("unknown unit") << 4 << "0 Km/h";
+}
+
+void TestPelmoraMainWindow::idleReadouts()
+{
+    QFETCH(int, speedUnit);
+    QFETCH(QString, maxSpeed);
+
+    if (speedUnit >= 0)
+        KdDefaultSettings::instance()->setSpeedUnit(speedUnit);
+    PelmoraMainWindow window(nullptr);
+
+    QCOMPARE(child<QLabel>(&window, "label_play_time")->text(), QStringLiteral("00:00/00:00"));
+    QCOMPARE(child<QLabel>(&window, "label_lng")->text(), QStringLiteral("000.0000"));
+    QCOMPARE(child<QLabel>(&window, "label_lat")->text(), QStringLiteral("00.0000"));
+    QCOMPARE(child<QLabel>(&window, "label_max_speed")->text(), maxSpeed);
+    QCOMPARE(child<QLabel>(&window, "label_average_speed")->text(), QStringLiteral("0 KM/H"));
+    QCOMPARE(child<QLabel>(&window, "label_driving_distance")->text(), QStringLiteral("0 KM/H"));
+    QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_x")->text(), QStringLiteral("X:0.0000G"));
+    QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_y")->text(), QStringLiteral("Y:0.0000G"));
+    QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_z")->text(), QStringLiteral("Z:0.0000G"));
+    QCOMPARE(child<QSlider>(&window, "horizontalSlider_progress")->value(), 0);
+}
+
+void TestPelmoraMainWindow::resetKeepsTripReadouts()
+{
+    PelmoraMainWindow window(nullptr);
+    const char *reset[] = {"label_play_time", "label_lng", "label_lat", "label_max_speed"};
+    for (const char *name : reset)
+        child<QLabel>(&window, name)->setText(QStringLiteral("stale"));
+    child<QLabel>(&window, "label_average_speed")->setText(QStringLiteral("42 Km/h"));
+    child<QLabel>(&window, "label_driving_distance")->setText(QStringLiteral("3.5 Km"));
+    child<QPushButton>(&window, "pushBtn_gsensor_y")->setText(QStringLiteral("Y:1.5000G"));
+    child<QSlider>(&window, "horizontalSlider_progress")->setValue(57);
+    KdDefaultSettings::instance()->setSpeedUnit(KmPerHour);
+
+    window.resetTelemetry();
+
+    QCOMPARE(child<QLabel>(&window, "label_play_time")->text(), QStringLiteral("00:00/00:00"));
+    QCOMPARE(child<QLabel>(&window, "label_lng")->text(), QStringLiteral("000.0000"));
+    QCOMPARE(child<QLabel>(&window, "label_lat")->text(), QStringLiteral("00.0000"));
+    QCOMPARE(child<QLabel>(&window, "label_max_speed")->text(), QStringLiteral("0 Km/h"));
+    QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_y")->text(), QStringLiteral("Y:0.0000G"));
+    QCOMPARE(child<QSlider>(&window, "horizontalSlider_progress")->value(), 0);
+    QCOMPARE(child<QLabel>(&window, "label_average_speed")->text(), QStringLiteral("42 Km/h"));
+    QCOMPARE(child<QLabel>(&window, "label_driving_distance")->text(), QStringLiteral("3.5 Km"));
+}
+
+void TestPelmoraMainWindow::settingsAppliedAtConstruction_data()
+{
+    QTest::addColumn<int>("gsensorSupport"); // -1: nothing stored
+    QTest::addColumn<int>("keepOriginalSize"); // -1: nothing stored
+    QTest::addColumn<bool>("chartShown");
+    QTest::addColumn<bool>("keepAspect");
+
+    // The store answers "supported" whatever the dialog saved, so the chart
+    // is always offered.
+    QTest::newRow("empty store") << -1 << -1 << true << true;
+    QTest::newRow("no G-sensor saved, stretch") << int(GsensorNotSupported) << 0 << true << false;
+    QTest::newRow("G-sensor, keep aspect") << int(GsensorSupported) << 1 << true << true;
+}
+
+void TestPelmoraMainWindow::settingsAppliedAtConstruction()
+{
+    QFETCH(int, gsensorSupport);
+    QFETCH(int, keepOriginalSize);
+    QFETCH(bool, chartShown);
+    QFETCH(bool, keepAspect);
+
+    if (gsensorSupport >= 0)
+        KdDefaultSettings::instance()->setGsensorSupport(gsensorSupport);
+    if (keepOriginalSize >= 0)
+        KdDefaultSettings::instance()->setKeepOriginalSize(keepOriginalSize == 1);
+    PelmoraMainWindow window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(child(&window, "widget_gsensor")->isVisible(), chartShown);
+    QCOMPARE(child<KdPlayWidget>(&window, "widget_display")->keepVideoAspect(), keepAspect);
+}
+
+void TestPelmoraMainWindow::mapPageFollowsSettings_data()
+{
+    QTest::addColumn<int>("language"); // -1: nothing stored
+    QTest::addColumn<int>("mapType"); // -1: nothing stored
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("empty store") << -1 << -1 << "tolvanegg_ja";
+    QTest::newRow("English, Google") << int(English) << int(GoogleMap) << "tolvanegg";
+    QTest::newRow("Japanese, Baidu") << int(Japanese) << int(BaiduMap) << "tolvanebd";
+    QTest::newRow("Chinese, map by language") << int(SimplifiedChinese) << -1 << "tolvanebd";
+}
+
+void TestPelmoraMainWindow::mapPageFollowsSettings()
+{
+    QFETCH(int, language);
+    QFETCH(int, mapType);
+    QFETCH(QString, page);
+
+    if (language >= 0)
+        KdDefaultSettings::instance()->setLanguage(language);
+    if (mapType >= 0)
+        KdDefaultSettings::instance()->setMapType(mapType);
+    PelmoraMainWindow window(nullptr);
+
+    const QUrl expected = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/') + page);
+    QCOMPARE(child<QWebEngineView>(&window, "webview")->page()->requestedUrl(), expected);
+
+    // A later call reads the settings again.
+    KdDefaultSettings::instance()->setMapType(BaiduMap);
+    window.loadMapPage();
+    QCOMPARE(child<QWebEngineView>(&window, "webview")->page()->requestedUrl(),
+             QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/tolvanebd")));
+}
+
+void TestPelmoraMainWindow::retranslation_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("openTip");
+    QTest::addColumn<QString>("zoomInTip");
+    QTest::addColumn<QString>("slowerTip");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("maxCaption");
+    QTest::addColumn<QString>("nameCaption");
+
+    QTest::newRow("English") << "tr_en_US" << "Open File" << "Zoom out" << "Slower" << "Longitude" << "Max" << "Name";
+    QTest::newRow("Japanese") << "tr_ja_JA" << "再生ファイルく" << "縮小" << "1/4倍速" << "経度" << "最高速度" << "ファイル名";
+}
+
+void TestPelmoraMainWindow::retranslation()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, openTip);
+    QFETCH(QString, zoomInTip);
+    QFETCH(QString, slowerTip);
+    QFETCH(QString, longitude);
+    QFETCH(QString, maxCaption);
+    QFETCH(QString, nameCaption);
+
+    PelmoraMainWindow window(nullptr);
+    auto *openDir = child<QPushButton>(&window, "pushBtn_open_dir");
+    QCOMPARE(openDir->toolTip(), toolTip(QStringLiteral("打开文件")));
+    QCOMPARE(child<QLabel>(&window, "label_max_speed_10")->text(), QStringLiteral("经 度"));
+
+    // Read-outs as a playback would leave them.
+    child<QLabel>(&window, "label_lng")->setText(QStringLiteral("139.6917"));
+    child<QLabel>(&window, "label_play_time")->setText(QStringLiteral("01:05/01:02:05"));
+    child<QPushButton>(&window, "pushBtn_gsensor_x")->setText(QStringLiteral("X:0.5000G"));
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/translate/") + file));
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(openDir->toolTip(), toolTip(openTip));
+    QCOMPARE(child(&window, "pushBtn_zoom_in")->toolTip(), toolTip(zoomInTip));
+    QCOMPARE(child(&window, "pushBtn_speed_slow_2")->toolTip(), toolTip(slowerTip));
+    QCOMPARE(child<QLabel>(&window, "label_max_speed_10")->text(), longitude);
+    QCOMPARE(child<QLabel>(&window, "label_max_speed_4")->text(), maxCaption);
+    QCOMPARE(child<QLabel>(&window, "label")->text(), nameCaption);
+    QCOMPARE(child<QLabel>(&window, "label_11")->text(), QStringLiteral("G Sensor"));
+    QCOMPARE(child<QPushButton>(&window, "pushBtn_open_dir")->text(), QString());
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Pelmora Viewer V01"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("TitleContent"))->text(), QStringLiteral("Pelmora Viewer V01"));
+    QCOMPARE(child<QLabel>(&window, "label_lng")->text(), QStringLiteral("139.6917"));
+    QCOMPARE(child<QLabel>(&window, "label_play_time")->text(), QStringLiteral("01:05/01:02:05"));
+    QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_x")->text(), QStringLiteral("X:0.5000G"));
+    QCOMPARE(child<QLabel>(&window, "label_max_speed")->text(), QStringLiteral("0 Knot"));
+
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(openDir->toolTip(), toolTip(QStringLiteral("打开文件")));
+    QCOMPARE(child<QLabel>(&window, "label_max_speed_10")->text(), QStringLiteral("经 度"));
+}
+
+void TestPelmoraMainWindow::resizeChangesOnlyVideoAndMap()
+{
+    PelmoraMainWindow window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *display = child(&window, "widget_display");
+    QWidget *map = child(&window, "webview");
+    QWidget *tool = child(&window, "widget_tool");
+    QWidget *right = child(&window, "widget_right");
+    QWidget *playlist = child(&window, "widget_3");
+    QWidget *fileControl = child(&window, "widget_file_control");
+    auto *bar = window.findChild<VoTitleBar *>();
+
+    QTRY_COMPARE(bar->width(), 1218);
+    QCOMPARE(tool->height(), 290);
+    QCOMPARE(right->width(), 500);
+    const QSize displayBefore = display->size();
+    const QSize mapBefore = map->size();
+    const QRect fileControlBefore = fileControl->geometry();
+
+    window.resize(1400, 900);
+    QTRY_COMPARE(bar->width(), 1400);
+    QTRY_COMPARE(display->size(), displayBefore + QSize(182, 157));
+    QCOMPARE(map->size(), mapBefore + QSize(0, 157));
+    QCOMPARE(tool->height(), 290);
+    QCOMPARE(right->width(), 500);
+    QCOMPARE(playlist->height(), 290);
+    QCOMPARE(fileControl->size(), fileControlBefore.size());
+    QCOMPARE(bar->height(), 35);
+    // The tool area stays at the bottom of the left column, under the video.
+    QCOMPARE(tool->mapTo(&window, QPoint(0, 0)).y(), 900 - 6 - 290);
+    QCOMPARE(right->mapTo(&window, QPoint(0, 0)).x(), 1400 - 500);
+}
+
+void TestPelmoraMainWindow::maximiseAndRestore()
+{
+    PelmoraMainWindow window(nullptr);
+    const QRect normal(20, 30, 1218, 743);
+    window.setGeometry(normal);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *bar = window.findChild<VoTitleBar *>();
+
+    QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("ButtonMax")), Qt::LeftButton);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_COMPARE(window.geometry(), available.adjusted(-3, -3, 3, 3));
+    QTRY_COMPARE(bar->width(), available.width() + 6);
+    QCOMPARE(child(&window, "widget_tool")->height(), 290);
+
+    QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("ButtonRestore")), Qt::LeftButton);
+    QTRY_COMPARE(window.geometry(), normal);
+    QTRY_COMPARE(bar->width(), 1218);
+}
+
+QTEST_MAIN(TestPelmoraMainWindow)
+#include "tst_pelmoramainwindow.moc"
