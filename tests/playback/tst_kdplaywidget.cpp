@@ -185,21 +185,27 @@ void TestKdPlayWidget::panClampsAtBothEdges()
     m_widget->on_pushBtn_zoomAdd_clicked();
     QCOMPARE(parts.renderer->geometry(), QRect(-100, -60, 1000, 600));
 
-    sendMouse(m_widget, QEvent::MouseButtonPress, QPoint(400, 240), Qt::LeftButton, Qt::LeftButton);
+    // As with a real mouse, the events go to the picture under the pointer
+    // and reach the play widget by propagation; pos is in play widget terms.
+    auto drag = [&](QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        sendMouse(parts.renderer, type, parts.renderer->mapFrom(m_widget, pos), button, buttons);
+    };
+
+    drag(QEvent::MouseButtonPress, QPoint(400, 240), Qt::LeftButton, Qt::LeftButton);
     QCOMPARE(m_widget->cursor().shape(), Qt::ClosedHandCursor);
-    sendMouse(m_widget, QEvent::MouseMove, QPoint(430, 220), Qt::NoButton, Qt::LeftButton);
+    drag(QEvent::MouseMove, QPoint(430, 220), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(parts.renderer->geometry(), QRect(-70, -80, 1000, 600));
-    sendMouse(m_widget, QEvent::MouseMove, QPoint(3000, 2000), Qt::NoButton, Qt::LeftButton);
+    drag(QEvent::MouseMove, QPoint(3000, 2000), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(parts.renderer->geometry(), QRect(0, 0, 1000, 600));
-    sendMouse(m_widget, QEvent::MouseMove, QPoint(-3000, -2000), Qt::NoButton, Qt::LeftButton);
+    drag(QEvent::MouseMove, QPoint(-3000, -2000), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(parts.renderer->geometry(), QRect(-200, -120, 1000, 600));
     QCOMPARE(parts.frame->geometry(), parts.renderer->geometry());
-    sendMouse(m_widget, QEvent::MouseButtonRelease, QPoint(-3000, -2000), Qt::LeftButton, Qt::NoButton);
+    drag(QEvent::MouseButtonRelease, QPoint(-3000, -2000), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(m_widget->cursor().shape(), Qt::ArrowCursor);
 
     // A drag with another button does not pan.
-    sendMouse(m_widget, QEvent::MouseButtonPress, QPoint(400, 240), Qt::RightButton, Qt::RightButton);
-    sendMouse(m_widget, QEvent::MouseMove, QPoint(500, 300), Qt::NoButton, Qt::RightButton);
+    drag(QEvent::MouseButtonPress, QPoint(400, 240), Qt::RightButton, Qt::RightButton);
+    drag(QEvent::MouseMove, QPoint(500, 300), Qt::NoButton, Qt::RightButton);
     QCOMPARE(parts.renderer->geometry(), QRect(-200, -120, 1000, 600));
 }
 
