@@ -1,8 +1,8 @@
 #include "app/translator.h"
+#include "mainwindow/pelmoramainwindow.h"
 #include "settings/kddefaultsettings.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <unistd.h>
 
@@ -19,8 +19,7 @@ int main(int argc, char **argv)
     loadTranslator(KdDefaultSettings::instance()->language());
     QCoreApplication::installTranslator(&g_translator);
 
-    auto *window = new QMainWindow(nullptr);
-    window->resize(1218, 743);
+    auto *window = new PelmoraMainWindow(nullptr);
     window->show();
 
     const int code = app.exec();
