@@ -138,6 +138,7 @@ struct BoxHeader {
 
 bool readBoxHeader(FILE *file, int64_t fileSize, int64_t offset, BoxHeader *box)
 {
+    *box = BoxHeader();
     unsigned char header[16];
     if (readAt(file, fileSize, offset, header, 8) != 8)
         return false;

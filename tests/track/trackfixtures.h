@@ -1,0 +1,101 @@
+#ifndef TRACKFIXTURES_H
+#define TRACKFIXTURES_H
+
+#include <cstdio>
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QtEndian>
+
+#include <unistd.h>
+
+#include "dashcamfixture.h"
+
+// Shared helpers of the track tests: dash-cam fixtures made from the base
+// recordings of the build folder, and hand-made boxes for damaged files.
+namespace TrackFixtures {
+
+inline QString baseRecording(FixtureLayout layout)
+{
+    return QStringLiteral(PELMORA_FIXTURE_DIR) + (layout == FixtureLayout::Mov ? "/base.mov" : "/base.mp4");
+}
+
+inline FixtureRecord record(char status, float lat, float lng, float knots = 0.0f, int year = 23,
+                            int month = 1)
+{
+    FixtureRecord r;
+    r.hour = 8;
+    r.minute = 30;
+    r.second = 45;
+    r.year = year;
+    r.month = month;
+    r.day = 15;
+    r.status = status;
+    r.lat = lat;
+    r.lng = lng;
+    r.speedKnot = knots;
+    r.course = 90.0f;
+    r.gx = 12;
+    r.gy = -34;
+    r.gz = 256;
+    return r;
+}
+
+inline QString makeRecording(const QString &path, const QVector<FixtureRecord> &records,
+                             const FixtureOptions &options = FixtureOptions())
+{
+    QString error;
+    if (!writeDashcamRecording(baseRecording(options.layout), path, records, options, &error))
+        qWarning("fixture: %s", qPrintable(error));
+    return path;
+}
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+inline QByteArray be32(quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    return QByteArray(bytes, 4);
+}
+
+inline QByteArray box(const QByteArray &type, const QByteArray &payload)
+{
+    return be32(quint32(payload.size() + 8)) + type + payload;
+}
+
+// What the code run by `action` prints to standard output.
+inline QByteArray captureStdout(const std::function<void()> &action)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return QByteArray();
+    fflush(stdout);
+    const int saved = dup(fileno(stdout));
+    dup2(capture.handle(), fileno(stdout));
+    action();
+    fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+} // namespace TrackFixtures
+
+#endif

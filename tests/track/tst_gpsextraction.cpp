@@ -1,0 +1,298 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "track/gpsextraction.h"
+#include "trackfixtures.h"
+
+using namespace TrackFixtures;
+
+Q_DECLARE_METATYPE(FixtureOptions)
+Q_DECLARE_METATYPE(QVector<FixtureRecord>)
+
+namespace {
+
+const QByteArray stale = "stale track of another recording\n";
+const QByteArray lineA = "A20230115083045,3541.250000,N,13945.500000,E,12.25,90.00,12,-34,256\n";
+
+FixtureRecord sample(char status = 'A', float lat = 3541.25f, float lng = 13945.5f, int year = 23,
+                     int month = 1)
+{
+    return record(status, lat, lng, 12.25f, year, month);
+}
+
+FixtureOptions mp4(RecordForm form = RecordForm::New)
+{
+    FixtureOptions options;
+    options.form = form;
+    return options;
+}
+
+FixtureOptions mov()
+{
+    FixtureOptions options;
+    options.layout = FixtureLayout::Mov;
+    return options;
+}
+
+// ftyp, then mdat holding one new-form GPS chunk at offset 24, then moov.
+QByteArray handMadeMp4(const QByteArray &moovContents)
+{
+    const QByteArray chunk = box("free", "GPS " + QByteArray(4, '\0') + encodeGpsRecord(sample()));
+    return box("ftyp", "isom" + be32(0)) + box("mdat", chunk) + box("moov", moovContents);
+}
+
+QByteArray gpsIndex(quint32 count, const QVector<quint32> &positions)
+{
+    QByteArray payload = be32(1) + be32(count);
+    for (quint32 position : positions)
+        payload += be32(position) + be32(80);
+    return box("gps ", payload);
+}
+
+// A QuickTime file whose only track is sound with the given format, followed
+// by one GPS chunk at the computed offset behind its one sound chunk.
+QByteArray handMadeMov(quint16 channels, quint16 bits, quint16 rate, quint32 stcoCount)
+{
+    const qint64 gpsOffset = qint64(channels) * bits * rate / 8000 * 1024;
+    QByteArray entry = QByteArray(6, '\0') + QByteArray("\0\1", 2) + QByteArray(8, '\0');
+    char fields[20] = {};
+    qToBigEndian(channels, fields);
+    qToBigEndian(bits, fields + 2);
+    qToBigEndian(rate, fields + 8);
+    entry += QByteArray(fields, 12);
+    const QByteArray stsd = box("stsd", be32(0) + be32(1) + box("twos", entry));
+    const QByteArray header = box("ftyp", "qt  " + be32(0));
+    const int chunkStart = header.size() + 8;
+    const QByteArray stco = box("stco", be32(0) + be32(stcoCount) + be32(quint32(chunkStart)));
+    const QByteArray moov = box("moov", box("trak", box("mdia", box("minf", box("stbl", stsd + stco)))));
+    const QByteArray gpsChunk = box("free", "GPS " + QByteArray(4, '\0') + QByteArray(32, '\0')
+                                                + encodeGpsRecord(sample()));
+    const QByteArray mdat = box("mdat", QByteArray(int(qMin<qint64>(gpsOffset, 8192)), '\0') + gpsChunk);
+    return header + mdat + moov;
+}
+
+} // namespace
+
+class TestGpsExtraction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void recordings_data();
+    void recordings();
+    void damagedFiles_data();
+    void damagedFiles();
+    void fileKindsWithoutExtraction_data();
+    void fileKindsWithoutExtraction();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestGpsExtraction::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QFile::exists(baseRecording(FixtureLayout::Mp4)));
+    QVERIFY(QFile::exists(baseRecording(FixtureLayout::Mov)));
+}
+
+void TestGpsExtraction::recordings_data()
+{
+    QTest::addColumn<FixtureOptions>("options");
+    QTest::addColumn<QVector<FixtureRecord>>("records");
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<QByteArray>("cache");
+    QTest::addColumn<QByteArray>("diagnostic");
+
+    QTest::newRow("mp4 new form, four-digit year")
+        << mp4() << QVector<FixtureRecord>{sample('A', 3541.25f, 13945.5f, 2023)} << true << lineA
+        << QByteArray("is new gps info\n");
+    QTest::newRow("mp4 old form, two-digit year")
+        << mp4(RecordForm::Old) << QVector<FixtureRecord>{sample(), sample()} << true << lineA + lineA
+        << QByteArray("is old gps info\n");
+    QTest::newRow("mp4 years 2007 and 7")
+        << mp4() << QVector<FixtureRecord>{sample('A', 3541.25f, 13945.5f, 2007), sample('A', 3541.25f, 13945.5f, 7)}
+        << true << QByteArray(lineA).replace("2023", "2007") + QByteArray(lineA).replace("2023", "2007")
+        << QByteArray("gps count is 2\n");
+    QTest::newRow("mp4 zero latitude turns A into V")
+        << mp4() << QVector<FixtureRecord>{sample('A', 0.0f)} << true
+        << QByteArray("V20230115083045,0.000000,N,0.000000,E,12.25,90.00,12,-34,256\n") << QByteArray();
+    QTest::newRow("mp4 V keeps its coordinates")
+        << mp4() << QVector<FixtureRecord>{sample('V')} << true << QByteArray(lineA).replace('A', 'V')
+        << QByteArray();
+    QTest::newRow("mp4 status neither A nor V gives no line")
+        << mp4() << QVector<FixtureRecord>{sample('X'), sample()} << true << lineA << QByteArray();
+    QTest::newRow("mp4 entry count 0 empties the cache")
+        << mp4() << QVector<FixtureRecord>() << true << QByteArray()
+        << QByteArray("gps count is 0\nis old gps info\n");
+
+    FixtureOptions meta = mp4();
+    meta.boxBeforeGps = "meta";
+    QTest::newRow("mp4 unknown box before gps ends the walk")
+        << meta << QVector<FixtureRecord>{sample()} << false << stale << QByteArray("atom 'meta'\n");
+    FixtureOptions skip = mp4();
+    skip.boxBeforeGps = "skip";
+    QTest::newRow("mp4 skip box before gps is stepped over")
+        << skip << QVector<FixtureRecord>{sample()} << true << lineA << QByteArray("skip size is 16");
+    FixtureOptions freeBox = mp4();
+    freeBox.freeBeforeMoov = true;
+    QTest::newRow("mp4 file-level free before moov ends the walk")
+        << freeBox << QVector<FixtureRecord>{sample()} << false << stale << QByteArray("atom 'free'\n");
+
+    const QVector<FixtureRecord> three{sample(), sample('V'), sample()};
+    const QByteArray threeLines = lineA + QByteArray(lineA).replace('A', 'V') + lineA;
+    QTest::newRow("mov video first") << mov() << three << true << threeLines
+                                     << QByteArray("frameWidth 320, frameHeight 240frameWidth 0, frameHeight 0"
+                                                   "channelNo 1, sampleBit 16, sampleRate 16000, gpsOffset 32768");
+    FixtureOptions soundFirst = mov();
+    soundFirst.soundFirst = true;
+    QTest::newRow("mov sound first") << soundFirst << three << true << threeLines
+                                     << QByteArray("frameWidth 0, frameHeight 0channelNo 1, sampleBit 16, "
+                                                   "sampleRate 16000, gpsOffset 32768");
+    FixtureOptions doubled = mov();
+    doubled.doubledGpsOffset = true;
+    QTest::newRow("mov doubled gps offset")
+        << doubled << three << true << threeLines
+        << QByteArray("gpsOffset 32768did not find freeGPS pos, will double gpsoffset\n");
+    QTest::newRow("mov year 0 and month 13 dropped")
+        << mov() << QVector<FixtureRecord>{sample('A', 3541.25f, 13945.5f, 0), sample('A', 3541.25f, 13945.5f, 23, 13), sample()}
+        << true << lineA << QByteArray();
+    QTest::newRow("mov writes any status letter")
+        << mov() << QVector<FixtureRecord>{sample('X'), sample('X', 0.0f)} << true
+        << QByteArray(lineA).replace('A', 'X')
+               + "V20230115083045,0.000000,N,0.000000,E,12.25,90.00,12,-34,256\n"
+        << QByteArray();
+}
+
+void TestGpsExtraction::recordings()
+{
+    QFETCH(FixtureOptions, options);
+    QFETCH(QVector<FixtureRecord>, records);
+    QFETCH(bool, reached);
+    QFETCH(QByteArray, cache);
+    QFETCH(QByteArray, diagnostic);
+
+    const bool isMov = options.layout == FixtureLayout::Mov;
+    const QString video = makeRecording(m_dir.filePath(isMov ? "rec.mov" : "rec.mp4"), records, options);
+    const QString cachePath = m_dir.filePath("rec.txt");
+    writeFile(cachePath, stale);
+
+    bool result = false;
+    const QByteArray printed = captureStdout([&] {
+        result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(),
+                                 isMov ? FileKindMov : FileKindMp4);
+    });
+    QCOMPARE(result, reached);
+    QCOMPARE(readAll(cachePath), cache);
+    QVERIFY2(printed.startsWith("Filesize:"), printed.constData());
+    QVERIFY2(printed.contains(diagnostic), printed.constData());
+    QVERIFY(printed.count("did not find freeGPS") <= 1);
+}
+
+void TestGpsExtraction::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<int>("lines");
+
+    const QByteArray ftyp = box("ftyp", "isom" + be32(0));
+    const quint32 recordAt = 24;
+
+    QTest::newRow("well formed") << handMadeMp4(gpsIndex(1, {recordAt})) << int(FileKindMp4) << true << 1;
+    QTest::newRow("size 0 moov runs to the end and is entered")
+        << handMadeMp4(gpsIndex(1, {recordAt})).replace(handMadeMp4(QByteArray()).size() - 8, 4, be32(0))
+        << int(FileKindMp4) << true << 1;
+    QTest::newRow("size 0 mdat ends the walk at the end of the file")
+        << ftyp + be32(0) + "mdat" + QByteArray(64, '\0') << int(FileKindMp4) << false << 0;
+    QTest::newRow("size 1 box steps by its 64-bit size")
+        << ftyp + be32(1) + "skip" + be32(0) + be32(24) + QByteArray(8, '\0')
+               + handMadeMp4(gpsIndex(1, {recordAt + 24})).mid(16)
+        << int(FileKindMp4) << true << 1;
+    QTest::newRow("size 1 gps box ends the walk")
+        << handMadeMp4(be32(1) + "gps " + be32(0) + be32(40) + be32(1) + be32(1) + be32(recordAt) + be32(80))
+        << int(FileKindMp4) << false << 0;
+    QTest::newRow("size 1 with a 64-bit size below 16 ends the walk")
+        << ftyp + be32(1) + "skip" + be32(0) + be32(8) + QByteArray(64, '\0') << int(FileKindMp4) << false << 0;
+    QTest::newRow("size 4 ends the walk") << ftyp + be32(4) + "mdat" + QByteArray(64, '\0')
+                                          << int(FileKindMp4) << false << 0;
+    QTest::newRow("size beyond the file ends the walk")
+        << ftyp + be32(0xfffffff0) + "mdat" + QByteArray(64, '\0') << int(FileKindMp4) << false << 0;
+    QTest::newRow("gps box larger than the file reads what is there")
+        << handMadeMp4(be32(0x7ffffff0) + "gps " + be32(1) + be32(1) + be32(recordAt) + be32(80))
+        << int(FileKindMp4) << true << 1;
+    QTest::newRow("gps count beyond the box uses the entries inside")
+        << handMadeMp4(gpsIndex(1000000, {recordAt})) << int(FileKindMp4) << true << 1;
+    QTest::newRow("gps entry beyond the file gives no line")
+        << handMadeMp4(gpsIndex(2, {0x7ffffff0, recordAt})) << int(FileKindMp4) << true << 1;
+    // The index points 40 bytes before the end: the record at +16 is cut.
+    const quint32 nearEnd = quint32(handMadeMp4(gpsIndex(1, {0})).size() - 40);
+    QTest::newRow("record cut by the end of the file gives no line")
+        << handMadeMp4(gpsIndex(1, {nearEnd})) << int(FileKindMp4) << true << 0;
+    QTest::newRow("gps box too short for its count") << handMadeMp4(box("gps ", be32(1)))
+                                                     << int(FileKindMp4) << true << 0;
+    QTest::newRow("mov sound chunk with its gps chunk") << handMadeMov(1, 8, 8000, 1) << int(FileKindMov) << true << 1;
+    QTest::newRow("mov stco count beyond the box") << handMadeMov(1, 8, 8000, 0x7fffffff) << int(FileKindMov)
+                                                   << true << 1;
+    QTest::newRow("mov sound format overflowing 32 bits") << handMadeMov(65535, 65535, 65535, 1)
+                                                          << int(FileKindMov) << true << 0;
+    QTest::newRow("empty file") << QByteArray() << int(FileKindMp4) << false << 0;
+    QTest::newRow("header cut short") << QByteArray("\0\0\0", 3) << int(FileKindMov) << false << 0;
+}
+
+void TestGpsExtraction::damagedFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, kind);
+    QFETCH(bool, reached);
+    QFETCH(int, lines);
+
+    const QString video = m_dir.filePath("damaged.bin");
+    const QString cachePath = m_dir.filePath("damaged.txt");
+    writeFile(video, file);
+    writeFile(cachePath, stale);
+    bool result = false;
+    captureStdout([&] {
+        result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(), kind);
+    });
+    QCOMPARE(result, reached);
+    const QByteArray cache = readAll(cachePath);
+    if (reached) {
+        QCOMPARE(cache.count('\n'), lines);
+        if (lines)
+            QCOMPARE(cache.left(lineA.size()), lineA);
+    } else {
+        QCOMPARE(cache, stale);
+    }
+}
+
+void TestGpsExtraction::fileKindsWithoutExtraction_data()
+{
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("ts recording") << "rec.ts" << int(FileKindTs);
+    QTest::newRow("unknown kind value") << "rec.mp4" << 7;
+    QTest::newRow("video that cannot be opened") << "missing/rec.mp4" << int(FileKindMp4);
+    QTest::newRow("mov that cannot be opened") << "missing/rec.mov" << int(FileKindMov);
+}
+
+void TestGpsExtraction::fileKindsWithoutExtraction()
+{
+    QFETCH(QString, video);
+    QFETCH(int, kind);
+    makeRecording(m_dir.filePath("rec.ts"), {sample()});
+    makeRecording(m_dir.filePath("rec.mp4"), {sample()});
+    const QString cachePath = m_dir.filePath("kind.txt");
+    writeFile(cachePath, stale);
+    bool result = true;
+    captureStdout([&] {
+        result = extractGpsTrack(QFile::encodeName(m_dir.filePath(video)).constData(),
+                                 QFile::encodeName(cachePath).constData(), kind);
+    });
+    QVERIFY(!result);
+    QCOMPARE(readAll(cachePath), stale);
+}
+
+QTEST_APPLESS_MAIN(TestGpsExtraction)
+#include "tst_gpsextraction.moc"
