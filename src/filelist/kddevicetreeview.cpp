@@ -1,0 +1,65 @@
+#include "filelist/kddevicetreeview.h"
+
+#include "filelist/kdtreeitemdelegate.h"
+#include "track/vofileinfomodel.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+
+KdDeviceTreeView::KdDeviceTreeView(QWidget *parent)
+    : QTreeView(parent)
+    , m_itemModel(new QStandardItemModel(0, 1, this))
+{
+    setModel(m_itemModel);
+    header()->hide();
+    setFocusPolicy(Qt::NoFocus);
+    // Hover events tell the delegate which row is under the pointer, whatever
+    // the platform style, so that its name turns blue.
+    viewport()->setAttribute(Qt::WA_Hover);
+    qRegisterMetaType<VoFileInfoModel *>("VoFileInfoModel");
+    m_delegate = std::make_unique<KdTreeItemDelegate>(this);
+    setItemDelegate(m_delegate.get());
+}
+
+KdDeviceTreeView::~KdDeviceTreeView() = default;
+
+void KdDeviceTreeView::setFileList(const QList<VoFileInfoModel *> &files)
+{
+    m_itemModel->clear();
+    for (VoFileInfoModel *file : files) {
+        auto *item = new QStandardItem;
+        item->setToolTip(file->filePath());
+        item->setData(QVariant::fromValue(file), Qt::UserRole + 1);
+        m_itemModel->appendRow(item);
+        file->m_listIndex = item->index();
+        if (file->m_isCurrent)
+            scrollTo(file->m_listIndex, QAbstractItemView::EnsureVisible);
+    }
+}
+
+void KdDeviceTreeView::mousePressEvent(QMouseEvent *event)
+{
+    if (!indexAt(event->pos()).isValid())
+        clearSelection();
+    QTreeView::mousePressEvent(event);
+}
+
+bool KdDeviceTreeView::viewportEvent(QEvent *event)
+{
+    // The delegate sees mouse events over rows only; the pointer leaving the
+    // list, or moving where there is no row, ends its pointing hand too.
+    switch (event->type()) {
+    case QEvent::Leave:
+    case QEvent::MouseButtonRelease:
+        m_delegate->restorePointer();
+        break;
+    case QEvent::MouseMove:
+        if (!indexAt(static_cast<QMouseEvent *>(event)->pos()).isValid())
+            m_delegate->restorePointer();
+        break;
+    default:
+        break;
+    }
+    return QTreeView::viewportEvent(event);
+}

@@ -1,0 +1,136 @@
+#include "filelist/kdtreeitemdelegate.h"
+
+#include "filelist/filelistlog.h"
+#include "filelist/filerowgeometry.h"
+#include "filelist/kddevicetreeview.h"
+#include "track/vofileinfomodel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+KdTreeItemDelegate::KdTreeItemDelegate(KdDeviceTreeView *view, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_deleteButton(std::make_unique<QPushButton>())
+    , m_view(view)
+{
+    m_deleteButton->setStyleSheet(QStringLiteral(
+        "QPushButton {border-image: url(:/images_pelmora/images_pelmora/icon_off.png);} "
+        "QPushButton:hover {border-image:url(:/images_pelmora/images_pelmora/icon_off_press.png);} "
+        "QPushButton:pressed {border-image:url(:/images_pelmora/images_pelmora/icon_off_press.png);}"));
+}
+
+KdTreeItemDelegate::~KdTreeItemDelegate()
+{
+    restorePointer();
+}
+
+QSize KdTreeItemDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return fileRowSize();
+}
+
+QWidget *KdTreeItemDelegate::createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return nullptr;
+}
+
+bool KdTreeItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index)
+{
+    const auto *mouse = dynamic_cast<QMouseEvent *>(event);
+    if (!mouse)
+        return false;
+
+    const int previousState = m_buttonState;
+    m_buttonState = -1;
+    m_mousePos = mouse->pos();
+    if (!deleteButtonRect(option.rect.top()).contains(m_mousePos)) {
+        restorePointer();
+        if (previousState != m_buttonState)
+            m_view->viewport()->update();
+        return false;
+    }
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_buttonState = 1;
+        break;
+    case QEvent::MouseButtonRelease:
+        restorePointer();
+        m_view->viewport()->update();
+        // The receiver may rebuild the list: nothing of the row is used after this.
+        emit m_view->willDeleteFileSignal(index);
+        return true;
+    case QEvent::MouseMove:
+        m_buttonState = 0;
+        showPointingHand();
+        break;
+    default:
+        break;
+    }
+    if (previousState != m_buttonState)
+        m_view->viewport()->update();
+    // Consumed, so that a press on the button does not select the row.
+    return true;
+}
+
+void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int top = option.rect.top();
+
+    QStyleOptionButton button;
+    button.state = QStyle::State_Enabled;
+    button.rect = deleteButtonRect(top);
+    if (button.rect.contains(m_mousePos)) {
+        if (m_buttonState == 0)
+            button.state |= QStyle::State_MouseOver;
+        else if (m_buttonState == 1)
+            button.state |= QStyle::State_Sunken;
+    }
+    m_deleteButton->style()->drawControl(QStyle::CE_PushButton, &button, painter, m_deleteButton.get());
+
+    const auto *file = index.data(Qt::UserRole + 1).value<VoFileInfoModel *>();
+    if (!file)
+        return;
+
+    painter->save();
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(13);
+    painter->setFont(font);
+    const QFontMetrics metrics = painter->fontMetrics();
+
+    const QRect sizeRect = fileSizeRect(top);
+    painter->setPen(QColor(153, 153, 153));
+    painter->drawText(sizeRect, Qt::AlignCenter,
+                      metrics.elidedText(fileSizeText(file->fileInfo().size()), Qt::ElideMiddle, sizeRect.width()));
+
+    const QRect nameRect = fileNameRect(top);
+    const bool highlighted = file->m_isCurrent || (option.state & QStyle::State_MouseOver);
+    painter->setPen(highlighted ? QColor(74, 127, 235) : QColor(153, 153, 153));
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(file->fileName(), Qt::ElideMiddle, nameRect.width()));
+    painter->restore();
+
+    qCDebug(lcFilelist) << "option state" << option.state;
+}
+
+void KdTreeItemDelegate::showPointingHand()
+{
+    // One override at a time, however many moves arrive over the button.
+    if (m_pointingHand)
+        return;
+    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    m_pointingHand = true;
+}
+
+void KdTreeItemDelegate::restorePointer()
+{
+    if (!m_pointingHand)
+        return;
+    QApplication::restoreOverrideCursor();
+    m_pointingHand = false;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPoint>
+#include <QStyledItemDelegate>
+
+#include <memory>
+
+class KdDeviceTreeView;
+class QPushButton;
+
+// Paints each file list row (name, size, delete button) and turns a release
+// over a row's delete button into the view's willDeleteFileSignal.
+class KdTreeItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    KdTreeItemDelegate(KdDeviceTreeView *view, QObject *parent = nullptr);
+    ~KdTreeItemDelegate() override;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // Gives the pointer its normal shape back once it is off the delete button.
+    void restorePointer();
+
+private:
+    void showPointingHand();
+
+    // Never shown: its style sheet picks the plain or highlighted bin picture.
+    std::unique_ptr<QPushButton> m_deleteButton;
+    // State of the delete button under the pointer: -1 none, 0 hovered, 1 pressed.
+    int m_buttonState = -1;
+    QPoint m_mousePos;
+    KdDeviceTreeView *m_view;
+    bool m_pointingHand = false;
+};

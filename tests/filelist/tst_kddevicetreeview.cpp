@@ -1,0 +1,210 @@
+#include "filelist/filerowgeometry.h"
+#include "filelist/kddevicetreeview.h"
+#include "recordingfiles.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void moveWithButtonHeld(QWidget *viewport, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+bool pointingHand()
+{
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::PointingHandCursor;
+}
+
+} // namespace
+
+class TestKdDeviceTreeView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void setFileListBuildsRows();
+    void scrollsToCurrentFile();
+    void pressOnEmptyAreaClearsSelection();
+    void releaseOverBinEmitsDelete_data();
+    void releaseOverBinEmitsDelete();
+    void releaseOffTheBinDoesNotDelete();
+    void receiverMayRebuildTheList();
+    void pointingHandWhileOverTheBin();
+
+private:
+    QModelIndex row(int i) const { return m_view->model()->index(i, 0); }
+    int rowTop(int i) const { return m_view->visualRect(row(i)).top(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingFiles> m_files;
+    std::unique_ptr<KdDeviceTreeView> m_view;
+};
+
+void TestKdDeviceTreeView::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_files = std::make_unique<RecordingFiles>(m_dir->path());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(m_files->add(QStringLiteral("2023_0115_08304%1_001.ts").arg(i), 1024 * i));
+    m_view = std::make_unique<KdDeviceTreeView>(nullptr);
+    m_view->resize(491, 251);
+    m_view->setFileList(m_files->all());
+}
+
+void TestKdDeviceTreeView::cleanup()
+{
+    m_view.reset();
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestKdDeviceTreeView::setFileListBuildsRows()
+{
+    const QList<VoFileInfoModel *> files = m_files->all();
+    QCOMPARE(m_view->model()->rowCount(), 5);
+    QCOMPARE(m_view->model()->columnCount(), 1);
+    QVERIFY(m_view->isHeaderHidden());
+    QCOMPARE(m_view->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QMetaType::type("VoFileInfoModel"), qMetaTypeId<VoFileInfoModel *>());
+    for (int i = 0; i < files.size(); ++i) {
+        QCOMPARE(row(i).data(Qt::UserRole + 1).value<VoFileInfoModel *>(), files.at(i));
+        QCOMPARE(row(i).data(Qt::ToolTipRole).toString(), files.at(i)->filePath());
+        QVERIFY(row(i).data(Qt::DisplayRole).isNull());
+        QCOMPARE(files.at(i)->m_listIndex, row(i));
+    }
+
+    // A rebuild keeps only the given files, in the given order.
+    m_view->setFileList({files.at(3), files.at(1)});
+    QCOMPARE(m_view->model()->rowCount(), 2);
+    QCOMPARE(row(0).data(Qt::UserRole + 1).value<VoFileInfoModel *>(), files.at(3));
+    QCOMPARE(files.at(1)->m_listIndex, row(1));
+
+    m_view->setFileList({});
+    QCOMPARE(m_view->model()->rowCount(), 0);
+}
+
+void TestKdDeviceTreeView::scrollsToCurrentFile()
+{
+    for (int i = 0; i < 15; ++i)
+        QVERIFY(m_files->add(QStringLiteral("more%1.ts").arg(i), 10));
+    QList<VoFileInfoModel *> files = m_files->all();
+    files.at(17)->m_isCurrent = true;
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view->setFileList(files);
+
+    QTRY_VERIFY(m_view->viewport()->rect().contains(m_view->visualRect(row(17))));
+    QVERIFY(!m_view->viewport()->rect().intersects(m_view->visualRect(row(0))));
+}
+
+void TestKdDeviceTreeView::pressOnEmptyAreaClearsSelection()
+{
+    m_view->setCurrentIndex(row(2));
+    QVERIFY(m_view->selectionModel()->isSelected(row(2)));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(200, 5 * 30 + 20));
+    QVERIFY(!m_view->selectionModel()->hasSelection());
+
+    m_view->setFileList({});
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(200, 20));
+    QVERIFY(!m_view->selectionModel()->hasSelection());
+}
+
+void TestKdDeviceTreeView::releaseOverBinEmitsDelete_data()
+{
+    QTest::addColumn<int>("pressX");
+    QTest::addColumn<bool>("selectionMoves");
+
+    QTest::newRow("press and release on the bin") << deleteButtonRect(0).center().x() << false;
+    // The delegate decides on the release alone.
+    QTest::newRow("press on the name, release on the bin") << 100 << true;
+}
+
+void TestKdDeviceTreeView::releaseOverBinEmitsDelete()
+{
+    QFETCH(int, pressX);
+    QFETCH(bool, selectionMoves);
+
+    QSignalSpy deleted(m_view.get(), &KdDeviceTreeView::willDeleteFileSignal);
+    m_view->setCurrentIndex(row(1));
+    const int top = rowTop(3);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, QPoint(pressX, top + 15));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, deleteButtonRect(top).center());
+
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.first().first().value<QModelIndex>(), row(3));
+    QCOMPARE(m_view->selectionModel()->isSelected(row(3)), selectionMoves);
+    QCOMPARE(m_view->selectionModel()->isSelected(row(1)), !selectionMoves);
+}
+
+void TestKdDeviceTreeView::releaseOffTheBinDoesNotDelete()
+{
+    QSignalSpy deleted(m_view.get(), &KdDeviceTreeView::willDeleteFileSignal);
+    const QRect bin = deleteButtonRect(rowTop(2));
+    // Just outside the bin on each side, and in another row's bin.
+    for (const QPoint pos : {bin.topLeft() - QPoint(1, 0), bin.topRight() + QPoint(1, 0)})
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, QPoint(100, rowTop(2) + 10));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, deleteButtonRect(rowTop(4)).center());
+    QCOMPARE(deleted.count(), 0);
+}
+
+// The main window drops the file and rebuilds the list from its handler.
+void TestKdDeviceTreeView::receiverMayRebuildTheList()
+{
+    connect(m_view.get(), &KdDeviceTreeView::willDeleteFileSignal, m_view.get(), [this](QModelIndex index) {
+        QList<VoFileInfoModel *> files = m_files->all();
+        files.removeAt(index.row());
+        m_view->setFileList(files);
+    });
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, deleteButtonRect(rowTop(4)).center());
+    QCOMPARE(m_view->model()->rowCount(), 4);
+    QTest::qWait(20);
+    QCOMPARE(row(3).data(Qt::UserRole + 1).value<VoFileInfoModel *>(), m_files->all().at(3));
+}
+
+// A user expects the normal pointer back as soon as it is off the bin.
+void TestKdDeviceTreeView::pointingHandWhileOverTheBin()
+{
+    QWidget *viewport = m_view->viewport();
+    const QRect bin = deleteButtonRect(rowTop(1));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, rowTop(1) + 15));
+    QVERIFY(!QApplication::overrideCursor());
+
+    for (int dx = 0; dx < 5; ++dx)
+        moveWithButtonHeld(viewport, bin.center() + QPoint(dx, 0));
+    QVERIFY(pointingHand());
+    // Off the bin onto the name: one restore is enough, however many moves.
+    moveWithButtonHeld(viewport, QPoint(100, rowTop(1) + 15));
+    QVERIFY(!QApplication::overrideCursor());
+
+    moveWithButtonHeld(viewport, bin.center());
+    QVERIFY(pointingHand());
+    // Below the last row, where the delegate sees nothing.
+    moveWithButtonHeld(viewport, QPoint(bin.center().x(), 5 * 30 + 40));
+    QVERIFY(!QApplication::overrideCursor());
+
+    moveWithButtonHeld(viewport, bin.center());
+    QVERIFY(pointingHand());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    QVERIFY(!QApplication::overrideCursor());
+
+    moveWithButtonHeld(viewport, bin.center());
+    QVERIFY(pointingHand());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, bin.center());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(TestKdDeviceTreeView)
+#include "tst_kddevicetreeview.moc"
