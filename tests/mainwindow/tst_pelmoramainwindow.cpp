@@ -6,6 +6,9 @@
 #include "settings/settingcodes.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +93,8 @@ private slots:
     void mapPageFollowsSettings();
     void retranslation_data();
     void retranslation();
+    void buttonPictures_data();
+    void buttonPictures();
     void resizeChangesOnlyVideoAndMap();
     void maximiseAndRestore();
 };
@@ -409,6 +414,80 @@ void TestPelmoraMainWindow::retranslation()
     QCoreApplication::processEvents();
     QCOMPARE(openDir->toolTip(), toolTip(QStringLiteral("打开文件")));
     QCOMPARE(child<QLabel>(&window, "label_max_speed_10")->text(), QStringLiteral("经 度"));
+}
+
+void TestPelmoraMainWindow::buttonPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<QString>("picture");
+
+    auto row = [](const char *tag, const char *name, bool enabled, bool checked, bool hovered, bool pressed, const char *picture) {
+        QTest::newRow(tag) << QString::fromLatin1(name) << enabled << checked << hovered << pressed << QString::fromLatin1(picture);
+    };
+    row("capture", "pushBtn_capture", true, false, false, false, "icon_cut.png");
+    row("capture hovered", "pushBtn_capture", true, false, true, false, "icon_cut_press.png");
+    row("capture pressed", "pushBtn_capture", true, false, false, true, "icon_cut_press.png");
+    row("capture disabled", "pushBtn_capture", false, false, false, false, "icon_cut_dis.png");
+    row("capture disabled, hovered", "pushBtn_capture", false, false, true, false, "icon_cut_dis.png");
+    row("open", "pushBtn_open_dir", true, false, false, false, "icon_folder.png");
+    row("open hovered", "pushBtn_open_dir", true, false, true, false, "icon_folder_press.png");
+    row("play checked", "pushBtn_play", true, true, false, false, "icon_stop.png");
+    row("play checked, hovered", "pushBtn_play", true, true, true, false, "icon_stop_press.png");
+    row("play disabled", "pushBtn_play", false, false, false, false, "icon_play_dis.png");
+    row("stop", "pushBtn_stop", true, false, false, false, "icon_pause.png");
+    row("zoom in button", "pushBtn_zoom_in", true, false, false, false, "icon_shrink.png");
+    row("mute checked", "pushBtn_mute", true, true, false, false, "icon_mute.png");
+    row("mute checked, hovered", "pushBtn_mute", true, true, true, false, "icon_mute_press.png");
+    row("normal speed checked", "pushBtn_speed_normal", true, true, false, false, "icon_multiple_one_press.png");
+    row("normal speed disabled", "pushBtn_speed_normal", false, true, false, false, "icon_multiple_three_dis.png");
+    row("slowest disabled", "pushBtn_speed_slow_2", false, false, false, false, "icon_multiple_one_dis.png");
+    row("fast disabled", "pushBtn_speed_fast_1", false, false, false, false, "icon_multiple_four.png");
+    row("faster checked", "pushBtn_speed_fast_2", true, true, false, false, "icon_multiple_five_pressed.png");
+}
+
+void TestPelmoraMainWindow::buttonPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    QFETCH(bool, hovered);
+    QFETCH(bool, pressed);
+    QFETCH(QString, picture);
+
+    const QString path = QStringLiteral(":/images_pelmora/images_pelmora/") + picture;
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+
+    PelmoraMainWindow window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *button = window.findChild<QPushButton *>(name);
+    QVERIFY(button);
+
+    button->setEnabled(enabled);
+    if (button->isCheckable())
+        button->setChecked(checked);
+    // A real pointer over the button, as the window system reports it.
+    const QPoint outside = window.mapToGlobal(QPoint(window.width() / 2, 10));
+    QCursor::setPos(hovered ? button->mapToGlobal(button->rect().center()) : outside);
+    QTRY_COMPARE(button->underMouse(), hovered);
+    button->setDown(pressed);
+    const QImage shown = button->grab().toImage();
+
+    // The same button, in the same place of the tree, showing only the
+    // expected picture: the ancestors' style rules apply to both alike.
+    button->setEnabled(true);
+    button->setChecked(false);
+    QCursor::setPos(outside);
+    QTRY_VERIFY(!button->underMouse());
+    button->setDown(false);
+    button->setStyleSheet(QStringLiteral("QPushButton{\nborder-image: url(%1);\n}").arg(path));
+    const QImage expected = button->grab().toImage();
+
+    QCOMPARE(shown, expected);
 }
 
 void TestPelmoraMainWindow::resizeChangesOnlyVideoAndMap()
