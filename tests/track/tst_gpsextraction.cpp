@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +125,11 @@ void TestGpsExtraction::recordings_data()
         << QByteArray();
     QTest::newRow("mp4 status neither A nor V gives no line")
         << mp4() << QVector<FixtureRecord>{sample('X'), sample()} << true << lineA << QByteArray();
+    FixtureRecord huge = sample();
+    huge.year = huge.month = huge.day = huge.hour = huge.minute = huge.second = INT_MIN;
+    huge.lat = huge.lng = huge.speedKnot = huge.course = -3e38f;
+    QTest::newRow("mp4 record whose line would exceed 255 characters gives no line")
+        << mp4() << QVector<FixtureRecord>{huge, sample()} << true << lineA << QByteArray();
     QTest::newRow("mp4 entry count 0 empties the cache")
         << mp4() << QVector<FixtureRecord>() << true << QByteArray()
         << QByteArray("gps count is 0\nis old gps info\n");
