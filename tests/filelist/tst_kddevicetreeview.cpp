@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +54,8 @@ void TestKdDeviceTreeView::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    // Each file model logs its track reading.
+    QLoggingCategory::setFilterRules(QStringLiteral("pelmora.track.warning=false"));
     m_files = std::make_unique<RecordingFiles>(m_dir->path());
     for (int i = 0; i < 5; ++i)
         QVERIFY(m_files->add(QStringLiteral("2023_0115_08304%1_001.ts").arg(i), 1024 * i));

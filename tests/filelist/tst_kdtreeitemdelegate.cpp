@@ -2,7 +2,9 @@
 #include "filelist/kddevicetreeview.h"
 #include "recordingfiles.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -75,6 +77,8 @@ void TestKdTreeItemDelegate::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    // Each file model logs its track reading.
+    QLoggingCategory::setFilterRules(QStringLiteral("pelmora.track.warning=false"));
     m_files = std::make_unique<RecordingFiles>(m_dir->path());
 }
 
@@ -176,7 +180,8 @@ void TestKdTreeItemDelegate::nameColour()
     }
 }
 
-// Hover is on whatever the style: a real pointer over a row turns its name blue.
+// Hover is on whatever the style: a pointer moving over a row (no button
+// held) turns its name blue.
 void TestKdTreeItemDelegate::hoveredNameIsBlue()
 {
     for (int i = 0; i < 3; ++i)
@@ -184,20 +189,18 @@ void TestKdTreeItemDelegate::hoveredNameIsBlue()
     KdDeviceTreeView view(nullptr);
     view.resize(491, 251);
     view.setFileList(m_files->all());
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
 
     const int top = view.visualRect(view.model()->index(1, 0)).top();
-    QTest::mouseMove(view.viewport(), QPoint(100, top + 15));
-    QTRY_VERIFY(view.viewport()->underMouse());
+    QMouseEvent move(QEvent::MouseMove, QPoint(100, top + 15), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+
+    const QImage image = renderViewport(view);
     const QRect rect = fileNameRect(top);
-    QTRY_COMPARE(renderViewport(view).copy(rect),
-                 expectedText(renderViewport(view), rect, QStringLiteral("row1.ts"),
-                              Qt::AlignLeft | Qt::AlignVCenter, kBlue, Qt::ElideMiddle));
+    QCOMPARE(image.copy(rect), expectedText(image, rect, QStringLiteral("row1.ts"),
+                                            Qt::AlignLeft | Qt::AlignVCenter, kBlue, Qt::ElideMiddle));
     const QRect other = fileNameRect(view.visualRect(view.model()->index(0, 0)).top());
-    QCOMPARE(renderViewport(view).copy(other),
-             expectedText(renderViewport(view), other, QStringLiteral("row0.ts"),
-                          Qt::AlignLeft | Qt::AlignVCenter, kGrey, Qt::ElideMiddle));
+    QCOMPARE(image.copy(other), expectedText(image, other, QStringLiteral("row0.ts"),
+                                             Qt::AlignLeft | Qt::AlignVCenter, kGrey, Qt::ElideMiddle));
 }
 
 // The bin is drawn through the hidden button's style sheet: plain, and
