@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Warnings are on; debug output (libVLC's own log) is off unless enabled with
+// QT_LOGGING_RULES="pelmora.mainwindow.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcMainWindow)
