@@ -1,7 +1,6 @@
 #include "chrome/votitlebar.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -85,17 +84,8 @@ VoTitleBar::VoTitleBar(QWidget *parent)
     connect(m_buttonClose, &QPushButton::clicked, this, &VoTitleBar::onButtonCloseClicked);
     connect(m_buttonMenu, &QPushButton::clicked, this, &VoTitleBar::pnButtonMenuClicked);
 
-    applyStyleSheet();
+    setStyleSheet(styleSheet() + titleBarRules());
     setTitleIcon(QStringLiteral(":/images_pelmora/images_pelmora/logo.png"), QSize(30, 30));
-}
-
-void VoTitleBar::applyStyleSheet()
-{
-    QString sheet = styleSheet();
-    QFile shared(QStringLiteral(":/images/images/titlebarSheet.css"));
-    if (shared.open(QIODevice::ReadOnly))
-        sheet += QString::fromUtf8(shared.readAll()) + QLatin1Char('\n');
-    setStyleSheet(sheet + titleBarRules());
 }
 
 void VoTitleBar::retranslate()

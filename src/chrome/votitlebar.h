@@ -54,7 +54,6 @@ private slots:
 
 private:
     void retranslate();
-    void applyStyleSheet();
     void showMaximisedButtons(bool maximised);
 
     QLabel *m_titleIcon;

@@ -1,6 +1,9 @@
 #include "chrome/votitlebar.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -46,6 +49,8 @@ private slots:
     void followsParentWidthOnPaint();
     void titleContent();
     void menuButtonAsksForSettings();
+    void buttonPictures_data();
+    void buttonPictures();
     void toolTipsFollowLanguage_data();
     void toolTipsFollowLanguage();
 };
@@ -237,6 +242,53 @@ void TestVoTitleBar::menuButtonAsksForSettings()
     QSignalSpy spy(bar, &VoTitleBar::signalShowAppSetting);
     QTest::mouseClick(button(bar, "ButtonMenu"), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestVoTitleBar::buttonPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<QString>("picture");
+
+    QTest::newRow("close") << "ButtonClose" << false << "icon_top_cancel.png";
+    QTest::newRow("close hovered") << "ButtonClose" << true << "icon_top_cancel_press.png";
+    QTest::newRow("max") << "ButtonMax" << false << "icon_top_enlarge.png";
+    QTest::newRow("max hovered") << "ButtonMax" << true << "icon_top_enlarge_press.png";
+    QTest::newRow("min") << "ButtonMin" << false << "icon_top_narrow.png";
+    QTest::newRow("min hovered") << "ButtonMin" << true << "icon_top_narrow_press.png";
+    QTest::newRow("restore") << "ButtonRestore" << false << "icon_top_recovery.png";
+    QTest::newRow("restore hovered") << "ButtonRestore" << true << "icon_top_recovery.png";
+    QTest::newRow("menu") << "ButtonMenu" << false << "icon_top_set.png";
+    QTest::newRow("menu hovered") << "ButtonMenu" << true << "icon_top_set_press.png";
+}
+
+void TestVoTitleBar::buttonPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, hovered);
+    QFETCH(QString, picture);
+
+    const QString path = QStringLiteral(":/images/images/") + picture;
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+
+    QWidget window;
+    window.resize(400, 100);
+    auto *bar = new VoTitleBar(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton *target = bar->findChild<QPushButton *>(name);
+    target->show();
+
+    // A real pointer over the button, as the window system reports it.
+    const QPoint outside = window.mapToGlobal(QPoint(10, 80));
+    QCursor::setPos(hovered ? target->mapToGlobal(target->rect().center()) : outside);
+    QTRY_COMPARE(target->underMouse(), hovered);
+    const QImage shown = target->grab().toImage();
+
+    QCursor::setPos(outside);
+    QTRY_VERIFY(!target->underMouse());
+    target->setStyleSheet(QStringLiteral("QPushButton{border-image: url(%1);}").arg(path));
+    QCOMPARE(shown, target->grab().toImage());
 }
 
 void TestVoTitleBar::toolTipsFollowLanguage_data()
