@@ -30,8 +30,8 @@ private:
     bool m_showX = true;
     bool m_showY = true;
     bool m_showZ = true;
-    // The scale only grows, across every recording shown, so that charts of
-    // quieter recordings stay comparable with earlier ones.
+    // Never reset: the scale keeps the largest magnitude of every recording
+    // shown so far.
     float m_maxAbs = 0.0f;
     float m_maxAbsY = 0.0f;
     float m_maxAbsZ = 0.0f;
