@@ -59,9 +59,18 @@ bool KdTreeItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const 
     case QEvent::MouseButtonPress:
         m_buttonState = 1;
         break;
+    case QEvent::MouseButtonDblClick:
+        // The first click of the pair has removed a file already; the
+        // second release would remove the one that moved up under the bin.
+        m_swallowRelease = true;
+        break;
     case QEvent::MouseButtonRelease:
         restorePointer();
         m_view->viewport()->update();
+        if (m_swallowRelease) {
+            m_swallowRelease = false;
+            return true;
+        }
         // The receiver may rebuild the list: nothing of the row is used after this.
         emit m_view->willDeleteFileSignal(index);
         return true;

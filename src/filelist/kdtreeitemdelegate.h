@@ -38,4 +38,5 @@ private:
     QPoint m_mousePos;
     KdDeviceTreeView *m_view;
     bool m_pointingHand = false;
+    bool m_swallowRelease = false;
 };

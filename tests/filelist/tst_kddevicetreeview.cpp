@@ -39,6 +39,7 @@ private slots:
     void releaseOverBinEmitsDelete();
     void releaseOffTheBinDoesNotDelete();
     void receiverMayRebuildTheList();
+    void doubleClickOnBinDeletesOneFile();
     void pointingHandWhileOverTheBin();
 
 private:
@@ -174,6 +175,23 @@ void TestKdDeviceTreeView::receiverMayRebuildTheList()
     QCOMPARE(m_view->model()->rowCount(), 4);
     QTest::qWait(20);
     QCOMPARE(row(3).data(Qt::UserRole + 1).value<VoFileInfoModel *>(), m_files->all().at(3));
+}
+
+void TestKdDeviceTreeView::doubleClickOnBinDeletesOneFile()
+{
+    QSignalSpy deleted(m_view.get(), &KdDeviceTreeView::willDeleteFileSignal);
+    const QPoint bin = deleteButtonRect(rowTop(2)).center();
+    // What the window system delivers for a double-click: the second press
+    // arrives as the double-click event.
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, bin);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, bin, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &doubleClick);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, bin);
+    QCOMPARE(deleted.count(), 1);
+
+    // The next click on the bin is an ordinary one again.
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, bin);
+    QCOMPARE(deleted.count(), 2);
 }
 
 // A user expects the normal pointer back as soon as it is off the bin.
