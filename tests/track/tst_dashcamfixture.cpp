@@ -1,0 +1,193 @@
+#include <atomic>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <vlc/vlc.h>
+
+#include "trackfixtures.h"
+
+using namespace TrackFixtures;
+
+Q_DECLARE_METATYPE(FixtureOptions)
+
+namespace {
+
+QVector<FixtureRecord> someRecords()
+{
+    return {record('A', 3541.25f, 13945.5f), record('V', 0, 0), record('A', 3541.5f, 13945.75f)};
+}
+
+QList<QByteArray> boxTypes(const QByteArray &bytes, int begin, int end)
+{
+    QList<QByteArray> types;
+    for (int offset = begin; offset + 8 <= end;) {
+        const quint32 size = qFromBigEndian<quint32>(bytes.constData() + offset);
+        types.append(bytes.mid(offset + 4, 4));
+        if (size < 8)
+            break;
+        offset += int(size);
+    }
+    return types;
+}
+
+int findBox(const QByteArray &bytes, const QByteArray &type)
+{
+    return bytes.indexOf(type) - 4;
+}
+
+const int planeRoom = 1 << 20;
+
+struct FrameCounter {
+    std::atomic<int> frames{0};
+    std::atomic<bool> failed{false};
+    // Room for three planes of any layout the decoder may pad to.
+    QByteArray picture = QByteArray(3 * planeRoom, '\0');
+};
+
+void *lockFrame(void *opaque, void **planes)
+{
+    auto *counter = static_cast<FrameCounter *>(opaque);
+    char *y = counter->picture.data();
+    planes[0] = y;
+    planes[1] = y + planeRoom;
+    planes[2] = y + 2 * planeRoom;
+    return nullptr;
+}
+
+void displayFrame(void *opaque, void *)
+{
+    ++static_cast<FrameCounter *>(opaque)->frames;
+}
+
+void onError(const libvlc_event_t *, void *opaque)
+{
+    static_cast<FrameCounter *>(opaque)->failed = true;
+}
+
+} // namespace
+
+class TestDashcamFixture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void initTestCase_data();
+    void decodesInFfmpeg();
+    void laidOutAsRecorded();
+    void playsInLibVlc();
+
+private:
+    QString make(const FixtureOptions &options);
+
+    QTemporaryDir m_dir;
+};
+
+void TestDashcamFixture::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(!QStandardPaths::findExecutable("ffmpeg").isEmpty());
+}
+
+QString TestDashcamFixture::make(const FixtureOptions &options)
+{
+    QString error;
+    const QString path = m_dir.filePath(options.layout == FixtureLayout::Mov ? "out.mov" : "out.mp4");
+    const bool written = writeDashcamRecording(baseRecording(options.layout), path, someRecords(), options, &error);
+    return written ? path : error;
+}
+
+void TestDashcamFixture::initTestCase_data()
+{
+    QTest::addColumn<FixtureOptions>("options");
+    FixtureOptions options;
+    QTest::newRow("mp4 new form") << options;
+    options.form = RecordForm::Old;
+    QTest::newRow("mp4 old form") << options;
+    options.freeBeforeMoov = true;
+    options.boxBeforeGps = "meta";
+    QTest::newRow("mp4 with free and meta") << options;
+    options = FixtureOptions();
+    options.layout = FixtureLayout::Mov;
+    QTest::newRow("mov") << options;
+    options.soundFirst = true;
+    QTest::newRow("mov sound first") << options;
+    options.doubledGpsOffset = true;
+    QTest::newRow("mov doubled gps offset") << options;
+}
+
+void TestDashcamFixture::decodesInFfmpeg()
+{
+    QFETCH_GLOBAL(FixtureOptions, options);
+    const QString path = make(options);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-f", "null", "-"});
+    QVERIFY(ffmpeg.waitForFinished(60000));
+    const QByteArray errors = ffmpeg.readAllStandardError();
+    QVERIFY2(errors.isEmpty(), errors.constData());
+    QCOMPARE(ffmpeg.exitCode(), 0);
+}
+
+void TestDashcamFixture::laidOutAsRecorded()
+{
+    QFETCH_GLOBAL(FixtureOptions, options);
+    const QByteArray bytes = readAll(make(options));
+    QList<QByteArray> expected{"ftyp", "mdat", "moov"};
+    if (options.freeBeforeMoov)
+        expected.insert(2, "free");
+    QCOMPARE(boxTypes(bytes, 0, bytes.size()), expected);
+
+    const int moov = bytes.lastIndexOf("moov") - 4;
+    const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, bytes.size());
+    if (options.layout == FixtureLayout::Mp4) {
+        QCOMPARE(moovTypes.last(), QByteArray("gps "));
+        QCOMPARE(moovTypes.contains("meta"), !options.boxBeforeGps.isEmpty());
+        return;
+    }
+    QCOMPARE(moovTypes, (QList<QByteArray>{"mvhd", "trak", "trak", "udta"}));
+    QVERIFY(!bytes.mid(moov).contains("edts"));
+    // The sound entry ends with its sample rate, where the reader looks.
+    const int sowt = bytes.indexOf("sowt", moov) - 4;
+    QCOMPARE(qFromBigEndian<quint32>(bytes.constData() + sowt), 36u);
+    QCOMPARE(qFromBigEndian<quint16>(bytes.constData() + sowt + 32), quint16(16000));
+    // Sound trak first when asked.
+    const int firstTrak = findBox(bytes.mid(moov), "trak");
+    QCOMPARE(bytes.mid(moov + firstTrak).indexOf("soun") < bytes.mid(moov + firstTrak).indexOf("vide"),
+             options.soundFirst);
+}
+
+void TestDashcamFixture::playsInLibVlc()
+{
+    QFETCH_GLOBAL(FixtureOptions, options);
+    const QString path = make(options);
+    const char *arguments[] = {"--quiet", "--no-video-title-show"};
+    libvlc_instance_t *vlc = libvlc_new(2, arguments);
+    QVERIFY(vlc);
+    libvlc_media_t *media = libvlc_media_new_path(vlc, QFile::encodeName(path).constData());
+    libvlc_media_player_t *player = libvlc_media_player_new_from_media(media);
+    libvlc_media_release(media);
+    FrameCounter counter;
+    libvlc_video_set_callbacks(player, lockFrame, nullptr, displayFrame, &counter);
+    libvlc_video_set_format(player, "I420", 320, 240, 320);
+    libvlc_event_attach(libvlc_media_player_event_manager(player), libvlc_MediaPlayerEncounteredError,
+                        onError, &counter);
+    libvlc_media_player_play(player);
+    QElapsedTimer timer;
+    timer.start();
+    while (counter.frames < 10 && !counter.failed && timer.elapsed() < 15000)
+        QThread::msleep(20);
+    libvlc_media_player_stop(player);
+    libvlc_media_player_release(player);
+    libvlc_release(vlc);
+    QVERIFY(!counter.failed);
+    QVERIFY2(counter.frames >= 10, qPrintable(QString::number(counter.frames)));
+}
+
+QTEST_GUILESS_MAIN(TestDashcamFixture)
+#include "tst_dashcamfixture.moc"
