@@ -13,6 +13,9 @@ KdDeviceTreeView::KdDeviceTreeView(QWidget *parent)
 {
     setModel(m_itemModel);
     header()->hide();
+    // A flat list: no branch column, whose selection highlight would show
+    // beside the painted name.
+    setRootIsDecorated(false);
     setFocusPolicy(Qt::NoFocus);
     // Hover events tell the delegate which row is under the pointer, whatever
     // the platform style, so that its name turns blue.

@@ -40,6 +40,7 @@ private slots:
     void releaseOffTheBinDoesNotDelete();
     void receiverMayRebuildTheList();
     void doubleClickOnBinDeletesOneFile();
+    void selectionPaintsNothingBesideTheName();
     void pointingHandWhileOverTheBin();
 
 private:
@@ -192,6 +193,17 @@ void TestKdDeviceTreeView::doubleClickOnBinDeletesOneFile()
     // The next click on the bin is an ordinary one again.
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, bin);
     QCOMPARE(deleted.count(), 2);
+}
+
+// Rows paint no selection: the selected row looks like any other row that
+// is not being played.
+void TestKdDeviceTreeView::selectionPaintsNothingBesideTheName()
+{
+    m_view->resize(491, 251);
+    m_view->setCurrentIndex(row(1));
+    const QImage image = m_view->viewport()->grab().toImage();
+    for (int x = 0; x < 10; ++x)
+        QCOMPARE(image.pixelColor(x, rowTop(1) + 15), image.pixelColor(x, rowTop(2) + 15));
 }
 
 // A user expects the normal pointer back as soon as it is off the bin.
