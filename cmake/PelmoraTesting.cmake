@@ -3,7 +3,7 @@
 # Gives a registered test a home, configuration, cache and data location of
 # its own below the build folder, so no test ever reads or writes the user's
 # settings, caches or snapshots. libVLC gets aout=dummy there: the machines
-# that run the tests have no sound card.
+# that run the tests have no sound card. GUI tests run one at a time.
 function(pelmora_isolate_test name)
   cmake_parse_arguments(T "GUI" "" "" ${ARGN})
   set(home ${CMAKE_BINARY_DIR}/test-homes/${name})
@@ -12,7 +12,9 @@ function(pelmora_isolate_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;PELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};PELMORA_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(T_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui)
+    # One X server serves every GUI test: windows of tests running side by
+    # side would overlap and take the pointer and the focus from each other.
+    set_tests_properties(${name} PROPERTIES LABELS gui RUN_SERIAL TRUE)
   else()
     set_tests_properties(${name} PROPERTIES LABELS core)
   endif()

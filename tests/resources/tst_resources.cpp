@@ -381,15 +381,18 @@ void TestResources::compassNeedleTurnsAboutItsCentre()
 void TestResources::speedDialScaleMatchesTheNeedle()
 {
     // Ticks at 0, 120 and 240 (150, 270 and 30 degrees on screen) where the
-    // scaled needle's tip passes; none below the centre, outside the scale.
+    // scaled needle's tip passes.
     const QImage dial = load(kSkin + "icon_meter_ring.png");
     const QPointF centre(70, 70);
     for (double value : {0.0, 120.0, 240.0}) {
         const QRgb p = dial.pixel(polar(centre, 58, 150 + value));
         QVERIFY2(distance(p, kGrey) < 60, qPrintable(QString::number(value)));
     }
-    const QRgb below = dial.pixel(polar(centre, 58, 90));
-    QVERIFY(distance(below, kWhite) < 30);
+    // The face is open below its scale: the instrument row of the main window
+    // shows only its top 114 pixels, and nothing of the dial lies lower.
+    for (int y = 106; y < dial.height(); ++y)
+        for (int x = 0; x < dial.width(); ++x)
+            QVERIFY2(qAlpha(dial.pixel(x, y)) == 0, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
 }
 
 void TestResources::compassRoseHasNorthUp()
