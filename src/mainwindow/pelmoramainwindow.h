@@ -40,6 +40,8 @@ public:
     void setPlayControlsEnabled(bool enabled);
     // Loads the page for the stored map type and language into the map view.
     void loadMapPage();
+    // Sends the current file's route, in the stored map type's datum, to the page.
+    void showTrackOnMap();
 
 signals:
     void stopPlaySignal();
