@@ -440,7 +440,6 @@ void TestMapPages::routeStyle()
     QVERIFY(!drawn.isEmpty());
     QCOMPARE(drawn.first().toObject().value(QLatin1String("options")), line);
     QCOMPARE(drawnMarker(state, QStringLiteral("map_tab_s.png")).value(QLatin1String("icon")), start);
-    QJsonValue finish = start;
     QJsonObject finishIcon = start.toObject();
     finishIcon.insert(QLatin1String("url"), QStringLiteral("map_tab_f.png"));
     QCOMPARE(drawnMarker(state, QStringLiteral("map_tab_f.png")).value(QLatin1String("icon")), QJsonValue(finishIcon));
@@ -585,7 +584,6 @@ void TestMapPages::offlinePage()
     QCOMPARE(shot.pixelColor(20, 400), QColor(0xf5, 0xf5, 0xf5));
     QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::white));
     QCOMPARE(shot.pixelColor(499, 419), QColor(Qt::white));
-    view.setPage(nullptr);
 }
 
 void TestMapPages::markerPictures_data()
