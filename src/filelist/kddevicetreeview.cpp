@@ -50,9 +50,12 @@ void KdDeviceTreeView::mousePressEvent(QMouseEvent *event)
 
 bool KdDeviceTreeView::viewportEvent(QEvent *event)
 {
-    // The delegate sees mouse events over rows only; the pointer leaving the
-    // list, or moving where there is no row, ends its pointing hand too.
+    // The delegate sees mouse events over rows only; presses, the pointer
+    // leaving the list, or moving where there is no row reach it from here.
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_delegate->pressStarted();
+        break;
     case QEvent::Leave:
     case QEvent::MouseButtonRelease:
         m_delegate->restorePointer();

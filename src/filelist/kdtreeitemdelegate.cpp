@@ -136,6 +136,11 @@ void KdTreeItemDelegate::showPointingHand()
     m_pointingHand = true;
 }
 
+void KdTreeItemDelegate::pressStarted()
+{
+    m_swallowRelease = false;
+}
+
 void KdTreeItemDelegate::restorePointer()
 {
     if (!m_pointingHand)

@@ -27,6 +27,9 @@ public:
 
     // Gives the pointer its normal shape back once it is off the delete button.
     void restorePointer();
+    // A new press anywhere in the list: the release of an earlier double-click
+    // on the delete button is no longer pending, wherever it ended.
+    void pressStarted();
 
 private:
     void showPointingHand();

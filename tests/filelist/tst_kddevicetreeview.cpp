@@ -39,6 +39,7 @@ private slots:
     void releaseOverBinEmitsDelete();
     void releaseOffTheBinDoesNotDelete();
     void receiverMayRebuildTheList();
+    void doubleClickOnBinDeletesOneFile_data();
     void doubleClickOnBinDeletesOneFile();
     void selectionPaintsNothingBesideTheName();
     void pointingHandWhileOverTheBin();
@@ -178,8 +179,21 @@ void TestKdDeviceTreeView::receiverMayRebuildTheList()
     QCOMPARE(row(3).data(Qt::UserRole + 1).value<VoFileInfoModel *>(), m_files->all().at(3));
 }
 
+void TestKdDeviceTreeView::doubleClickOnBinDeletesOneFile_data()
+{
+    QTest::addColumn<QPoint>("releaseOffset");
+
+    QTest::newRow("released on the bin") << QPoint(0, 0);
+    // The pointer slips between the second press and its release.
+    QTest::newRow("released beside the bin") << QPoint(-16, 0);
+    // Five rows of 30 px: 100 px below row 2's bin there is no row.
+    QTest::newRow("released below the last row") << QPoint(0, 100);
+}
+
 void TestKdDeviceTreeView::doubleClickOnBinDeletesOneFile()
 {
+    QFETCH(QPoint, releaseOffset);
+
     QSignalSpy deleted(m_view.get(), &KdDeviceTreeView::willDeleteFileSignal);
     const QPoint bin = deleteButtonRect(rowTop(2)).center();
     // What the window system delivers for a double-click: the second press
@@ -187,7 +201,7 @@ void TestKdDeviceTreeView::doubleClickOnBinDeletesOneFile()
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, bin);
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, bin, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &doubleClick);
-    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, bin);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, bin + releaseOffset);
     QCOMPARE(deleted.count(), 1);
 
     // The next click on the bin is an ordinary one again.
