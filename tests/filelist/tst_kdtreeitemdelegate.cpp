@@ -173,10 +173,8 @@ void TestKdTreeItemDelegate::nameColour()
         const QColor colour = i == current ? kBlue : kGrey;
         const QImage expected = expectedText(image, rect, QStringLiteral("row%1.ts").arg(i),
                                              Qt::AlignLeft | Qt::AlignVCenter, colour, Qt::ElideMiddle);
-        // A selected row has the view's highlight in its 20 px branch area,
-        // under the start of the name.
-        const QRect compared = i == selected ? QRect(10, 0, rect.width() - 10, rect.height()) : expected.rect();
-        QCOMPARE(image.copy(rect).copy(compared), expected.copy(compared));
+        // No selection background either: the selected row's name looks the same.
+        QCOMPARE(image.copy(rect), expected);
     }
 }
 
