@@ -339,7 +339,9 @@ bool isVideoTrackHeader(FILE *video, int boxSize)
     const std::vector<unsigned char> box = readBox(video, boxSize);
     int width = 0;
     int height = 0;
-    if (boxSize >= 18 && box.size() == size_t(boxSize)) {
+    // The words are counted back from the box's end, even when a box too
+    // short for a track header puts them over its own header.
+    if (boxSize >= 10 && box.size() == size_t(boxSize)) {
         width = int32_t(be32(&box[box.size() - 10]));
         height = int32_t(be32(&box[box.size() - 6]));
     }

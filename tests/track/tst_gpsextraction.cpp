@@ -51,25 +51,32 @@ QByteArray gpsIndex(quint32 count, const QVector<quint32> &positions)
     return box("gps ", payload);
 }
 
-// A QuickTime file whose only track is sound with the given format, followed
-// by one GPS chunk at the computed offset behind its one sound chunk.
-QByteArray handMadeMov(quint16 channels, quint16 bits, quint16 rate, quint32 stcoCount)
+// The sound sample description of a QuickTime file, its entry closing with
+// the fields the reader takes from the box's end.
+QByteArray soundDescription(quint16 channels, quint16 bits, quint16 rate)
 {
-    const qint64 gpsOffset = qint64(channels) * bits * rate / 8000 * 1024;
     QByteArray entry = QByteArray(6, '\0') + QByteArray("\0\1", 2) + QByteArray(8, '\0');
     char fields[20] = {};
     qToBigEndian(channels, fields);
     qToBigEndian(bits, fields + 2);
     qToBigEndian(rate, fields + 8);
     entry += QByteArray(fields, 12);
-    const QByteArray stsd = box("stsd", be32(0) + be32(1) + box("twos", entry));
+    return box("stsd", be32(0) + be32(1) + box("twos", entry));
+}
+
+// A QuickTime file whose only track is sound, described by stsd, with one
+// chunk listed by stco and a GPS chunk `distance` bytes behind that chunk's
+// start. tkhd, when given, opens the track.
+QByteArray handMadeMov(const QByteArray &stsd, int distance, quint32 stcoCount,
+                       const QByteArray &tkhd = QByteArray())
+{
     const QByteArray header = box("ftyp", "qt  " + be32(0));
     const int chunkStart = header.size() + 8;
     const QByteArray stco = box("stco", be32(0) + be32(stcoCount) + be32(quint32(chunkStart)));
-    const QByteArray moov = box("moov", box("trak", box("mdia", box("minf", box("stbl", stsd + stco)))));
+    const QByteArray moov = box("moov", box("trak", tkhd + box("mdia", box("minf", box("stbl", stsd + stco)))));
     const QByteArray gpsChunk = box("free", "GPS " + QByteArray(4, '\0') + QByteArray(32, '\0')
                                                 + encodeGpsRecord(sample()));
-    const QByteArray mdat = box("mdat", QByteArray(int(qMin<qint64>(gpsOffset, 8192)), '\0') + gpsChunk);
+    const QByteArray mdat = box("mdat", QByteArray(distance, '\0') + gpsChunk);
     return header + mdat + moov;
 }
 
@@ -239,11 +246,18 @@ void TestGpsExtraction::damagedFiles_data()
         << handMadeMp4(gpsIndex(1, {nearEnd})) << int(FileKindMp4) << true << 0;
     QTest::newRow("gps box too short for its count") << handMadeMp4(box("gps ", be32(1)))
                                                      << int(FileKindMp4) << true << 0;
-    QTest::newRow("mov sound chunk with its gps chunk") << handMadeMov(1, 8, 8000, 1) << int(FileKindMov) << true << 1;
-    QTest::newRow("mov stco count beyond the box") << handMadeMov(1, 8, 8000, 0x7fffffff) << int(FileKindMov)
+    // One channel of 8-bit samples at 8 kHz: the GPS chunk lies 8 KiB behind.
+    const QByteArray sound = soundDescription(1, 8, 8000);
+    QTest::newRow("mov sound chunk with its gps chunk") << handMadeMov(sound, 8192, 1) << int(FileKindMov) << true << 1;
+    QTest::newRow("mov stco count beyond the box") << handMadeMov(sound, 8192, 0x7fffffff) << int(FileKindMov)
                                                    << true << 1;
-    QTest::newRow("mov sound format overflowing 32 bits") << handMadeMov(65535, 65535, 65535, 1)
+    QTest::newRow("mov sound format overflowing 32 bits") << handMadeMov(soundDescription(65535, 65535, 65535), 8192, 1)
                                                           << int(FileKindMov) << true << 0;
+    // 16 bytes: the width word starts in the type ("hd\0\0"), the height
+    // word reads 256, so the track counts as video and is not read.
+    QTest::newRow("mov track header shorter than its fields still holds the frame size words")
+        << handMadeMov(sound, 8192, 1, box("tkhd", QByteArray("\0\0\0\0\1\0\0\0", 8))) << int(FileKindMov)
+        << false << 0;
     QTest::newRow("empty file") << QByteArray() << int(FileKindMp4) << false << 0;
     QTest::newRow("header cut short") << QByteArray("\0\0\0", 3) << int(FileKindMov) << false << 0;
 }
