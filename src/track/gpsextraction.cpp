@@ -355,7 +355,8 @@ int gpsOffsetFromSoundDescription(FILE *video, int boxSize)
     int channels = 0;
     int bits = 0;
     int rate = 0;
-    if (boxSize >= 20 && box.size() == size_t(boxSize)) {
+    // As in the track header test: counted back from the box's end.
+    if (boxSize >= 12 && box.size() == size_t(boxSize)) {
         channels = be16(&box[box.size() - 12]);
         bits = be16(&box[box.size() - 10]);
         rate = be16(&box[box.size() - 4]);

@@ -253,6 +253,11 @@ void TestGpsExtraction::damagedFiles_data()
                                                    << true << 1;
     QTest::newRow("mov sound format overflowing 32 bits") << handMadeMov(soundDescription(65535, 65535, 65535), 8192, 1)
                                                           << int(FileKindMov) << true << 0;
+    // 16 bytes: channels and sample size are read from the type ("st",
+    // "sd") and the rate is 1, so the GPS offset lies far beyond the file,
+    // not at 0 where the table's chunk is the GPS chunk itself.
+    QTest::newRow("mov sound description shorter than its fields still gives their offset")
+        << handMadeMov(box("stsd", QByteArray("\0\0\0\0\0\1\0\0", 8)), 0, 1) << int(FileKindMov) << true << 0;
     // 16 bytes: the width word starts in the type ("hd\0\0"), the height
     // word reads 256, so the track counts as video and is not read.
     QTest::newRow("mov track header shorter than its fields still holds the frame size words")
