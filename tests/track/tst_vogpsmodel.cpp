@@ -83,9 +83,11 @@ void TestVoGPSModel::degreesInSinglePrecision_data()
     QTest::newRow("the example of the format") << QByteArray("30.000000") << "0.500000";
     QTest::newRow("whole degrees") << QByteArray("3500.000000") << "35.000000";
     QTest::newRow("below one degree") << QByteArray("45.000000") << "0.750000";
-    // 35.99999 prints as "36" with six significant digits: the degrees are
-    // then 36 and the minutes negative, which still lands next to 36.
     QTest::newRow("minutes just below sixty") << QByteArray("3559.999000") << "35.999985";
+    // x is 35.9999962, which prints as "36" with six significant digits: the
+    // degrees are then 36 and the minutes negative, which lands next to 36
+    // rather than at 36.67 as truncating x would.
+    QTest::newRow("degrees rounded up by their text") << QByteArray("3599.999620") << "35.999992";
 }
 
 void TestVoGPSModel::degreesInSinglePrecision()
