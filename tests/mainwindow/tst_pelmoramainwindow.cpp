@@ -1,5 +1,6 @@
 #include "mainwindow/pelmoramainwindow.h"
 
+#include "app/platformsetup.h"
 #include "chrome/votitlebar.h"
 #include "playback/kdplaywidget.h"
 #include "settings/kddefaultsettings.h"
@@ -21,7 +22,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <unistd.h>
 
 namespace {
 
@@ -60,10 +60,7 @@ class TestPelmoraMainWindow : public QObject
 public:
     static void initMain()
     {
-        // The map view and the OpenGL video widget live in one process.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        prepareApplicationPlatform();
     }
 
 private:
