@@ -1,0 +1,34 @@
+#ifndef VOAPPSETTINGDIALOG_H
+#define VOAPPSETTINGDIALOG_H
+
+#include "chrome/vobasicdialog.h"
+
+namespace Ui {
+class VoAppSettingDialog;
+}
+
+// The modal settings dialog: shows the stored language, map, speed unit and
+// snapshot directory, and writes all of them back on Save.
+class VoAppSettingDialog : public VoBasicDialog
+{
+    Q_OBJECT
+
+public:
+    explicit VoAppSettingDialog(QWidget *parent);
+    ~VoAppSettingDialog() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_pushBtn_selectSnapDir_clicked();
+    void on_pushBtn_ok_clicked();
+
+private:
+    void fillChoices();
+    void retranslateChoices();
+
+    Ui::VoAppSettingDialog *m_ui;
+};
+
+#endif

@@ -1,0 +1,273 @@
+#include "settings/voappsettingdialog.h"
+
+#include "app/translator.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// Runs the dialog modally while `during` acts on it, and returns exec()'s result.
+int runModal(VoAppSettingDialog *dialog, const std::function<void()> &during)
+{
+    QTimer::singleShot(0, dialog, during);
+    return dialog->exec();
+}
+
+// Answers the next directory picker: records where it starts and picks `answer`
+// (an empty answer cancels it).
+void answerPicker(QString *startedAt, const QString &answer)
+{
+    QTimer::singleShot(50, [=] {
+        auto *picker = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(picker);
+        *startedAt = picker->directory().absolutePath();
+        if (answer.isEmpty()) {
+            picker->reject();
+            return;
+        }
+        picker->setDirectory(answer);
+        static_cast<QDialog *>(picker)->accept();
+    });
+}
+
+} // namespace
+
+class TestVoAppSettingDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void showsStoredValues_data();
+    void showsStoredValues();
+    void widgets_data();
+    void widgets();
+    void closeStoresNothing();
+    void saveStoresEverything();
+    void pickerStartsAtStoredDirectory();
+    void retranslates();
+
+private:
+    QSettings m_raw{QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer"};
+    QTemporaryDir m_dirs;
+};
+
+void TestVoAppSettingDialog::init()
+{
+    m_raw.clear();
+    m_raw.sync();
+    // Qt's own picker, which a test can answer; the platform's may be native.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+void TestVoAppSettingDialog::cleanup()
+{
+    QCoreApplication::removeTranslator(&g_translator);
+}
+
+void TestVoAppSettingDialog::showsStoredValues_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("map");
+    QTest::addColumn<int>("unit");
+
+    QTest::newRow("empty store") << QVariantMap() << 0 << 0 << 1;
+    QTest::newRow("chinese follows into map and unit") << QVariantMap{{"g_settingKey_language", 2}} << 2 << 1 << 0;
+    QTest::newRow("saved choices")
+        << QVariantMap{{"g_settingKey_language", 1}, {"g_settingKey_mapType", 1}, {"g_settingKey_speedUnit", 0},
+                       {"g_settingKey_videoSolution", 1}}
+        << 1 << 1 << 0;
+}
+
+void TestVoAppSettingDialog::showsStoredValues()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(int, language);
+    QFETCH(int, map);
+    QFETCH(int, unit);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        m_raw.setValue(it.key(), it.value());
+    m_raw.sync();
+
+    auto *dialog = new VoAppSettingDialog(nullptr);
+    QCOMPARE(dialog->findChild<QComboBox *>("comboBox_language")->currentIndex(), language);
+    QCOMPARE(dialog->findChild<QComboBox *>("comboBox_map")->currentIndex(), map);
+    QCOMPARE(dialog->findChild<QComboBox *>("comboBox_unit")->currentIndex(), unit);
+    // The G-sensor choice is never offered: it always shows support.
+    QCOMPARE(dialog->findChild<QComboBox *>("comboBox_video_solution")->currentIndex(), 0);
+
+    const QString defaultDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/Pictures";
+    auto *snapDir = dialog->findChild<QLineEdit *>("lineEdit_snapDir");
+    QCOMPARE(snapDir->text(), defaultDir);
+    QCOMPARE(snapDir->toolTip(), defaultDir);
+    // Opening the dialog stored the default directory.
+    QCOMPARE(m_raw.value("g_settingKey_snapDir").toString(), defaultDir);
+    delete dialog;
+}
+
+void TestVoAppSettingDialog::widgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("band") << "widget" << QRect(0, 0, 459, 30) << true << QStringList();
+    QTest::newRow("language label") << "label_9" << QRect(30, 60, 131, 30) << true << QStringList();
+    QTest::newRow("language") << "comboBox_language" << QRect(170, 60, 161, 30) << true
+                              << QStringList{"Japanese", "English", "简体中文"};
+    QTest::newRow("map label") << "label_10" << QRect(30, 107, 131, 30) << true << QStringList();
+    QTest::newRow("map") << "comboBox_map" << QRect(170, 107, 161, 30) << true << QStringList{"谷歌地图", "百度地图"};
+    QTest::newRow("unit label") << "label_11" << QRect(30, 154, 131, 30) << true << QStringList();
+    QTest::newRow("unit") << "comboBox_unit" << QRect(170, 154, 161, 30) << true << QStringList{"Km/h", "Knot"};
+    QTest::newRow("g-sensor label") << "label_gsensor" << QRect(30, 201, 131, 30) << false << QStringList();
+    QTest::newRow("g-sensor") << "comboBox_video_solution" << QRect(170, 201, 161, 30) << false
+                              << QStringList{"记录仪支持重力感应", "记录仪没有重力感应"};
+    QTest::newRow("snap dir label") << "label_6" << QRect(31, 203, 131, 28) << true << QStringList();
+    QTest::newRow("snap dir") << "lineEdit_snapDir" << QRect(170, 203, 161, 28) << true << QStringList();
+    QTest::newRow("picker button") << "pushBtn_selectSnapDir" << QRect(340, 203, 28, 28) << true << QStringList();
+    QTest::newRow("save") << "pushBtn_ok" << QRect(130, 270, 191, 30) << true << QStringList();
+}
+
+void TestVoAppSettingDialog::widgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, shown);
+    QFETCH(QStringList, items);
+
+    auto *dialog = new VoAppSettingDialog(nullptr);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(dialog->size(), QSize(460, 341));
+    QCOMPARE(dialog->windowTitle(), QString("Dialog"));
+    QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
+
+    auto *widget = dialog->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->isVisible(), shown);
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        QCOMPARE(itemTexts(box), items);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QVERIFY(!dialog->findChild<QLineEdit *>("lineEdit_snapDir")->isEnabled());
+    delete dialog;
+}
+
+void TestVoAppSettingDialog::closeStoresNothing()
+{
+    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr);
+    const int result = runModal(dialog, [&] {
+        dialog->findChild<QComboBox *>("comboBox_language")->setCurrentIndex(English);
+        dialog->findChild<QPushButton *>("ButtonClose")->click();
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QTRY_VERIFY(dialog.isNull());
+    // Only the default snapshot directory, stored by opening the dialog.
+    QCOMPARE(m_raw.allKeys(), QStringList{"g_settingKey_snapDir"});
+}
+
+void TestVoAppSettingDialog::saveStoresEverything()
+{
+    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr);
+    const int result = runModal(dialog, [&] {
+        dialog->findChild<QComboBox *>("comboBox_unit")->setCurrentIndex(KmPerHour);
+        dialog->findChild<QPushButton *>("pushBtn_ok")->click();
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QTRY_VERIFY(dialog.isNull());
+
+    QCOMPARE(m_raw.value("g_settingKey_language").toInt(), int(Japanese));
+    QCOMPARE(m_raw.value("g_settingKey_mapType").toInt(), int(GoogleMap));
+    QCOMPARE(m_raw.value("g_settingKey_speedUnit").toInt(), int(KmPerHour));
+    QCOMPARE(m_raw.value("g_settingKey_videoSolution").toInt(), int(GsensorSupported));
+    QVERIFY(m_raw.value("g_settingKey_snapDir").toString().endsWith("/Pictures"));
+
+    // Saved, the map type no longer follows the language.
+    KdDefaultSettings::instance()->setLanguage(SimplifiedChinese);
+    QCOMPARE(KdDefaultSettings::instance()->mapType(), int(GoogleMap));
+}
+
+void TestVoAppSettingDialog::pickerStartsAtStoredDirectory()
+{
+    const QString stored = m_dirs.path() + "/stored";
+    const QString picked = m_dirs.path() + "/picked";
+    QVERIFY(QDir().mkpath(stored) && QDir().mkpath(picked));
+    KdDefaultSettings::instance()->setSnapDir(stored);
+
+    auto *dialog = new VoAppSettingDialog(nullptr);
+    auto *snapDir = dialog->findChild<QLineEdit *>("lineEdit_snapDir");
+    auto *pick = dialog->findChild<QPushButton *>("pushBtn_selectSnapDir");
+    dialog->show();
+
+    QString startedAt;
+    answerPicker(&startedAt, picked);
+    pick->click();
+    QCOMPARE(startedAt, stored);
+    QCOMPARE(snapDir->text(), picked);
+    QCOMPARE(snapDir->toolTip(), picked);
+    QCOMPARE(KdDefaultSettings::instance()->snapDir(), stored);
+
+    // Picked but not saved: the picker starts at the stored directory again,
+    // and cancelling it keeps the picked one shown.
+    answerPicker(&startedAt, QString());
+    pick->click();
+    QCOMPARE(startedAt, stored);
+    QCOMPARE(snapDir->text(), picked);
+
+    dialog->findChild<QPushButton *>("pushBtn_ok")->click();
+    QCOMPARE(KdDefaultSettings::instance()->snapDir(), picked);
+}
+
+void TestVoAppSettingDialog::retranslates()
+{
+    auto *dialog = new VoAppSettingDialog(nullptr);
+    loadTranslator(English);
+    QCoreApplication::installTranslator(&g_translator);
+
+    // The language change reaches the dialog as a posted event.
+    QTRY_COMPARE(dialog->findChild<QLabel *>("label_9")->text(), QString("Language:"));
+    QCOMPARE(dialog->findChild<QLabel *>("label_6")->text(), QString("Snap Dir："));
+    QCOMPARE(dialog->findChild<QPushButton *>("pushBtn_ok")->text(), QString("Save"));
+    QCOMPARE(dialog->findChild<QLabel *>("TitleContent")->text(), QString("System Setting"));
+    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
+             (QStringList{"Japanese", "English", "Simplified Chinese"}));
+    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_map")), (QStringList{"Google Map", "百度地图"}));
+    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot"}));
+
+    QCoreApplication::removeTranslator(&g_translator);
+    loadTranslator(Japanese);
+    QCoreApplication::installTranslator(&g_translator);
+    QTRY_COMPARE(dialog->findChild<QLabel *>("label_9")->text(), QString("言語選択："));
+    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
+             (QStringList{"日本語", "英語", "簡体中国語"}));
+    delete dialog;
+}
+
+QTEST_MAIN(TestVoAppSettingDialog)
+#include "tst_voappsettingdialog.moc"
