@@ -50,6 +50,11 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
 
 PelmoraMainWindow::~PelmoraMainWindow()
 {
+    // A player still running would hand frames and events to a window that
+    // is gone: releasing it waits for its threads.
+    releaseVlc();
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
     delete m_ui;
 }
 

@@ -42,6 +42,15 @@ public:
     void loadMapPage();
     // Sends the current file's route, in the stored map type's datum, to the page.
     void showTrackOnMap();
+    // Opens the file in a new player and starts it; callers stop the
+    // previous playback first, except at the end of a file.
+    void playFile(VoFileInfoModel *file);
+
+    int playState() const { return m_playState; }
+    float playRate() const { return m_playRate; }
+    VoFileInfoModel *currentFile() const { return m_currentFile; }
+    QList<VoFileInfoModel *> fileList() const { return m_fileList; }
+    libvlc_media_player_t *mediaPlayer() const { return m_mediaPlayer; }
 
 signals:
     void stopPlaySignal();
@@ -99,6 +108,14 @@ private slots:
 
 private:
     void createVlcInstance();
+    void releaseVlc();
+
+    // libVLC's video callbacks (on its video output thread) read the current
+    // file's frame size and hand frames to the play widget.
+    friend unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height,
+                                  unsigned *pitches, unsigned *lines);
+    friend void *onVideoLock(void *opaque, void **planes);
+    friend void onVideoUnlock(void *opaque, void *picture, void *const *planes);
 
     Ui::PelmoraMainWindow *m_ui;
     libvlc_instance_t *m_vlcInstance = nullptr;

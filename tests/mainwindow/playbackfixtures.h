@@ -1,0 +1,89 @@
+#pragma once
+
+#include "dashcamfixture.h"
+#include "mainwindow/pelmoramainwindow.h"
+#include "playback/voopenglwidget.h"
+#include "track/vofileinfomodel.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSettings>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+// Recordings for the player tests, made at test time from the base
+// recordings of the fixture tool (3 s, 320 x 240) and from this folder's own
+// (2 s, 200 x 120, white left half, black right half).
+namespace PlaybackFixtures {
+
+inline QString baseMp4() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"); }
+inline QString baseMov() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mov"); }
+inline QString halvesMp4() { return QStringLiteral(PELMORA_MAINWINDOW_FIXTURE_DIR "/halves.mp4"); }
+
+// count valid samples; sample i drives at i knots, heading 3 * i degrees,
+// with G counts i, -2 * i and 256.
+inline QVector<FixtureRecord> drive(int count)
+{
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < count; ++i) {
+        FixtureRecord r;
+        r.year = 24;
+        r.month = 4;
+        r.day = 12;
+        r.hour = 10;
+        r.minute = i / 60;
+        r.second = i % 60;
+        r.lat = 3500.0f + 0.01f * i;
+        r.lng = 13545.0f + 0.02f * i;
+        r.speedKnot = float(i);
+        r.course = float(3 * i);
+        r.gx = i;
+        r.gy = -2 * i;
+        r.gz = 256;
+        records << r;
+    }
+    return records;
+}
+
+inline std::unique_ptr<VoFileInfoModel> makeRecording(const QString &dir, const QString &name,
+                                                      const QVector<FixtureRecord> &records,
+                                                      const QString &base = baseMp4())
+{
+    FixtureOptions options;
+    if (base.endsWith(QLatin1String(".mov")))
+        options.layout = FixtureLayout::Mov;
+    const QString path = QDir(dir).filePath(name);
+    QString error;
+    if (!writeDashcamRecording(base, path, records, options, &error)) {
+        qWarning("fixture: %s", qPrintable(error));
+        return nullptr;
+    }
+    return std::make_unique<VoFileInfoModel>(name, path, dir);
+}
+
+inline void clearStore()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TARX"),
+                    QStringLiteral("Pelmora Viewer"));
+    store.clear();
+    store.sync();
+}
+
+// The rendered picture has colour in it (the test pattern), not the black
+// of a renderer without a frame.
+inline bool showsColour(VoOpenGLWidget *renderer)
+{
+    const QImage image = renderer->grabFramebuffer();
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.saturation() > 128 && c.value() > 96)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace PlaybackFixtures
