@@ -3,6 +3,7 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "chrome/votitlebar.h"
+#include "mainwindow/kdedgeresizer.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 
@@ -46,6 +47,10 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     m_ui->widget_display->setKeepVideoAspect(settings->keepOriginalSize());
 
     g_mainWindow = this;
+
+    // The frameless window is resized from its edges, except over the strip
+    // under the title bar.
+    new KdEdgeResizer(this, m_ui->widget_bar);
 }
 
 PelmoraMainWindow::~PelmoraMainWindow()

@@ -108,6 +108,8 @@ private slots:
 
 private:
     void createVlcInstance();
+    // Opens the settings dialog and applies what its Save changed.
+    void runSettingsEntry();
     void releaseVlc();
 
     // libVLC's video callbacks (on its video output thread) read the current

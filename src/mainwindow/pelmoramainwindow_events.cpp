@@ -2,8 +2,21 @@
 
 #include "ui_pelmoramainwindow.h"
 
+#include "app/translator.h"
+#include "mainwindow/edgehittest.h"
+#include "mainwindow/mainwindowlog.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
+#include "settings/voappsettingdialog.h"
+
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <windowsx.h>
+#endif
 
 void PelmoraMainWindow::changeEvent(QEvent *event)
 {
@@ -16,22 +29,72 @@ void PelmoraMainWindow::changeEvent(QEvent *event)
 
 void PelmoraMainWindow::closeEvent(QCloseEvent *event)
 {
-    VoBasicWindow::closeEvent(event);
+    qCWarning(lcMainWindow) << "PelmoraMainWindow::closeEvent" << "你是不是也进来两次？";
+    stopPlay();
+    // The last window: the event loop ends once it has closed.
+    event->accept();
 }
 
 bool PelmoraMainWindow::nativeEvent(const QByteArray &eventType, void *message, long *result)
 {
+#ifdef Q_OS_WIN
+    const MSG *msg = static_cast<const MSG *>(message);
+    if (msg->message == WM_NCHITTEST) {
+        const QPoint pos(GET_X_LPARAM(msg->lParam) - frameGeometry().x(),
+                         GET_Y_LPARAM(msg->lParam) - frameGeometry().y());
+        if (childAt(pos) != m_ui->widget_bar) {
+            const EdgeHit hit = edgeHitTest(pos, size());
+            if (hit != EdgeNone) {
+                *result = hit;
+                return true;
+            }
+        }
+    }
+#endif
     return VoBasicWindow::nativeEvent(eventType, message, result);
 }
 
 void PelmoraMainWindow::showAppSettingSlot()
 {
-}
-
-void PelmoraMainWindow::willCloseSlot()
-{
+    runSettingsEntry();
 }
 
 void PelmoraMainWindow::on_pushBtn_setting_clicked()
 {
+    runSettingsEntry();
+}
+
+void PelmoraMainWindow::runSettingsEntry()
+{
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    const int language = settings->language();
+    const int mapType = settings->mapType();
+
+    // The dialog deletes itself when it closes.
+    auto *dialog = new VoAppSettingDialog(this);
+    if (dialog->exec() == QDialog::Accepted) {
+        // The read-outs take the new unit and, while playing, the new map's
+        // coordinates at once.
+        if (m_playState == PlayStateStopped)
+            resetTelemetry();
+        else
+            updateProgress();
+    }
+
+    if (settings->mapType() != mapType)
+        loadMapPage();
+    m_ui->widget_gsensor->setVisible(settings->gsensorSupport() == GsensorSupported);
+    if (settings->language() != language) {
+        QCoreApplication::removeTranslator(&g_translator);
+        loadTranslator(settings->language());
+        QCoreApplication::installTranslator(&g_translator);
+    }
+}
+
+void PelmoraMainWindow::willCloseSlot()
+{
+    // The base window has already asked the loop to exit; playback stops
+    // before the loop ends.
+    stopPlay();
+    QCoreApplication::exit(0);
 }
