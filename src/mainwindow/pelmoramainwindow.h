@@ -11,6 +11,7 @@ class PelmoraMainWindow;
 }
 
 class QByteArray;
+class QPushButton;
 class VoFileInfoModel;
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
@@ -45,6 +46,12 @@ public:
     // Opens the file in a new player and starts it; callers stop the
     // previous playback first, except at the end of a file.
     void playFile(VoFileInfoModel *file);
+    void pausePlay();
+    void resumePlay();
+    // Checks button and unchecks the other speed buttons.
+    void checkSpeedButton(QPushButton *button);
+    // Sorts the playlist by modification time and shows it in the file list.
+    void refreshFileList();
 
     int playState() const { return m_playState; }
     float playRate() const { return m_playRate; }
@@ -111,6 +118,10 @@ private:
     // Opens the settings dialog and applies what its Save changed.
     void runSettingsEntry();
     void releaseVlc();
+    void selectSpeed(int speedButton, QPushButton *button);
+    void stepOneSecond(bool forward);
+    // Space, Left, Right, Up and Down, from the window or the play widget.
+    bool handlePlaybackKey(int key);
 
     // libVLC's video callbacks (on its video output thread) read the current
     // file's frame size and hand frames to the play widget.

@@ -2,6 +2,49 @@
 
 #include "ui_pelmoramainwindow.h"
 
+#include "mainwindow/mainwindowlog.h"
+#include "mainwindow/playbackcontrols.h"
+#include "playback/kddecodethread.h"
+#include "settings/kddefaultsettings.h"
+#include "track/vofileinfomodel.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryFile>
+#include <QDateTime>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QWebEnginePage>
+
+#include <vlc/vlc.h>
+
+namespace {
+
+// Runs on a snapshot thread of its own, which holds a reference to the
+// player so that a player replaced meanwhile stays valid. libVLC writes its
+// snapshots as PNG whatever the name says, so the picture goes through a
+// temporary file and is stored as the JPEG its name promises.
+void snapshotTask(void *arg)
+{
+    auto *player = static_cast<libvlc_media_player_t *>(arg);
+    const QString path = snapshotPath(KdDefaultSettings::instance()->snapDir(), QDateTime::currentDateTime());
+    QTemporaryFile grab(QDir::tempPath() + QStringLiteral("/pelmora-snapshot-XXXXXX.png"));
+    if (grab.open()) {
+        grab.close();
+        if (libvlc_video_take_snapshot(player, 0, QFile::encodeName(grab.fileName()).constData(), 0, 0) == 0) {
+            const QImage picture(grab.fileName());
+            if (!picture.isNull())
+                picture.save(path, "JPEG");
+        }
+    }
+    libvlc_media_player_release(player);
+}
+
+} // namespace
+
 void PelmoraMainWindow::setPlayControlsEnabled(bool enabled)
 {
     // The mute button and the volume slider stay usable at all times.
@@ -22,116 +65,316 @@ void PelmoraMainWindow::setPlayControlsEnabled(bool enabled)
     m_ui->horizontalSlider_progress->setEnabled(enabled);
 }
 
-void PelmoraMainWindow::keyPressEvent(QKeyEvent *event)
+void PelmoraMainWindow::pausePlay()
 {
-    Q_UNUSED(event)
+    QMutexLocker locker(&m_playMutex);
+    if (m_mediaPlayer)
+        libvlc_media_player_set_pause(m_mediaPlayer, 1);
+    m_playState = PlayStatePaused;
+    m_ui->pushBtn_play->setChecked(false);
 }
 
-void PelmoraMainWindow::stopPlay()
+void PelmoraMainWindow::resumePlay()
 {
-}
-
-void PelmoraMainWindow::posChangedSlot(double pos)
-{
-    Q_UNUSED(pos)
-}
-
-void PelmoraMainWindow::showCustomMenuSlot(void *data)
-{
-    Q_UNUSED(data)
-}
-
-void PelmoraMainWindow::keepVideoAspectSlot()
-{
-}
-
-void PelmoraMainWindow::playWidgetKeyEventSlot(int key)
-{
-    Q_UNUSED(key)
-}
-
-void PelmoraMainWindow::on_pushBtn_zoom_in_clicked()
-{
-}
-
-void PelmoraMainWindow::on_pushBtn_speed_fast_1_clicked()
-{
-}
-
-void PelmoraMainWindow::on_horizontalSlider_progress_valueChanged(int value)
-{
-    Q_UNUSED(value)
-}
-
-void PelmoraMainWindow::on_horizontalSlider_progress_sliderPressed()
-{
-}
-
-void PelmoraMainWindow::on_horizontalSlider_progress_sliderReleased()
-{
+    QMutexLocker locker(&m_playMutex);
+    if (!m_mediaPlayer)
+        return;
+    libvlc_media_player_set_pause(m_mediaPlayer, 0);
+    m_ui->pushBtn_play->setChecked(true);
+    m_playState = PlayStatePlaying;
 }
 
 void PelmoraMainWindow::on_pushBtn_play_clicked()
 {
+    if (!m_currentFile)
+        return;
+    if (m_playState == PlayStatePlaying)
+        pausePlay();
+    else
+        resumePlay();
+}
+
+void PelmoraMainWindow::stopPlay()
+{
+    if (m_playState == PlayStateStopped)
+        return;
+    {
+        QMutexLocker locker(&m_playMutex);
+        if (m_mediaPlayer)
+            libvlc_media_player_stop(m_mediaPlayer);
+        m_ui->widget_draw_gsensor->setModel(nullptr);
+        m_playState = PlayStateStopped;
+        if (m_currentFile)
+            m_currentFile->m_isCurrent = false;
+        refreshFileList();
+        m_currentFile = nullptr;
+        m_ui->pushBtn_play->setChecked(false);
+        m_ui->widget_display->stopVideo();
+        m_ui->webview->page()->runJavaScript(QStringLiteral("clearGPSLine()"));
+        setPlayControlsEnabled(false);
+        resetTelemetry();
+    }
+    if (m_ui->widget_display->isFullScreen())
+        on_pushBtn_fullscreen_clicked();
 }
 
 void PelmoraMainWindow::on_pushBtn_stop_clicked()
 {
+    stopPlay();
 }
 
-void PelmoraMainWindow::on_pushBtn_lastFrame_clicked()
+void PelmoraMainWindow::checkSpeedButton(QPushButton *button)
 {
+    m_ui->pushBtn_speed_slow_2->setChecked(false);
+    m_ui->pushBtn_speed_slow_1->setChecked(false);
+    m_ui->pushBtn_speed_normal->setChecked(false);
+    m_ui->pushBtn_speed_fast_1->setChecked(false);
+    m_ui->pushBtn_speed_fast_2->setChecked(false);
+    m_ui->pushBtn_speed_fast_3->setChecked(false);
+    button->setChecked(true);
 }
 
-void PelmoraMainWindow::on_pushBtn_nextFrame_clicked()
+void PelmoraMainWindow::selectSpeed(int speedButton, QPushButton *button)
 {
-}
-
-void PelmoraMainWindow::on_pushBtn_capture_clicked()
-{
+    m_playRate = speedButtonRate(SpeedButton(speedButton));
+    if (m_mediaPlayer)
+        libvlc_media_player_set_rate(m_mediaPlayer, m_playRate);
+    checkSpeedButton(button);
 }
 
 void PelmoraMainWindow::on_pushBtn_speed_slow_2_clicked()
 {
+    selectSpeed(SpeedSlower, m_ui->pushBtn_speed_slow_2);
 }
 
 void PelmoraMainWindow::on_pushBtn_speed_slow_1_clicked()
 {
+    selectSpeed(SpeedSlow, m_ui->pushBtn_speed_slow_1);
 }
 
 void PelmoraMainWindow::on_pushBtn_speed_normal_clicked()
 {
+    selectSpeed(SpeedNormal, m_ui->pushBtn_speed_normal);
+}
+
+void PelmoraMainWindow::on_pushBtn_speed_fast_1_clicked()
+{
+    selectSpeed(SpeedFast, m_ui->pushBtn_speed_fast_1);
 }
 
 void PelmoraMainWindow::on_pushBtn_speed_fast_2_clicked()
 {
+    selectSpeed(SpeedFaster, m_ui->pushBtn_speed_fast_2);
 }
 
 void PelmoraMainWindow::on_pushBtn_speed_fast_3_clicked()
 {
+    selectSpeed(SpeedFastest, m_ui->pushBtn_speed_fast_3);
+}
+
+void PelmoraMainWindow::stepOneSecond(bool forward)
+{
+    if (m_playState == PlayStatePlaying)
+        pausePlay();
+    {
+        QMutexLocker locker(&m_playMutex);
+        if (m_playState != PlayStateStopped && m_mediaPlayer) {
+            const libvlc_time_t time = libvlc_media_player_get_time(m_mediaPlayer);
+            const libvlc_time_t target = forward
+                ? stepForwardTime(time, libvlc_media_player_get_length(m_mediaPlayer))
+                : stepBackTime(time);
+            libvlc_media_player_set_time(m_mediaPlayer, target);
+        }
+    }
+    updateProgress();
+}
+
+void PelmoraMainWindow::on_pushBtn_lastFrame_clicked()
+{
+    stepOneSecond(false);
+}
+
+void PelmoraMainWindow::on_pushBtn_nextFrame_clicked()
+{
+    stepOneSecond(true);
+}
+
+void PelmoraMainWindow::on_horizontalSlider_progress_sliderPressed()
+{
+    m_sliderDragging = true;
+    m_resumeAfterDrag = m_playState == PlayStatePlaying;
+    QMutexLocker locker(&m_playMutex);
+    if (m_mediaPlayer)
+        libvlc_media_player_set_pause(m_mediaPlayer, 1);
+    m_playState = PlayStatePaused;
+    m_ui->pushBtn_play->setChecked(false);
+}
+
+void PelmoraMainWindow::on_horizontalSlider_progress_valueChanged(int value)
+{
+    if (!m_sliderDragging || !m_mediaPlayer)
+        return;
+    libvlc_media_player_set_position(m_mediaPlayer, float(value / 100.0));
+    updateProgress();
+}
+
+void PelmoraMainWindow::on_horizontalSlider_progress_sliderReleased()
+{
+    m_sliderDragging = false;
+    if (!m_resumeAfterDrag)
+        return;
+    QMutexLocker locker(&m_playMutex);
+    if (!m_mediaPlayer)
+        return;
+    libvlc_media_player_set_pause(m_mediaPlayer, 0);
+    m_ui->pushBtn_play->setChecked(true);
+    m_playState = PlayStatePlaying;
+}
+
+void PelmoraMainWindow::posChangedSlot(double pos)
+{
+    if (!m_mediaPlayer)
+        return;
+    libvlc_media_player_set_position(m_mediaPlayer, float(pos));
+    updateProgress();
 }
 
 void PelmoraMainWindow::on_horizontalSlider_volume_sliderPressed()
 {
+    m_sliderDragging = true;
 }
 
 void PelmoraMainWindow::on_horizontalSlider_volume_sliderReleased()
 {
+    m_sliderDragging = false;
 }
 
+// Only a drag changes the volume; the telemetry update following libVLC's
+// volume and a click on the groove change the mute button alone.
 void PelmoraMainWindow::on_horizontalSlider_volume_valueChanged(int value)
 {
-    Q_UNUSED(value)
+    if (!m_mediaPlayer || !m_currentFile)
+        return;
+    if (m_sliderDragging) {
+        if (libvlc_audio_get_mute(m_mediaPlayer) == 1)
+            libvlc_audio_set_mute(m_mediaPlayer, 0);
+        libvlc_audio_set_volume(m_mediaPlayer, value);
+    }
+    m_ui->pushBtn_mute->setChecked(value == 0);
 }
 
 void PelmoraMainWindow::on_pushBtn_mute_clicked()
 {
+    if (!m_mediaPlayer || !m_currentFile)
+        return;
+    libvlc_audio_set_mute(m_mediaPlayer, m_ui->pushBtn_mute->isChecked() ? 1 : 0);
 }
 
-void PelmoraMainWindow::on_pushBtn_fullscreen_clicked()
+void PelmoraMainWindow::on_pushBtn_capture_clicked()
 {
+    if (m_playState == PlayStateStopped)
+        return;
+    QMutexLocker locker(&m_playMutex);
+    if (!m_mediaPlayer)
+        return;
+    libvlc_media_player_retain(m_mediaPlayer);
+    auto *thread = new KdDecodeThread(snapshotTask, m_mediaPlayer);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::InheritPriority);
+}
+
+void PelmoraMainWindow::on_pushBtn_zoom_in_clicked()
+{
+    m_ui->widget_display->on_pushBtn_zoomMin_clicked();
 }
 
 void PelmoraMainWindow::on_pushBtn_zoom_out_clicked()
 {
+    m_ui->widget_display->on_pushBtn_zoomAdd_clicked();
+}
+
+// The play widget alone becomes a full-screen window; the main window stays
+// as it is behind it.
+void PelmoraMainWindow::on_pushBtn_fullscreen_clicked()
+{
+    KdPlayWidget *display = m_ui->widget_display;
+    if (display->isFullScreen()) {
+        display->setWindowFlags(Qt::Widget | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                                | Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint);
+        display->showNormal();
+        qCWarning(lcMainWindow) << "exit fullscreen";
+    } else if (m_playState != PlayStateStopped) {
+        display->setWindowFlags(Qt::Dialog);
+        display->showFullScreen();
+        qCWarning(lcMainWindow) << "enter fullscreen";
+    }
+}
+
+void PelmoraMainWindow::keepVideoAspectSlot()
+{
+    const bool keep = !m_ui->widget_display->keepVideoAspect();
+    m_ui->widget_display->setKeepVideoAspect(keep);
+    KdDefaultSettings::instance()->setKeepOriginalSize(keep);
+}
+
+void PelmoraMainWindow::showCustomMenuSlot(void *data)
+{
+    if (m_ui->widget_display->isFullScreen() || m_playState == PlayStateStopped)
+        return;
+
+    QMenu menu(static_cast<QWidget *>(data));
+    QFile sheet(QStringLiteral(":/images/images/appMenuSheet.css"));
+    if (sheet.open(QIODevice::ReadOnly))
+        menu.setStyleSheet(menu.styleSheet() + QString::fromLatin1(sheet.readAll()));
+
+    connect(menu.addAction(tr("播放/暂停")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_play_clicked);
+    connect(menu.addAction(tr("停止")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_stop_clicked);
+    const QString aspectText = m_ui->widget_display->keepVideoAspect() ? tr("铺满屏幕") : tr("保持画面比例");
+    connect(menu.addAction(aspectText), &QAction::triggered, this, &PelmoraMainWindow::keepVideoAspectSlot);
+    connect(menu.addAction(tr("拍照")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_capture_clicked);
+    connect(menu.addAction(tr("全屏")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_fullscreen_clicked);
+
+    menu.exec(QCursor::pos());
+}
+
+bool PelmoraMainWindow::handlePlaybackKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+        on_pushBtn_play_clicked();
+        return true;
+    case Qt::Key_Left:
+        on_pushBtn_lastFrame_clicked();
+        return true;
+    case Qt::Key_Right:
+        on_pushBtn_nextFrame_clicked();
+        return true;
+    case Qt::Key_Up:
+        m_ui->widget_display->on_pushBtn_zoomAdd_clicked();
+        return true;
+    case Qt::Key_Down:
+        m_ui->widget_display->on_pushBtn_zoomMin_clicked();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PelmoraMainWindow::playWidgetKeyEventSlot(int key)
+{
+    handlePlaybackKey(key);
+}
+
+void PelmoraMainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (!handlePlaybackKey(event->key())) {
+        if (event->key() == Qt::Key_Escape) {
+            if (m_ui->widget_display->isFullScreen())
+                on_pushBtn_fullscreen_clicked();
+        } else if (event->key() == Qt::Key_N && event->modifiers() == Qt::ControlModifier) {
+            on_pushBtn_open_dir_clicked();
+        }
+    }
+    qCWarning(lcMainWindow) << event;
 }

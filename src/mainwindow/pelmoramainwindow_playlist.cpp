@@ -1,7 +1,19 @@
 #include "mainwindow/pelmoramainwindow.h"
 
+#include "ui_pelmoramainwindow.h"
+
+#include "mainwindow/playlistrules.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
+
+#include <algorithm>
+
+void PelmoraMainWindow::refreshFileList()
+{
+    std::sort(m_fileList.begin(), m_fileList.end(), lessByModifiedTime);
+    m_ui->treeView_filelist->setFileList(m_fileList);
+}
 
 void PelmoraMainWindow::autoPlayNext()
 {

@@ -1,0 +1,412 @@
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "app/platformsetup.h"
+#include "playback/kdplaywidget.h"
+#include "playback/voopenglwidget.h"
+#include "playbackfixtures.h"
+#include "settings/kddefaultsettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <vlc/vlc.h>
+
+using namespace PlaybackFixtures;
+
+namespace {
+
+int vlcState(PelmoraMainWindow *window)
+{
+    return int(libvlc_media_player_get_state(window->mediaPlayer()));
+}
+
+qint64 vlcTime(PelmoraMainWindow *window)
+{
+    return libvlc_media_player_get_time(window->mediaPlayer());
+}
+
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        prepareApplicationPlatform();
+    }
+
+private:
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_dir;
+    std::unique_ptr<PelmoraMainWindow> m_window;
+    std::unique_ptr<VoFileInfoModel> m_file;
+
+    template<typename T = QPushButton>
+    T *child(const char *name) const { return m_window->findChild<T *>(QString::fromLatin1(name)); }
+    KdPlayWidget *display() const { return child<KdPlayWidget>("widget_display"); }
+    // Plays the recording and waits until libVLC shows its first frames.
+    void startPlaying();
+    // The texts of the context menu, or nothing when it did not open.
+    QStringList contextMenuTexts(const QString &trigger = QString());
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pauseAndResume_data();
+    void pauseAndResume();
+    void stopResetsEverything();
+    void speedButtonsSetRate_data();
+    void speedButtonsSetRate();
+    void stepsPauseAndMoveOneSecond();
+    void progressDrag_data();
+    void progressDrag();
+    void clickOnProgressSeeks();
+    void volumeAndMute();
+    void snapshotWritesJpeg();
+    void fullScreenAndBack();
+    void zoomButtonsAndKeys();
+    void contextMenu();
+};
+
+void TestControls::initTestCase()
+{
+    QVERIFY(m_settingsDir.isValid());
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    m_file = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101500.MP4"), drive(30));
+    QVERIFY(m_file);
+}
+
+void TestControls::init()
+{
+    clearStore();
+    m_window = std::make_unique<PelmoraMainWindow>(nullptr);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestControls::cleanup()
+{
+    m_window.reset();
+}
+
+void TestControls::startPlaying()
+{
+    m_window->playFile(m_file.get());
+    QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_window->findChild<VoOpenGLWidget *>()), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Playing), 10000);
+}
+
+QStringList TestControls::contextMenuTexts(const QString &trigger)
+{
+    QStringList texts;
+    QTimer::singleShot(300, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            texts << action->text();
+            if (action->text() == trigger)
+                action->trigger();
+        }
+        menu->close();
+    });
+    emit display()->showCustomMenuSignal(display());
+    QTest::qWait(400);
+    return texts;
+}
+
+void TestControls::pauseAndResume_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("play button") << 0;
+    QTest::newRow("space on the window") << 1;
+    QTest::newRow("space on the play widget") << 2;
+}
+
+void TestControls::pauseAndResume()
+{
+    QFETCH(int, way);
+    startPlaying();
+    auto toggle = [&] {
+        if (way == 0)
+            QTest::mouseClick(child("pushBtn_play"), Qt::LeftButton);
+        else if (way == 1)
+            QTest::keyClick(m_window.get(), Qt::Key_Space);
+        else
+            emit display()->playWidgetKeyEventSignal(Qt::Key_Space);
+    };
+
+    toggle();
+    QCOMPARE(m_window->playState(), int(PlayStatePaused));
+    QVERIFY(!child("pushBtn_play")->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Paused), 5000);
+    const qint64 pausedAt = vlcTime(m_window.get());
+    QTest::qWait(700);
+    QCOMPARE(vlcTime(m_window.get()), pausedAt);
+
+    toggle();
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    QVERIFY(child("pushBtn_play")->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Playing), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(vlcTime(m_window.get()) > pausedAt, 5000);
+}
+
+void TestControls::stopResetsEverything()
+{
+    startPlaying();
+    m_file->m_isCurrent = true;
+    QTest::mouseClick(child("pushBtn_stop"), Qt::LeftButton);
+
+    QCOMPARE(m_window->playState(), int(PlayStateStopped));
+    QCOMPARE(m_window->currentFile(), nullptr);
+    QVERIFY(!m_file->m_isCurrent);
+    QCOMPARE(vlcState(m_window.get()), int(libvlc_Stopped));
+    QVERIFY(!child("pushBtn_play")->isChecked());
+    for (const char *name : {"pushBtn_play", "pushBtn_stop", "pushBtn_capture", "pushBtn_fullscreen",
+                             "pushBtn_lastFrame", "pushBtn_nextFrame", "pushBtn_speed_normal", "pushBtn_zoom_in"})
+        QVERIFY2(!child(name)->isEnabled(), name);
+    QVERIFY(!child<QSlider>("horizontalSlider_progress")->isEnabled());
+    QVERIFY(child("pushBtn_mute")->isEnabled());
+    QCOMPARE(child<QLabel>("label_play_time")->text(), QStringLiteral("00:00/00:00"));
+
+    // Nothing plays now: the play button has nothing to resume.
+    m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_play"))->click();
+    QCOMPARE(m_window->playState(), int(PlayStateStopped));
+}
+
+void TestControls::speedButtonsSetRate_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<float>("rate");
+    QTest::newRow("slower") << QStringLiteral("pushBtn_speed_slow_2") << 0.25f;
+    QTest::newRow("slow") << QStringLiteral("pushBtn_speed_slow_1") << 0.5f;
+    QTest::newRow("fast") << QStringLiteral("pushBtn_speed_fast_1") << 1.5f;
+    QTest::newRow("faster") << QStringLiteral("pushBtn_speed_fast_2") << 2.5f;
+    QTest::newRow("normal after faster") << QStringLiteral("pushBtn_speed_normal") << 1.0f;
+}
+
+void TestControls::speedButtonsSetRate()
+{
+    QFETCH(QString, button);
+    QFETCH(float, rate);
+    startPlaying();
+    if (button == QLatin1String("pushBtn_speed_normal"))
+        QTest::mouseClick(child("pushBtn_speed_fast_2"), Qt::LeftButton);
+
+    // A click on the checked button unchecks it first; the group puts it back.
+    QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(m_window->playRate(), rate);
+    QCOMPARE(libvlc_media_player_get_rate(m_window->mediaPlayer()), rate);
+    const QStringList speeds{"pushBtn_speed_slow_2", "pushBtn_speed_slow_1", "pushBtn_speed_normal",
+                             "pushBtn_speed_fast_1", "pushBtn_speed_fast_2", "pushBtn_speed_fast_3"};
+    for (const QString &name : speeds)
+        QCOMPARE(m_window->findChild<QPushButton *>(name)->isChecked(), name == button);
+}
+
+void TestControls::stepsPauseAndMoveOneSecond()
+{
+    startPlaying();
+    QTRY_VERIFY_WITH_TIMEOUT(vlcTime(m_window.get()) > 1300, 5000);
+
+    QTest::mouseClick(child("pushBtn_lastFrame"), Qt::LeftButton);
+    QCOMPARE(m_window->playState(), int(PlayStatePaused));
+    QVERIFY(!child("pushBtn_play")->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Paused), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(vlcTime(m_window.get()) < 1000, 5000);
+    const qint64 back = vlcTime(m_window.get());
+
+    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(vlcTime(m_window.get()) - (back + 1000)) < 100, 5000);
+    QCOMPARE(m_window->playState(), int(PlayStatePaused));
+
+    // Less than a second in: the step back stops at the start.
+    libvlc_media_player_set_time(m_window->mediaPlayer(), 400);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(vlcTime(m_window.get()) - 400) < 100, 5000);
+    emit display()->playWidgetKeyEventSignal(Qt::Key_Left);
+    QTRY_COMPARE_WITH_TIMEOUT(vlcTime(m_window.get()), qint64(0), 5000);
+    QCOMPARE(m_window->playState(), int(PlayStatePaused));
+    QCOMPARE(vlcState(m_window.get()), int(libvlc_Paused));
+}
+
+void TestControls::progressDrag_data()
+{
+    QTest::addColumn<bool>("pausedBefore");
+    QTest::newRow("while playing") << false;
+    QTest::newRow("while paused") << true;
+}
+
+void TestControls::progressDrag()
+{
+    QFETCH(bool, pausedBefore);
+    startPlaying();
+    if (pausedBefore)
+        m_window->pausePlay();
+    auto *slider = child<QSlider>("horizontalSlider_progress");
+
+    slider->setSliderDown(true);
+    QCOMPARE(m_window->playState(), int(PlayStatePaused));
+    QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Paused), 5000);
+    slider->setValue(30);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->mediaPlayer()) - 0.3f) < 0.05f, 5000);
+    slider->setValue(60);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->mediaPlayer()) - 0.6f) < 0.05f, 5000);
+    slider->setSliderDown(false);
+
+    if (pausedBefore) {
+        QCOMPARE(m_window->playState(), int(PlayStatePaused));
+        QTest::qWait(500);
+        QCOMPARE(vlcState(m_window.get()), int(libvlc_Paused));
+    } else {
+        QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+        QVERIFY(child("pushBtn_play")->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Playing), 5000);
+    }
+}
+
+void TestControls::clickOnProgressSeeks()
+{
+    startPlaying();
+    m_window->pausePlay();
+    auto *slider = child<QSlider>("horizontalSlider_progress");
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->mediaPlayer()) - 0.75f) < 0.06f, 5000);
+    QCOMPARE(m_window->playState(), int(PlayStatePaused));
+}
+
+void TestControls::volumeAndMute()
+{
+    startPlaying();
+    m_window->pausePlay();
+    libvlc_media_player_t *player = m_window->mediaPlayer();
+    auto *volume = child<QSlider>("horizontalSlider_volume");
+    QPushButton *mute = child("pushBtn_mute");
+    QTRY_VERIFY_WITH_TIMEOUT(libvlc_audio_get_volume(player) >= 0, 5000);
+
+    // A value change that is no drag moves the mute button only.
+    const int before = libvlc_audio_get_volume(player);
+    volume->setValue(before == 40 ? 41 : 40);
+    QVERIFY(!mute->isChecked());
+    QCOMPARE(libvlc_audio_get_volume(player), before);
+
+    volume->setSliderDown(true);
+    volume->setValue(0);
+    volume->setSliderDown(false);
+    QVERIFY(mute->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_volume(player), 0, 5000);
+
+    QTest::mouseClick(mute, Qt::LeftButton);
+    QVERIFY(!mute->isChecked());
+    QTest::mouseClick(mute, Qt::LeftButton);
+    QVERIFY(mute->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(player), 1, 5000);
+
+    // Dragging up while muted unmutes.
+    volume->setSliderDown(true);
+    volume->setValue(60);
+    volume->setSliderDown(false);
+    QVERIFY(!mute->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(player), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_volume(player), 60, 5000);
+}
+
+void TestControls::snapshotWritesJpeg()
+{
+    QTemporaryDir snaps;
+    QVERIFY(snaps.isValid());
+    KdDefaultSettings::instance()->setSnapDir(snaps.path());
+    startPlaying();
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QTest::mouseClick(child("pushBtn_capture"), Qt::LeftButton);
+    QDir dir(snaps.path());
+    QTRY_COMPARE_WITH_TIMEOUT(dir.entryList(QDir::Files).size(), 1, 10000);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+    const QString name = dir.entryList(QDir::Files).first();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{14}\\.jpg$")).match(name).hasMatch(), qPrintable(name));
+    const QDateTime taken = QDateTime::fromString(name.left(14), QStringLiteral("yyyyMMddhhmmss"));
+    QVERIFY2(taken >= before.addMSecs(-before.time().msec()) && taken <= after, qPrintable(name));
+
+    QFile file(dir.filePath(name));
+    QTRY_VERIFY_WITH_TIMEOUT(QImage(file.fileName()).size() == QSize(320, 240), 5000);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(2), QByteArray("\xff\xd8"));
+}
+
+void TestControls::fullScreenAndBack()
+{
+    // Refused while nothing plays.
+    QTest::mouseClick(child("pushBtn_fullscreen"), Qt::LeftButton);
+    emit display()->enterFullscreenSignal();
+    QVERIFY(!display()->isFullScreen());
+
+    startPlaying();
+    QTest::mouseClick(child("pushBtn_fullscreen"), Qt::LeftButton);
+    QVERIFY(display()->isWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(display()->isFullScreen(), 5000);
+
+    // Escape on the play widget comes as its full-screen request.
+    emit display()->enterFullscreenSignal();
+    QVERIFY(!display()->isFullScreen());
+    QVERIFY(!display()->isWindow());
+
+    // Stopping while full screen gives the picture back to the window.
+    QTest::mouseClick(child("pushBtn_fullscreen"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(display()->isFullScreen(), 5000);
+    QTest::mouseClick(child("pushBtn_stop"), Qt::LeftButton);
+    QVERIFY(!display()->isFullScreen());
+    QVERIFY(!display()->isWindow());
+    QTRY_VERIFY(display()->isVisible());
+    QCOMPARE(display()->window(), m_window.get());
+}
+
+void TestControls::zoomButtonsAndKeys()
+{
+    startPlaying();
+    auto *level = display()->findChild<QLabel *>(QStringLiteral("label_zoom"));
+    QVERIFY(level);
+
+    QTest::mouseClick(child("pushBtn_zoom_out"), Qt::LeftButton);
+    QCOMPARE(level->text(), QStringLiteral("1X"));
+    QTest::keyClick(m_window.get(), Qt::Key_Up);
+    QCOMPARE(level->text(), QStringLiteral("2X"));
+    emit display()->playWidgetKeyEventSignal(Qt::Key_Down);
+    QCOMPARE(level->text(), QStringLiteral("1X"));
+    QTest::mouseClick(child("pushBtn_zoom_in"), Qt::LeftButton);
+    QCOMPARE(level->text(), QString());
+}
+
+void TestControls::contextMenu()
+{
+    QCOMPARE(contextMenuTexts(), QStringList());
+
+    startPlaying();
+    QVERIFY(display()->keepVideoAspect());
+    const QStringList keeping{QStringLiteral("播放/暂停"), QStringLiteral("停止"), QStringLiteral("铺满屏幕"),
+                              QStringLiteral("拍照"), QStringLiteral("全屏")};
+    QCOMPARE(contextMenuTexts(QStringLiteral("铺满屏幕")), keeping);
+    QVERIFY(!display()->keepVideoAspect());
+    QVERIFY(!KdDefaultSettings::instance()->keepOriginalSize());
+
+    QCOMPARE(contextMenuTexts(QStringLiteral("播放/暂停")).at(2), QStringLiteral("保持画面比例"));
+    QCOMPARE(m_window->playState(), int(PlayStatePaused));
+
+    contextMenuTexts(QStringLiteral("停止"));
+    QCOMPARE(m_window->playState(), int(PlayStateStopped));
+    QCOMPARE(contextMenuTexts(), QStringList());
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
