@@ -6,6 +6,7 @@
 #include "mainwindow/kdedgeresizer.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
+#include "track/vofileinfomodel.h"
 
 PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     : VoBasicWindow(parent)
@@ -58,6 +59,7 @@ PelmoraMainWindow::~PelmoraMainWindow()
     // A player still running would hand frames and events to a window that
     // is gone: releasing it waits for its threads.
     releaseVlc();
+    qDeleteAll(m_fileList);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     delete m_ui;

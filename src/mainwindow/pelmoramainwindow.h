@@ -5,6 +5,8 @@
 #include <QList>
 #include <QModelIndex>
 #include <QMutex>
+#include <QStringList>
+#include <QUrl>
 
 namespace Ui {
 class PelmoraMainWindow;
@@ -50,8 +52,14 @@ public:
     void resumePlay();
     // Checks button and unchecks the other speed buttons.
     void checkSpeedButton(QPushButton *button);
+    // Adds a recording to the playlist unless its path is listed already.
+    void addFile(const QString &path);
+    // Stops, adds or finds the recording, marks it current and plays it.
+    void addAndPlayFile(const QString &path);
     // Sorts the playlist by modification time and shows it in the file list.
     void refreshFileList();
+    // The local video files among dropped URLs, in their order.
+    QStringList videoFilesFromUrls(const QList<QUrl> &urls) const;
 
     int playState() const { return m_playState; }
     float playRate() const { return m_playRate; }
@@ -118,6 +126,10 @@ private:
     // Opens the settings dialog and applies what its Save changed.
     void runSettingsEntry();
     void releaseVlc();
+    // The listed entry for path, or a new model for it (listed false); every
+    // other entry loses its current mark.
+    VoFileInfoModel *findOrBuildFile(const QString &path, bool *listed);
+    void addFilesAndPlayFirst(const QStringList &files);
     void selectSpeed(int speedButton, QPushButton *button);
     void stepOneSecond(bool forward);
     // Space, Left, Right, Up and Down, from the window or the play widget.

@@ -2,12 +2,66 @@
 
 #include "ui_pelmoramainwindow.h"
 
+#include "mainwindow/mainwindowlog.h"
 #include "mainwindow/playlistrules.h"
+#include "settings/kddefaultsettings.h"
+#include "track/vofileinfomodel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QWebEnginePage>
 
 #include <algorithm>
+
+namespace {
+
+VoFileInfoModel *modelOfRow(const QModelIndex &index)
+{
+    return index.data(Qt::UserRole + 1).value<VoFileInfoModel *>();
+}
+
+} // namespace
+
+VoFileInfoModel *PelmoraMainWindow::findOrBuildFile(const QString &path, bool *listed)
+{
+    const QFileInfo fi(path);
+    qCWarning(lcMainWindow) << path << fi.fileName() << fi.absoluteFilePath();
+    VoFileInfoModel *model = new VoFileInfoModel(fi.fileName(), fi.absoluteFilePath(), nullptr);
+    *listed = false;
+    for (VoFileInfoModel *entry : qAsConst(m_fileList)) {
+        if (!*listed && entry->identityPath() == model->identityPath()) {
+            delete model;
+            model = entry;
+            *listed = true;
+        } else {
+            entry->m_isCurrent = false;
+        }
+    }
+    return model;
+}
+
+void PelmoraMainWindow::addFile(const QString &path)
+{
+    bool listed = false;
+    VoFileInfoModel *model = findOrBuildFile(path, &listed);
+    if (!listed)
+        m_fileList.append(model);
+}
+
+void PelmoraMainWindow::addAndPlayFile(const QString &path)
+{
+    stopPlay();
+    bool listed = false;
+    VoFileInfoModel *model = findOrBuildFile(path, &listed);
+    model->m_isCurrent = true;
+    if (!listed)
+        m_fileList.append(model);
+    refreshFileList();
+    playFile(model);
+}
 
 void PelmoraMainWindow::refreshFileList()
 {
@@ -15,30 +69,95 @@ void PelmoraMainWindow::refreshFileList()
     m_ui->treeView_filelist->setFileList(m_fileList);
 }
 
-void PelmoraMainWindow::autoPlayNext()
+QStringList PelmoraMainWindow::videoFilesFromUrls(const QList<QUrl> &urls) const
 {
+    QStringList files;
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && isVideoFile(path))
+            files << path;
+    }
+    return files;
 }
 
-void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
+void PelmoraMainWindow::addFilesAndPlayFirst(const QStringList &files)
 {
-    Q_UNUSED(index)
+    for (const QString &path : files)
+        addFile(path);
+    refreshFileList();
+    addAndPlayFile(files.first());
 }
 
 void PelmoraMainWindow::on_pushBtn_open_dir_clicked()
 {
-}
-
-void PelmoraMainWindow::on_treeView_filelist_doubleClicked(QModelIndex index)
-{
-    Q_UNUSED(index)
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("打开文件"), settings->videoDir(),
+                                                            QStringLiteral("*.mp4 *.mov"));
+    if (files.isEmpty())
+        return;
+    addFilesAndPlayFirst(files);
+    settings->setVideoDir(files.first());
 }
 
 void PelmoraMainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    Q_UNUSED(event)
+    const QMimeData *mime = event->mimeData();
+    qCWarning(lcMainWindow) << "PelmoraMainWindow::dragEnterEvent" << __LINE__ << mime->urls();
+    if (mime->hasFormat(QStringLiteral("text/uri-list")) && !videoFilesFromUrls(mime->urls()).isEmpty())
+        event->acceptProposedAction();
 }
 
 void PelmoraMainWindow::dropEvent(QDropEvent *event)
 {
-    Q_UNUSED(event)
+    const QList<QUrl> urls = event->mimeData()->urls();
+    qCWarning(lcMainWindow) << "PelmoraMainWindow::dropEvent" << __LINE__ << urls;
+    const QStringList files = videoFilesFromUrls(urls);
+    if (files.isEmpty())
+        return;
+    addFilesAndPlayFirst(files);
+}
+
+void PelmoraMainWindow::on_treeView_filelist_doubleClicked(QModelIndex index)
+{
+    VoFileInfoModel *model = modelOfRow(index);
+    if (!model || model == m_currentFile)
+        return;
+    stopPlay();
+    model->m_isCurrent = true;
+    refreshFileList();
+    playFile(model);
+}
+
+// Nothing refers to a removed entry once its rows are rebuilt and its
+// playback is stopped, so its model goes with it.
+void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
+{
+    if (!index.isValid())
+        return;
+    VoFileInfoModel *model = modelOfRow(index);
+    if (!model)
+        return;
+    if (model == m_currentFile)
+        stopPlay();
+    m_fileList.removeAll(model);
+    refreshFileList();
+    if (model != m_currentFile)
+        delete model;
+}
+
+void PelmoraMainWindow::autoPlayNext()
+{
+    if (!m_currentFile)
+        return;
+    const int i = m_fileList.indexOf(m_currentFile);
+    if (i + 1 >= m_fileList.size()) {
+        stopPlay();
+        return;
+    }
+    m_currentFile->m_isCurrent = false;
+    VoFileInfoModel *next = m_fileList.at(i + 1);
+    next->m_isCurrent = true;
+    refreshFileList();
+    m_ui->webview->page()->runJavaScript(QStringLiteral("clearGPSLine()"));
+    playFile(next);
 }

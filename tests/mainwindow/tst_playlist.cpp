@@ -1,0 +1,415 @@
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "app/platformsetup.h"
+#include "filelist/kddevicetreeview.h"
+#include "mainwindow/playlistrules.h"
+#include "playback/voopenglwidget.h"
+#include "playbackfixtures.h"
+#include "settings/kddefaultsettings.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <vlc/vlc.h>
+
+using namespace PlaybackFixtures;
+
+namespace {
+
+QMimeData *uriList(const QStringList &paths)
+{
+    auto *mime = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << (path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path));
+    mime->setUrls(urls);
+    return mime;
+}
+
+// The file the window's player plays.
+QString playing(PelmoraMainWindow *window)
+{
+    libvlc_media_t *media = libvlc_media_player_get_media(window->mediaPlayer());
+    if (!media)
+        return QString();
+    char *mrl = libvlc_media_get_mrl(media);
+    const QString name = QUrl(QString::fromUtf8(mrl)).fileName();
+    libvlc_free(mrl);
+    libvlc_media_release(media);
+    return name;
+}
+
+QStringList names(const QList<VoFileInfoModel *> &files)
+{
+    QStringList list;
+    for (VoFileInfoModel *file : files)
+        list << file->fileName() + (file->m_isCurrent ? QStringLiteral("*") : QString());
+    return list;
+}
+
+// Answers the next file dialog with the given names (none: cancel) and
+// reports the folder and file it offered first.
+struct DialogAnswer {
+    QStringList names;
+    QString offeredDirectory;
+    QString offeredFile;
+    bool seen = false;
+
+    void arm()
+    {
+        QTimer::singleShot(200, [this] { answer(); });
+    }
+    void answer()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            arm();
+            return;
+        }
+        seen = true;
+        offeredDirectory = dialog->directory().absolutePath();
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            offeredFile = edit->text();
+        if (names.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        QStringList quoted;
+        for (const QString &name : qAsConst(names))
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(quoted.join(QLatin1Char(' ')));
+        static_cast<QDialog *>(dialog)->accept();
+        // A dialog that refused the names must not hold the test up.
+        QTimer::singleShot(3000, dialog, [dialog] { dialog->reject(); });
+    }
+};
+
+} // namespace
+
+class TestPlaylist : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        prepareApplicationPlatform();
+    }
+
+private:
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PelmoraMainWindow> m_window;
+
+    // A recording with the given modification time, minutes after a fixed start.
+    QString recording(const QString &name, int minute, const QString &base = baseMp4());
+    QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
+    bool dragEnter(const QStringList &paths);
+    void drop(const QStringList &paths);
+    KdDeviceTreeView *view() const { return m_window->findChild<KdDeviceTreeView *>(); }
+    QModelIndex row(const QString &name) const;
+    QStringList rows() const;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void videoFiles_data();
+    void videoFiles();
+    void dragEnterAcceptsRecordingsOnly_data();
+    void dragEnterAcceptsRecordingsOnly();
+    void dropSortsAndPlaysFirst();
+    void dropOfTsRecordingPlays();
+    void duplicatesReuseTheirEntry();
+    void openDialogAddsSortsAndRemembers();
+    void cancelledDialogChangesNothing();
+    void doubleClick();
+    void deleteRows();
+    void endOfFilePlaysNextThenStops();
+};
+
+void TestPlaylist::initTestCase()
+{
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
+void TestPlaylist::init()
+{
+    clearStore();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_window = std::make_unique<PelmoraMainWindow>(nullptr);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestPlaylist::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+QString TestPlaylist::recording(const QString &name, int minute, const QString &base)
+{
+    std::unique_ptr<VoFileInfoModel> made = makeRecording(m_dir->path(), name, drive(8), base);
+    if (!made)
+        return QString();
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadWrite)
+        || !file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(10, minute)), QFileDevice::FileModificationTime))
+        qWarning("cannot date %s", qPrintable(name));
+    return path(name);
+}
+
+bool TestPlaylist::dragEnter(const QStringList &paths)
+{
+    std::unique_ptr<QMimeData> mime(uriList(paths));
+    QDragEnterEvent event(QPoint(600, 300), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    event.ignore();
+    QCoreApplication::sendEvent(m_window.get(), &event);
+    return event.isAccepted();
+}
+
+void TestPlaylist::drop(const QStringList &paths)
+{
+    std::unique_ptr<QMimeData> mime(uriList(paths));
+    QDragEnterEvent enter(QPoint(600, 300), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.get(), &enter);
+    QDropEvent event(QPointF(600, 300), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.get(), &event);
+}
+
+QModelIndex TestPlaylist::row(const QString &name) const
+{
+    QAbstractItemModel *model = view()->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex index = model->index(r, 0);
+        if (index.data(Qt::UserRole + 1).value<VoFileInfoModel *>()->fileName() == name)
+            return index;
+    }
+    return QModelIndex();
+}
+
+QStringList TestPlaylist::rows() const
+{
+    QAbstractItemModel *model = view()->model();
+    QList<VoFileInfoModel *> files;
+    for (int r = 0; r < model->rowCount(); ++r)
+        files << model->index(r, 0).data(Qt::UserRole + 1).value<VoFileInfoModel *>();
+    return names(files);
+}
+
+void TestPlaylist::videoFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("video");
+    QTest::newRow("mp4") << QStringLiteral("/rec/2024_0412_101500.mp4") << true;
+    QTest::newRow("MP4") << QStringLiteral("/rec/2024_0412_101500.MP4") << true;
+    QTest::newRow("mov") << QStringLiteral("/rec/clip.Mov") << true;
+    QTest::newRow("TS") << QStringLiteral("/rec/CLIP0001.TS") << true;
+    QTest::newRow("text") << QStringLiteral("/rec/notes.txt") << false;
+    QTest::newRow("tsv") << QStringLiteral("/rec/speeds.tsv") << false;
+    QTest::newRow("folder named like a recording") << QStringLiteral("/rec/trip.ts/clip.avi") << false;
+    QTest::newRow("recording name with another suffix") << QStringLiteral("/rec/clip.mp4.part") << false;
+    QTest::newRow("no name") << QString() << false;
+}
+
+void TestPlaylist::videoFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, video);
+    QCOMPARE(isVideoFile(path), video);
+}
+
+void TestPlaylist::dragEnterAcceptsRecordingsOnly_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("recording") << QStringList{QStringLiteral("/rec/CLIP0001.TS")} << true;
+    QTest::newRow("text file") << QStringList{QStringLiteral("/rec/notes.txt")} << false;
+    QTest::newRow("remote recording") << QStringList{QStringLiteral("https://example.org/clip.mp4")} << false;
+    QTest::newRow("text file and recording")
+        << QStringList{QStringLiteral("/rec/notes.txt"), QStringLiteral("/rec/a.MOV")} << true;
+}
+
+void TestPlaylist::dragEnterAcceptsRecordingsOnly()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(bool, accepted);
+    QCOMPARE(dragEnter(paths), accepted);
+}
+
+void TestPlaylist::dropSortsAndPlaysFirst()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    const QString b = recording(QStringLiteral("b.MP4"), 2);
+    const QString c = recording(QStringLiteral("c.MOV"), 3, baseMov());
+    const QString notes = path(QStringLiteral("notes.txt"));
+    QFile(notes).open(QIODevice::WriteOnly);
+
+    drop({b, notes, a, c});
+    const QStringList expected{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*"), QStringLiteral("c.MOV")};
+    QCOMPARE(names(m_window->fileList()), expected);
+    QCOMPARE(rows(), expected);
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_window->findChild<VoOpenGLWidget *>()), 10000);
+    // A drop leaves the dialog's folder alone.
+    QCOMPARE(KdDefaultSettings::instance()->videoDir(), QString());
+}
+
+void TestPlaylist::dropOfTsRecordingPlays()
+{
+    const QString ts = path(QStringLiteral("CLIP0001.TS"));
+    QVERIFY(QFile::copy(baseMp4(), ts));
+    QVERIFY(dragEnter({ts}));
+    drop({ts});
+    QCOMPARE(names(m_window->fileList()), QStringList{QStringLiteral("CLIP0001.TS*")});
+    QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_window->findChild<VoOpenGLWidget *>()), 10000);
+}
+
+void TestPlaylist::duplicatesReuseTheirEntry()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    const QString b = recording(QStringLiteral("b.MP4"), 2);
+    drop({a, b, a});
+    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4*"), QStringLiteral("b.MP4")}));
+    VoFileInfoModel *entryB = m_window->fileList().at(1);
+
+    // Dropping a listed file again plays its entry, after the playback stops.
+    QCOMPARE(playing(m_window.get()), QStringLiteral("a.MP4"));
+    drop({b});
+    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
+    QCOMPARE(m_window->currentFile(), entryB);
+    QCOMPARE(playing(m_window.get()), QStringLiteral("b.MP4"));
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    QCOMPARE(view()->model()->rowCount(), 2);
+
+    // A removed entry comes back as a new one.
+    m_window->pausePlay();
+    emit view()->willDeleteFileSignal(row(QStringLiteral("a.MP4")));
+    QCOMPARE(names(m_window->fileList()), QStringList{QStringLiteral("b.MP4*")});
+    drop({a});
+    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4*"), QStringLiteral("b.MP4")}));
+    QCOMPARE(rows(), names(m_window->fileList()));
+}
+
+void TestPlaylist::openDialogAddsSortsAndRemembers()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    const QString b = recording(QStringLiteral("b.MP4"), 2);
+    const QString c = recording(QStringLiteral("c.MOV"), 3, baseMov());
+
+    DialogAnswer answer;
+    answer.names = QStringList{QStringLiteral("b.MP4"), QStringLiteral("a.MP4"), QStringLiteral("c.MOV")};
+    answer.arm();
+    KdDefaultSettings::instance()->setVideoDir(m_dir->path());
+    QMetaObject::invokeMethod(m_window.get(), "on_pushBtn_open_dir_clicked");
+    QVERIFY(answer.seen);
+
+    const QStringList expected{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*"), QStringLiteral("c.MOV")};
+    QCOMPARE(names(m_window->fileList()), expected);
+    QCOMPARE(rows(), expected);
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
+    QCOMPARE(KdDefaultSettings::instance()->videoDir(), b);
+    QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_window->findChild<VoOpenGLWidget *>()), 10000);
+
+    // The next dialog, opened with Control+N, starts at b and is cancelled.
+    DialogAnswer cancel;
+    cancel.arm();
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(cancel.seen);
+    QCOMPARE(cancel.offeredDirectory, m_dir->path());
+    QCOMPARE(cancel.offeredFile, QStringLiteral("b.MP4"));
+    QCOMPARE(names(m_window->fileList()), expected);
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+}
+
+void TestPlaylist::cancelledDialogChangesNothing()
+{
+    DialogAnswer cancel;
+    cancel.arm();
+    QMetaObject::invokeMethod(m_window.get(), "on_pushBtn_open_dir_clicked");
+    QVERIFY(cancel.seen);
+    QVERIFY(m_window->fileList().isEmpty());
+    QCOMPARE(m_window->playState(), int(PlayStateStopped));
+    QCOMPARE(KdDefaultSettings::instance()->videoDir(), QString());
+}
+
+void TestPlaylist::doubleClick()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    const QString b = recording(QStringLiteral("b.MP4"), 2);
+    drop({a, b});
+    libvlc_media_player_t *player = m_window->mediaPlayer();
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(player), libvlc_Playing, 10000);
+
+    // The playing entry is not restarted.
+    emit view()->doubleClicked(row(QStringLiteral("a.MP4")));
+    QCOMPARE(m_window->mediaPlayer(), player);
+    QCOMPARE(libvlc_media_player_get_state(player), libvlc_Playing);
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("a.MP4"));
+
+    emit view()->doubleClicked(row(QStringLiteral("b.MP4")));
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
+    QCOMPARE(playing(m_window.get()), QStringLiteral("b.MP4"));
+    QCOMPARE(rows(), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+}
+
+void TestPlaylist::deleteRows()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    const QString b = recording(QStringLiteral("b.MP4"), 2);
+    const QString c = recording(QStringLiteral("c.MP4"), 3);
+    drop({b, a, c});
+    m_window->pausePlay();
+
+    emit view()->willDeleteFileSignal(QModelIndex());
+    QCOMPARE(m_window->fileList().size(), 3);
+
+    // Another entry: the playback goes on.
+    emit view()->willDeleteFileSignal(row(QStringLiteral("c.MP4")));
+    QCOMPARE(rows(), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
+    QCOMPARE(m_window->playState(), int(PlayStatePaused));
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
+
+    // The playing entry: the playback stops.
+    emit view()->willDeleteFileSignal(row(QStringLiteral("b.MP4")));
+    QCOMPARE(rows(), QStringList{QStringLiteral("a.MP4")});
+    QCOMPARE(names(m_window->fileList()), QStringList{QStringLiteral("a.MP4")});
+    QCOMPARE(m_window->playState(), int(PlayStateStopped));
+    QCOMPARE(m_window->currentFile(), nullptr);
+}
+
+void TestPlaylist::endOfFilePlaysNextThenStops()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    const QString b = recording(QStringLiteral("b.MOV"), 2, baseMov());
+    drop({a, b});
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("a.MP4"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile() ? m_window->currentFile()->fileName() : QString(),
+                              QStringLiteral("b.MOV"), 15000);
+    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MOV*")}));
+    QCOMPARE(playing(m_window.get()), QStringLiteral("b.MOV"));
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("pushBtn_stop"))->isEnabled());
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->playState(), int(PlayStateStopped), 15000);
+    QCOMPARE(m_window->currentFile(), nullptr);
+    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MOV")}));
+    QCOMPARE(rows(), names(m_window->fileList()));
+}
+
+QTEST_MAIN(TestPlaylist)
+#include "tst_playlist.moc"
