@@ -130,6 +130,8 @@ private:
     // other entry loses its current mark.
     VoFileInfoModel *findOrBuildFile(const QString &path, bool *listed);
     void addFilesAndPlayFirst(const QStringList &files);
+    // "elapsed/total" from the player's time and length.
+    void showPlayTime();
     void selectSpeed(int speedButton, QPushButton *button);
     void stepOneSecond(bool forward);
     // Space, Left, Right, Up and Down, from the window or the play widget.

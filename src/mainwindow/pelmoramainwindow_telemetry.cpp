@@ -1,21 +1,98 @@
 #include "mainwindow/pelmoramainwindow.h"
 
-void PelmoraMainWindow::updateVideoInfo()
+#include "ui_pelmoramainwindow.h"
+
+#include "mainwindow/mainwindowlog.h"
+#include "mainwindow/telemetrytext.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
+#include "track/vofileinfomodel.h"
+#include "track/vogpsmodel.h"
+
+#include <QWebEnginePage>
+
+#include <vlc/vlc.h>
+
+void PelmoraMainWindow::showPlayTime()
 {
+    const int t = int(libvlc_media_player_get_time(m_mediaPlayer) / 1000);
+    const int len = int(libvlc_media_player_get_length(m_mediaPlayer) / 1000);
+    m_ui->label_play_time->setText(QStringLiteral("%1/%2").arg(formatPlayTime(t), formatPlayTime(len)));
 }
 
 void PelmoraMainWindow::updateProgress()
 {
+    if (!m_mediaPlayer || !m_currentFile)
+        return;
+    const float pos = libvlc_media_player_get_position(m_mediaPlayer);
+    if (!m_sliderDragging) {
+        m_ui->horizontalSlider_progress->setValue(progressValue(pos));
+        // Not a drag: it only brings the mute button in line.
+        const int volume = libvlc_audio_get_volume(m_mediaPlayer);
+        if (float(m_ui->horizontalSlider_volume->value()) != float(volume))
+            m_ui->horizontalSlider_volume->setValue(volume);
+    }
+    showPlayTime();
+
+    const QList<VoGPSModel *> samples = m_currentFile->samples();
+    const int i = sampleIndexAt(samples.size(), pos);
+    if (i < 0)
+        return;
+    const VoGPSModel *s = samples.at(i);
+    m_ui->widget_draw_gsensor->setCurrentIndex(i);
+    m_ui->pushBtn_gsensor_x->setText(gsensorText('X', s->m_gx));
+    m_ui->pushBtn_gsensor_y->setText(gsensorText('Y', s->m_gy));
+    m_ui->pushBtn_gsensor_z->setText(gsensorText('Z', s->m_gz));
+    if (s->m_status != 'A')
+        return;
+
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    if (settings->mapType() == BaiduMap) {
+        m_ui->label_lng->setText(QString::number(s->m_bdLng, 'f', 4));
+        m_ui->label_lat->setText(QString::number(s->m_bdLat, 'f', 4));
+    } else {
+        qCWarning(lcMainWindow, "----------(N%f, E%f)", s->m_wgsLat, s->m_wgsLng);
+        m_ui->label_lng->setText(QString::number(s->m_wgsLng, 'f', 4));
+        m_ui->label_lat->setText(QString::number(s->m_wgsLat, 'f', 4));
+    }
+
+    if (s->m_speedKnot > m_maxSpeed)
+        m_maxSpeed = s->m_speedKnot;
+    const int unit = settings->speedUnit();
+    const SpeedReadout speed = speedReadout(unit, m_maxSpeed, s->m_speedKnot, s->m_speedKmh);
+    const TripTexts trip = tripTexts(*m_currentFile, unit);
+    m_ui->label_average_speed->setText(trip.average);
+    m_ui->label_driving_distance->setText(trip.distance);
+    m_ui->label_max_speed->setText(QStringLiteral("%1 %2").arg(speed.maximum).arg(speed.unit));
+    m_ui->label_draw_speed->setAngle(float(speed.needle));
+    m_ui->label_campass->setAngle(s->m_heading);
+
+    // The page's route holds the valid samples only.
+    m_ui->webview->page()->runJavaScript(QStringLiteral("startGPS(%1)").arg(routeIndexOf(samples, i)));
+}
+
+// A new player starts at the normal rate, and so does a resumed one: the
+// chosen rate is applied again at every Playing event.
+void PelmoraMainWindow::updateVideoInfo()
+{
+    qCWarning(lcMainWindow) << "PelmoraMainWindow::updateVideoInfo" << __LINE__;
+    if (!m_mediaPlayer)
+        return;
+    showPlayTime();
+    libvlc_media_player_set_rate(m_mediaPlayer, m_playRate);
 }
 
 void PelmoraMainWindow::on_pushBtn_gsensor_x_clicked()
 {
+    m_ui->widget_draw_gsensor->setShowX(!m_ui->pushBtn_gsensor_x->isChecked());
 }
 
 void PelmoraMainWindow::on_pushBtn_gsensor_y_clicked()
 {
+    m_ui->widget_draw_gsensor->setShowY(!m_ui->pushBtn_gsensor_y->isChecked());
 }
 
 void PelmoraMainWindow::on_pushBtn_gsensor_z_clicked()
 {
+    m_ui->widget_draw_gsensor->setShowZ(!m_ui->pushBtn_gsensor_z->isChecked());
 }

@@ -1,0 +1,66 @@
+#include "mainwindow/telemetrytext.h"
+
+#include "settings/settingcodes.h"
+#include "track/vofileinfomodel.h"
+#include "track/vogpsmodel.h"
+
+QString formatPlayTime(int seconds)
+{
+    const int h = seconds / 3600;
+    const int m = (seconds - h * 3600) / 60;
+    const int sec = seconds - (seconds / 60) * 60;
+    if (h > 0)
+        return QString::asprintf("%.2d:%.2d:%.2d", h, m, sec);
+    return QString::asprintf("%.2d:%.2d", m, sec);
+}
+
+int progressValue(float position)
+{
+    return int(position * 100.0f);
+}
+
+int sampleIndexAt(int sampleCount, float position)
+{
+    const int i = int(float(sampleCount) * position);
+    if (i < 0 || i >= sampleCount)
+        return -1;
+    return i;
+}
+
+int routeIndexOf(const QList<VoGPSModel *> &samples, int sample)
+{
+    int valid = 0;
+    for (int i = 0; i < sample && i < samples.size(); ++i) {
+        if (samples.at(i)->m_status == 'A')
+            ++valid;
+    }
+    return valid;
+}
+
+QString gsensorText(char axis, int raw)
+{
+    const float g = float(raw * 0.00390625);
+    return QStringLiteral("%1:%2G").arg(QLatin1Char(axis)).arg(QString::number(g, 'f', 4));
+}
+
+SpeedReadout speedReadout(int speedUnit, float maxSpeedKnot, float speedKnot, float speedKmh)
+{
+    SpeedReadout readout;
+    if (speedUnit == Knot) {
+        readout.unit = QStringLiteral("Knot");
+        readout.maximum = int(maxSpeedKnot);
+        readout.needle = int(speedKnot);
+    } else {
+        readout.unit = QStringLiteral("Km/h");
+        readout.maximum = int(float(maxSpeedKnot * 1.852));
+        readout.needle = int(speedKmh);
+    }
+    return readout;
+}
+
+TripTexts tripTexts(const VoFileInfoModel &file, int speedUnit)
+{
+    if (speedUnit == Knot)
+        return {file.averageSpeedKnotText(), file.distanceMileText()};
+    return {file.averageSpeedKmhText(), file.distanceKmText()};
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class VoFileInfoModel;
+class VoGPSModel;
+
+// "mm:ss", or "hh:mm:ss" from an hour on; at least two digits each.
+QString formatPlayTime(int seconds);
+
+// The progress slider's value for a player position between 0 and 1.
+int progressValue(float position);
+
+// The sample shown at a player position, the samples taken as evenly spread
+// over the file; -1 when there is none (no samples, the very end, no media).
+int sampleIndexAt(int sampleCount, float position);
+
+// The index of sample among the valid ('A') samples before it: the map
+// page's route holds only those.
+int routeIndexOf(const QList<VoGPSModel *> &samples, int sample);
+
+// "X:0.5000G" for axis 'X' and 128 raw counts (256 per g).
+QString gsensorText(char axis, int raw);
+
+// The speed read-outs in the chosen unit (settings code): the unit word, the
+// running maximum and the needle's value, all truncated to whole units.
+struct SpeedReadout {
+    QString unit;
+    int maximum = 0;
+    int needle = 0;
+};
+SpeedReadout speedReadout(int speedUnit, float maxSpeedKnot, float speedKnot, float speedKmh);
+
+// The file's average speed and distance texts in the chosen unit.
+struct TripTexts {
+    QString average;
+    QString distance;
+};
+TripTexts tripTexts(const VoFileInfoModel &file, int speedUnit);

@@ -1,0 +1,317 @@
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "app/platformsetup.h"
+#include "instruments/vocampasslabel.h"
+#include "instruments/vogpsspeedlabel.h"
+#include "instruments/vogsensorwidget.h"
+#include "mainwindow/telemetrytext.h"
+#include "playback/voopenglwidget.h"
+#include "playbackfixtures.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
+#include "track/vogpsmodel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <vlc/vlc.h>
+
+using namespace PlaybackFixtures;
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_messages << message;
+    g_previousHandler(type, context, message);
+}
+
+// Stands in for the map page: it records the marker steps it is asked for.
+const char kStandInPage[] = "<html><body><script>"
+                            "var steps = [];"
+                            "function initGPSLine(points) {}"
+                            "function clearGPSLine() {}"
+                            "function startGPS(index) { steps.push(index); }"
+                            "</script></body></html>";
+
+// The first samples void, the rest valid, in Shenzhen.
+QVector<FixtureRecord> shenzhenDrive(int count, int voidCount)
+{
+    QVector<FixtureRecord> records = drive(count);
+    for (int i = 0; i < count; ++i) {
+        records[i].status = i < voidCount ? 'V' : 'A';
+        records[i].lat = 2232.0f + 0.01f * i;
+        records[i].lng = 11403.0f + 0.02f * i;
+        records[i].speedKnot = i < voidCount ? 90.0f : float(i);
+    }
+    return records;
+}
+
+} // namespace
+
+class TestTelemetry : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        prepareApplicationPlatform();
+    }
+
+private:
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_dir;
+    std::unique_ptr<PelmoraMainWindow> m_window;
+
+    template<typename T = QLabel>
+    T *child(const char *name) const { return m_window->findChild<T *>(QString::fromLatin1(name)); }
+    QString text(const char *name) const { return child(name)->text(); }
+    QString buttonText(const char *name) const { return child<QPushButton>(name)->text(); }
+    void startPaused(VoFileInfoModel *file);
+    // Moves the paused player and lets the window show it; returns the sample shown.
+    int seekTo(double position, int sampleCount);
+    QString markerSteps();
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void followsPlayback();
+    void readoutsOfTheShownSample();
+    void voidSamplesAndBaiduPositions();
+    void axisButtonsHideCurves();
+    void rateAppliedToEveryPlayer();
+};
+
+void TestTelemetry::initTestCase()
+{
+    QVERIFY(m_settingsDir.isValid());
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
+void TestTelemetry::init()
+{
+    clearStore();
+    m_window = std::make_unique<PelmoraMainWindow>(nullptr);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *view = m_window->findChild<QWebEngineView *>(QStringLiteral("webview"));
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->setHtml(QString::fromLatin1(kStandInPage));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 10000);
+}
+
+void TestTelemetry::cleanup()
+{
+    m_window.reset();
+}
+
+void TestTelemetry::startPaused(VoFileInfoModel *file)
+{
+    m_window->playFile(file);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->mediaPlayer()), libvlc_Playing, 10000);
+    m_window->pausePlay();
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->mediaPlayer()), libvlc_Paused, 10000);
+}
+
+int TestTelemetry::seekTo(double position, int sampleCount)
+{
+    libvlc_media_player_t *player = m_window->mediaPlayer();
+    QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, position));
+    if (!QTest::qWaitFor([&] { return qAbs(libvlc_media_player_get_position(player) - position) < 0.04; }, 5000))
+        return -2;
+    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    return sampleIndexAt(sampleCount, libvlc_media_player_get_position(player));
+}
+
+QString TestTelemetry::markerSteps()
+{
+    QString steps;
+    bool done = false;
+    child<QWebEngineView>("webview")->page()->runJavaScript(QStringLiteral("steps.join(',')"),
+                                                            [&](const QVariant &result) {
+                                                                steps = result.toString();
+                                                                done = true;
+                                                            });
+    QTest::qWaitFor([&] { return done; }, 5000);
+    return steps;
+}
+
+void TestTelemetry::followsPlayback()
+{
+    auto file = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101500.MP4"), drive(30));
+    QVERIFY(file);
+    m_window->playFile(file.get());
+
+    // Only libVLC's time events move the displays.
+    QTRY_VERIFY_WITH_TIMEOUT(child<QSlider>("horizontalSlider_progress")->value() > 30, 10000);
+    QVERIFY(text("label_play_time").endsWith(QLatin1String("/00:03")));
+    QVERIFY(text("label_play_time") != QLatin1String("00:00/00:03"));
+    QVERIFY(buttonText("pushBtn_gsensor_x") != QLatin1String("X:0.0000G"));
+    QVERIFY(text("label_max_speed").endsWith(QLatin1String(" Knot")));
+    QVERIFY(text("label_max_speed") != QLatin1String("0 Knot"));
+    QVERIFY(!markerSteps().isEmpty());
+    // libVLC's volume reached the slider.
+    QCOMPARE(child<QSlider>("horizontalSlider_volume")->value(), libvlc_audio_get_volume(m_window->mediaPlayer()));
+
+    // Once stopped, a late time event changes nothing.
+    m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_stop"))->click();
+    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QCOMPARE(text("label_play_time"), QStringLiteral("00:00/00:00"));
+    QCOMPARE(buttonText("pushBtn_gsensor_x"), QStringLiteral("X:0.0000G"));
+    QCOMPARE(text("label_lng"), QStringLiteral("000.0000"));
+}
+
+void TestTelemetry::readoutsOfTheShownSample()
+{
+    auto file = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101600.MP4"), drive(30));
+    QVERIFY(file);
+    startPaused(file.get());
+
+    g_messages.clear();
+    g_previousHandler = qInstallMessageHandler(recordMessages);
+    const int i = seekTo(0.7, 30);
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY2(i > 0, qPrintable(QString::number(i)));
+    const VoGPSModel *s = file->samples().at(i);
+
+    QCOMPARE(buttonText("pushBtn_gsensor_x"), gsensorText('X', i));
+    QCOMPARE(buttonText("pushBtn_gsensor_y"), gsensorText('Y', -2 * i));
+    QCOMPARE(buttonText("pushBtn_gsensor_z"), QStringLiteral("Z:1.0000G"));
+    QCOMPARE(text("label_lng"), QString::number(s->m_wgsLng, 'f', 4));
+    QCOMPARE(text("label_lat"), QString::number(s->m_wgsLat, 'f', 4));
+    QVERIFY(g_messages.contains(QString::asprintf("----------(N%f, E%f)", s->m_wgsLat, s->m_wgsLng)));
+    QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Knot").arg(i));
+    QCOMPARE(text("label_average_speed"), file->averageSpeedKnotText());
+    QCOMPARE(text("label_driving_distance"), file->distanceMileText());
+    QCOMPARE(child<QSlider>("horizontalSlider_progress")->value(),
+             progressValue(libvlc_media_player_get_position(m_window->mediaPlayer())));
+    QTRY_VERIFY(markerSteps().endsWith(QStringLiteral(",%1").arg(i)) || markerSteps() == QString::number(i));
+
+    // The needles stand where the sample says: drawing them there again
+    // changes no pixel, a few degrees further does.
+    auto *speed = child<VoGPSSpeedLabel>("label_draw_speed");
+    auto *compass = child<VoCampassLabel>("label_campass");
+    const QImage speedShown = speed->grab().toImage();
+    const QImage compassShown = compass->grab().toImage();
+    speed->setAngle(float(i));
+    compass->setAngle(3.0 * i);
+    QCOMPARE(speed->grab().toImage(), speedShown);
+    QCOMPARE(compass->grab().toImage(), compassShown);
+    speed->setAngle(float(i + 5));
+    compass->setAngle(3.0 * i + 20);
+    QVERIFY(speed->grab().toImage() != speedShown);
+    QVERIFY(compass->grab().toImage() != compassShown);
+
+    // So does the chart's marker.
+    auto *chart = child<VoGsensorWidget>("widget_draw_gsensor");
+    const QImage chartShown = chart->grab().toImage();
+    chart->setCurrentIndex(i);
+    QCOMPARE(chart->grab().toImage(), chartShown);
+    chart->setCurrentIndex(i / 3);
+    QVERIFY(chart->grab().toImage() != chartShown);
+
+    // A step back shows the earlier sample and keeps the maximum.
+    const int earlier = seekTo(0.2, 30);
+    QVERIFY(earlier >= 0 && earlier < i);
+    QCOMPARE(buttonText("pushBtn_gsensor_x"), gsensorText('X', earlier));
+    QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Knot").arg(i));
+
+    // The unit is read at every update.
+    KdDefaultSettings::instance()->setSpeedUnit(KmPerHour);
+    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Km/h").arg(int(float(i * 1.852))));
+    QCOMPARE(text("label_average_speed"), file->averageSpeedKmhText());
+    QCOMPARE(text("label_driving_distance"), file->distanceKmText());
+}
+
+void TestTelemetry::voidSamplesAndBaiduPositions()
+{
+    KdDefaultSettings::instance()->setMapType(BaiduMap);
+    auto file = makeRecording(m_dir.path(), QStringLiteral("2024_0520_103000.MP4"), shenzhenDrive(30, 15));
+    QVERIFY(file);
+    startPaused(file.get());
+    // What the first frames showed goes; the marker steps start afresh.
+    child<QWebEngineView>("webview")->page()->runJavaScript(QStringLiteral("steps = []"));
+    m_window->resetTelemetry();
+
+    // A void sample moves the G read-outs only.
+    const int v = seekTo(0.3, 30);
+    QVERIFY2(v >= 0 && v < 15, qPrintable(QString::number(v)));
+    QCOMPARE(buttonText("pushBtn_gsensor_x"), gsensorText('X', v));
+    QCOMPARE(text("label_lng"), QStringLiteral("000.0000"));
+    QCOMPARE(text("label_max_speed"), QStringLiteral("0 Knot"));
+    QCOMPARE(markerSteps(), QString());
+
+    // A valid one shows the Baidu datum's position; the maximum counts valid
+    // samples only; the marker steps along the route of valid samples.
+    const int a = seekTo(0.8, 30);
+    QVERIFY2(a >= 15, qPrintable(QString::number(a)));
+    const VoGPSModel *s = file->samples().at(a);
+    QVERIFY(qAbs(s->m_bdLng - s->m_wgsLng) > 0.001);
+    QCOMPARE(text("label_lng"), QString::number(s->m_bdLng, 'f', 4));
+    QCOMPARE(text("label_lat"), QString::number(s->m_bdLat, 'f', 4));
+    QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Knot").arg(a));
+    const QStringList steps = markerSteps().split(QLatin1Char(','));
+    QCOMPARE(QSet<QString>(steps.begin(), steps.end()), QSet<QString>{QString::number(a - 15)});
+}
+
+void TestTelemetry::axisButtonsHideCurves()
+{
+    auto file = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101700.MP4"), drive(30));
+    QVERIFY(file);
+    startPaused(file.get());
+    auto *chart = child<VoGsensorWidget>("widget_draw_gsensor");
+    auto *y = child<QPushButton>("pushBtn_gsensor_y");
+    const QImage all = chart->grab().toImage();
+
+    QTest::mouseClick(y, Qt::LeftButton);
+    QVERIFY(y->isChecked());
+    const QImage withoutY = chart->grab().toImage();
+    QVERIFY(withoutY != all);
+    chart->setShowY(false);
+    QCOMPARE(chart->grab().toImage(), withoutY);
+
+    QTest::mouseClick(y, Qt::LeftButton);
+    QVERIFY(!y->isChecked());
+    QCOMPARE(chart->grab().toImage(), all);
+}
+
+void TestTelemetry::rateAppliedToEveryPlayer()
+{
+    auto first = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101800.MP4"), drive(10));
+    auto second = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101900.MOV"), drive(10), baseMov());
+    QVERIFY(first && second);
+    m_window->playFile(first.get());
+    QTest::mouseClick(child<QPushButton>("pushBtn_speed_fast_2"), Qt::LeftButton);
+    QCOMPARE(libvlc_media_player_get_rate(m_window->mediaPlayer()), 2.5f);
+
+    m_window->pausePlay();
+    m_window->resumePlay();
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->mediaPlayer()), libvlc_Playing, 10000);
+    QCOMPARE(libvlc_media_player_get_rate(m_window->mediaPlayer()), 2.5f);
+
+    // A new player starts at the normal rate; its Playing event brings the
+    // chosen one back.
+    QMetaObject::invokeMethod(m_window.get(), "stopPlay");
+    m_window->playFile(second.get());
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->mediaPlayer()), libvlc_Playing, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_rate(m_window->mediaPlayer()), 2.5f, 5000);
+    QVERIFY(child<QPushButton>("pushBtn_speed_fast_2")->isChecked());
+    QVERIFY(!child<QPushButton>("pushBtn_speed_normal")->isChecked());
+}
+
+QTEST_MAIN(TestTelemetry)
+#include "tst_telemetry.moc"
