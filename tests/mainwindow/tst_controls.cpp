@@ -72,6 +72,7 @@ private slots:
     void progressDrag();
     void clickOnProgressSeeks();
     void volumeAndMute();
+    void snapshotWritesJpeg_data();
     void snapshotWritesJpeg();
     void fullScreenAndBack();
     void zoomButtonsAndKeys();
@@ -321,12 +322,24 @@ void TestControls::volumeAndMute()
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_volume(player), 60, 5000);
 }
 
+void TestControls::snapshotWritesJpeg_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("while playing") << false;
+    QTest::newRow("while paused") << true;
+}
+
 void TestControls::snapshotWritesJpeg()
 {
+    QFETCH(bool, paused);
     QTemporaryDir snaps;
     QVERIFY(snaps.isValid());
     KdDefaultSettings::instance()->setSnapDir(snaps.path());
     startPlaying();
+    if (paused) {
+        m_window->pausePlay();
+        QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Paused), 5000);
+    }
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     QTest::mouseClick(child("pushBtn_capture"), Qt::LeftButton);
