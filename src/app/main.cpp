@@ -16,6 +16,8 @@ int main(int argc, char **argv)
 
     auto *window = new PelmoraMainWindow(nullptr);
     window->show();
+    // Recordings named on the command line, as "Open with" passes them.
+    window->openFiles(QCoreApplication::arguments().mid(1));
 
     const int code = app.exec();
     delete window;

@@ -60,6 +60,9 @@ public:
     void refreshFileList();
     // The local video files among dropped URLs, in their order.
     QStringList videoFilesFromUrls(const QList<QUrl> &urls) const;
+    // Files named on the command line: the recordings among them join the
+    // playlist as dropped ones do, and the first plays.
+    void openFiles(const QStringList &paths);
 
     int playState() const { return m_playState; }
     float playRate() const { return m_playRate; }

@@ -80,6 +80,18 @@ QStringList PelmoraMainWindow::videoFilesFromUrls(const QList<QUrl> &urls) const
     return files;
 }
 
+void PelmoraMainWindow::openFiles(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isFile())
+            urls << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    }
+    const QStringList files = videoFilesFromUrls(urls);
+    if (!files.isEmpty())
+        addFilesAndPlayFirst(files);
+}
+
 void PelmoraMainWindow::addFilesAndPlayFirst(const QStringList &files)
 {
     for (const QString &path : files)

@@ -128,6 +128,7 @@ private slots:
     void dragEnterAcceptsRecordingsOnly();
     void dropSortsAndPlaysFirst();
     void dropOfTsRecordingPlays();
+    void commandLineFilesPlay();
     void duplicatesReuseTheirEntry();
     void openDialogAddsSortsAndRemembers();
     void cancelledDialogChangesNothing();
@@ -265,6 +266,25 @@ void TestPlaylist::dropSortsAndPlaysFirst()
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_window->findChild<VoOpenGLWidget *>()), 10000);
     // A drop leaves the dialog's folder alone.
     QCOMPARE(KdDefaultSettings::instance()->videoDir(), QString());
+}
+
+void TestPlaylist::commandLineFilesPlay()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    const QString b = recording(QStringLiteral("b.MP4"), 2);
+    const QString notes = path(QStringLiteral("notes.txt"));
+    QFile(notes).open(QIODevice::WriteOnly);
+
+    // Relative paths as a shell gives them; a missing file and a folder are skipped.
+    QDir::setCurrent(m_dir->path());
+    m_window->openFiles({QStringLiteral("b.MP4"), QStringLiteral("missing.mp4"), notes, QStringLiteral("."), a});
+    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
+    QCOMPARE(m_window->currentFile()->filePath(), b);
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+
+    m_window->openFiles({notes});
+    QCOMPARE(m_window->fileList().size(), 2);
+    QCOMPARE(m_window->currentFile()->filePath(), b);
 }
 
 void TestPlaylist::dropOfTsRecordingPlays()
