@@ -1,6 +1,6 @@
 # Sourced by the viewer's end-to-end tests: an X server of the test's own with
 # a window manager, and the viewer started on it.
-#   start_session; start_viewer VIEWER   -> $viewer_pid, $window
+#   start_session; start_viewer VIEWER [FILE...]   -> $viewer_pid, $window
 set -euo pipefail
 work=$(mktemp -d)
 cleanup() {
@@ -22,7 +22,7 @@ start_session() {
 }
 
 start_viewer() {
-  "$1" >"$work/viewer.log" 2>&1 &
+  "$@" >"$work/viewer.log" 2>&1 &
   viewer_pid=$!
   window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$viewer_pid" | head -n 1)
   [ -n "$window" ] || { echo "the viewer showed no window"; cat "$work/viewer.log"; exit 1; }
