@@ -221,7 +221,9 @@ void PelmoraMainWindow::on_horizontalSlider_progress_valueChanged(int value)
 void PelmoraMainWindow::on_horizontalSlider_progress_sliderReleased()
 {
     m_sliderDragging = false;
-    if (!m_resumeAfterDrag)
+    // stopPlay disables the slider under the play mutex, which releases a
+    // held handle: a stopped playback has nothing to resume.
+    if (!m_resumeAfterDrag || m_playState == PlayStateStopped)
         return;
     QMutexLocker locker(&m_playMutex);
     if (!m_mediaPlayer)

@@ -70,6 +70,7 @@ private slots:
     void stepsPauseAndMoveOneSecond();
     void progressDrag_data();
     void progressDrag();
+    void stopWhileDraggingProgress();
     void clickOnProgressSeeks();
     void volumeAndMute();
     void snapshotWritesJpeg_data();
@@ -274,6 +275,21 @@ void TestControls::progressDrag()
         QVERIFY(child("pushBtn_play")->isChecked());
         QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Playing), 5000);
     }
+}
+
+void TestControls::stopWhileDraggingProgress()
+{
+    // The end of the file or closing the window may stop the playback while
+    // the handle is held; disabling the slider then releases it.
+    startPlaying();
+    auto *slider = child<QSlider>("horizontalSlider_progress");
+    slider->setSliderDown(true);
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "stopPlay"));
+
+    QVERIFY(!slider->isSliderDown());
+    QCOMPARE(m_window->playState(), int(PlayStateStopped));
+    QVERIFY(!child("pushBtn_play")->isChecked());
+    QCOMPARE(vlcState(m_window.get()), int(libvlc_Stopped));
 }
 
 void TestControls::clickOnProgressSeeks()
