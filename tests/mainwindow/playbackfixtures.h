@@ -71,6 +71,15 @@ inline void clearStore()
     store.sync();
 }
 
+// A main window on an empty store, shown; the caller waits for it to be exposed.
+inline std::unique_ptr<PelmoraMainWindow> freshWindow()
+{
+    clearStore();
+    auto window = std::make_unique<PelmoraMainWindow>(nullptr);
+    window->show();
+    return window;
+}
+
 // The rendered picture has colour in it (the test pattern), not the black
 // of a renderer without a frame.
 inline bool showsColour(VoOpenGLWidget *renderer)

@@ -91,9 +91,7 @@ void TestControls::initTestCase()
 
 void TestControls::init()
 {
-    clearStore();
-    m_window = std::make_unique<PelmoraMainWindow>(nullptr);
-    m_window->show();
+    m_window = freshWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 

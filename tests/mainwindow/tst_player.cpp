@@ -78,9 +78,7 @@ void TestPlayer::initTestCase()
 
 void TestPlayer::init()
 {
-    clearStore();
-    m_window = std::make_unique<PelmoraMainWindow>(nullptr);
-    m_window->show();
+    m_window = freshWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 

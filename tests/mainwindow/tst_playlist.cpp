@@ -145,11 +145,9 @@ void TestPlaylist::initTestCase()
 
 void TestPlaylist::init()
 {
-    clearStore();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_window = std::make_unique<PelmoraMainWindow>(nullptr);
-    m_window->show();
+    m_window = freshWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 

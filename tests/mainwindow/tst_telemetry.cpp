@@ -103,9 +103,7 @@ void TestTelemetry::initTestCase()
 
 void TestTelemetry::init()
 {
-    clearStore();
-    m_window = std::make_unique<PelmoraMainWindow>(nullptr);
-    m_window->show();
+    m_window = freshWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     auto *view = m_window->findChild<QWebEngineView *>(QStringLiteral("webview"));
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
