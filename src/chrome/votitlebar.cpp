@@ -38,6 +38,8 @@ QString titleBarRules()
 QPushButton *makeButton(QWidget *parent, const QString &objectName)
 {
     auto *button = new QPushButton(parent);
+    // Space and the arrows belong to the window's player, not to a button.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setObjectName(objectName);
     return button;

@@ -8,6 +8,8 @@
 #include "settings/settingcodes.h"
 #include "track/vofileinfomodel.h"
 
+#include <QApplication>
+
 PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     : VoBasicWindow(parent)
     , m_ui(new Ui::PelmoraMainWindow)
@@ -48,6 +50,15 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     m_ui->widget_display->setKeepVideoAspect(settings->keepOriginalSize());
 
     g_mainWindow = this;
+
+    // Space and the arrows are the player's: the play widget holds the
+    // focus, and no other child takes it. The map's page widget takes it
+    // on every click whatever its policy, so it is handed straight back.
+    m_ui->widget_display->setFocus();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_ui->webview->isAncestorOf(now))
+            m_ui->widget_display->setFocus();
+    });
 
     // The frameless window is resized from its edges, except over the strip
     // under the title bar.

@@ -136,9 +136,6 @@ void KdPlayWidget::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     qCWarning(lcPlayback) << "key is" << key;
     switch (key) {
-    case Qt::Key_Escape:
-        emit enterFullscreenSignal();
-        break;
     case Qt::Key_Space:
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -147,6 +144,12 @@ void KdPlayWidget::keyPressEvent(QKeyEvent *event)
         emit playWidgetKeyEventSignal(key);
         break;
     default:
+        // The widget holds the window's focus: Escape only leaves full
+        // screen, and other keys (Ctrl+N) go on to the window.
+        if (key == Qt::Key_Escape && isFullScreen())
+            emit enterFullscreenSignal();
+        else
+            event->ignore();
         break;
     }
 }

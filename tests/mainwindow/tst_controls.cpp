@@ -77,6 +77,8 @@ private slots:
     void snapshotWritesJpeg();
     void fullScreenAndBack();
     void zoomButtonsAndKeys();
+    void keysReachThePlayerThroughFocus_data();
+    void keysReachThePlayerThroughFocus();
     void contextMenu();
 };
 
@@ -93,6 +95,8 @@ void TestControls::init()
 {
     m_window = freshWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestControls::cleanup()
@@ -130,7 +134,7 @@ void TestControls::pauseAndResume_data()
 {
     QTest::addColumn<int>("way");
     QTest::newRow("play button") << 0;
-    QTest::newRow("space on the window") << 1;
+    QTest::newRow("space on the focus widget") << 1;
     QTest::newRow("space on the play widget") << 2;
 }
 
@@ -142,7 +146,7 @@ void TestControls::pauseAndResume()
         if (way == 0)
             QTest::mouseClick(child("pushBtn_play"), Qt::LeftButton);
         else if (way == 1)
-            QTest::keyClick(m_window.get(), Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         else
             emit display()->playWidgetKeyEventSignal(Qt::Key_Space);
     };
@@ -407,12 +411,74 @@ void TestControls::zoomButtonsAndKeys()
 
     QTest::mouseClick(child("pushBtn_zoom_out"), Qt::LeftButton);
     QCOMPARE(level->text(), QStringLiteral("1X"));
-    QTest::keyClick(m_window.get(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(level->text(), QStringLiteral("2X"));
     emit display()->playWidgetKeyEventSignal(Qt::Key_Down);
     QCOMPARE(level->text(), QStringLiteral("1X"));
     QTest::mouseClick(child("pushBtn_zoom_in"), Qt::LeftButton);
     QCOMPARE(level->text(), QString());
+}
+
+void TestControls::keysReachThePlayerThroughFocus_data()
+{
+    QTest::addColumn<QString>("clickedFirst");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<int>("timeMove");
+
+    const QList<int> space{Qt::Key_Space};
+    QTest::newRow("space") << QString() << space << int(PlayStatePaused) << QString() << 0;
+    QTest::newRow("space after a G button") << QStringLiteral("pushBtn_gsensor_x") << space << int(PlayStatePaused) << QString() << 0;
+    QTest::newRow("space after a title bar button") << QStringLiteral("ButtonMax") << space << int(PlayStatePaused) << QString() << 0;
+    QTest::newRow("space after the map") << QStringLiteral("webview") << space << int(PlayStatePaused) << QString() << 0;
+    QTest::newRow("left after the volume") << QStringLiteral("horizontalSlider_volume") << QList<int>{Qt::Key_Left}
+                                           << int(PlayStatePaused) << QString() << -1;
+    QTest::newRow("right after the map") << QStringLiteral("webview") << QList<int>{Qt::Key_Right}
+                                         << int(PlayStatePaused) << QString() << 1;
+    QTest::newRow("up after a G button") << QStringLiteral("pushBtn_gsensor_y") << QList<int>{Qt::Key_Up, Qt::Key_Up}
+                                         << int(PlayStatePlaying) << QStringLiteral("2X") << 0;
+    QTest::newRow("down after the file list") << QStringLiteral("treeView_filelist")
+                                              << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}
+                                              << int(PlayStatePlaying) << QStringLiteral("1X") << 0;
+}
+
+// Keys go where the window system sends them: to the focus widget of the
+// active window, after the user clicked around in it.
+void TestControls::keysReachThePlayerThroughFocus()
+{
+    QFETCH(QString, clickedFirst);
+    QFETCH(QList<int>, keys);
+    startPlaying();
+    QFETCH(int, timeMove);
+    // A step either way stays inside the 3 s recording.
+    if (timeMove != 0) {
+        libvlc_media_player_set_time(m_window->mediaPlayer(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(vlcTime(m_window.get()) >= 1500, 5000);
+    }
+
+    if (!clickedFirst.isEmpty()) {
+        auto *target = child<QWidget>(qPrintable(clickedFirst));
+        QVERIFY2(target, qPrintable(clickedFirst));
+        if (clickedFirst == QLatin1String("webview")) {
+            QTRY_VERIFY_WITH_TIMEOUT(target->focusProxy(), 10000);
+            target = target->focusProxy();
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus, static_cast<QWidget *>(display()));
+
+    const qint64 before = vlcTime(m_window.get());
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+    QTEST(m_window->playState(), "state");
+    QTEST(display()->findChild<QLabel *>(QStringLiteral("label_zoom"))->text(), "zoom");
+    if (timeMove != 0)
+        QTRY_VERIFY_WITH_TIMEOUT((vlcTime(m_window.get()) - before) * timeMove >= 500, 5000);
+    QVERIFY(!child("pushBtn_gsensor_x")->isChecked() || clickedFirst == QLatin1String("pushBtn_gsensor_x"));
 }
 
 void TestControls::contextMenu()

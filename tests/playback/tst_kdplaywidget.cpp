@@ -277,7 +277,7 @@ void TestKdPlayWidget::keys_data()
     QTest::addColumn<int>("fullscreenSignals");
     QTest::addColumn<int>("forwarded");
 
-    QTest::newRow("Escape asks for full screen") << int(Qt::Key_Escape) << 1 << 0;
+    QTest::newRow("Escape outside full screen is the window's") << int(Qt::Key_Escape) << 0 << 0;
     QTest::newRow("Space") << int(Qt::Key_Space) << 0 << int(Qt::Key_Space);
     QTest::newRow("Left") << int(Qt::Key_Left) << 0 << int(Qt::Key_Left);
     QTest::newRow("Up") << int(Qt::Key_Up) << 0 << int(Qt::Key_Up);
@@ -351,6 +351,9 @@ void TestKdPlayWidget::fullScreenWindowRoundTrip()
     QTRY_COMPARE(renderer->size(), m_widget->size());
     m_widget->showFrame(frame.constData(), 16, 8);
     QCOMPARE(renderer->grabFramebuffer().pixelColor(10, 10), QColor(Qt::white));
+    QSignalSpy leave(m_widget, &KdPlayWidget::enterFullscreenSignal);
+    QTest::keyClick(m_widget, Qt::Key_Escape);
+    QCOMPARE(leave.count(), 1);
 
     m_widget->setWindowFlags(Qt::Widget);
     m_widget->showNormal();
