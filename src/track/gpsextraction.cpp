@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-const char *g_trackCachePath = nullptr;
+thread_local const char *g_trackCachePath = nullptr;
 
 namespace {
 

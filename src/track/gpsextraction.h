@@ -10,8 +10,9 @@ enum FileKind {
     FileKindTs = 2
 };
 
-// Output path of the extraction in progress; the extraction is not reentrant.
-extern const char *g_trackCachePath;
+// Output path of the extraction in progress on the calling thread: files are
+// extracted on several threads at once.
+extern thread_local const char *g_trackCachePath;
 
 // Writes the GPS log of the recording at videoPath to the track cache file at
 // cachePath, one line per record. Both paths are in the local 8-bit encoding.

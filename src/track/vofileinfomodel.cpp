@@ -38,14 +38,30 @@ QString pointElement(double lng, double lat)
 VoFileInfoModel::VoFileInfoModel(const QString &fileName, const QString &filePath, QObject *parent)
     : QObject(parent)
 {
-    build(fileName, filePath, KdFileManager::instance()->cacheDir());
+    setIdentity(fileName, filePath, KdFileManager::instance()->cacheDir());
+    loadTrack();
+    m_trackReady = true;
 }
 
 VoFileInfoModel::VoFileInfoModel(const QString &fileName, const QString &filePath,
                                  const QString &cacheDir, QObject *parent)
     : QObject(parent)
 {
-    build(fileName, filePath, cacheDir);
+    setIdentity(fileName, filePath, cacheDir);
+    loadTrack();
+    m_trackReady = true;
+}
+
+VoFileInfoModel::VoFileInfoModel(const QString &fileName, const QString &filePath, const QString &cacheDir,
+                                 DeferTrack, QObject *parent)
+    : QObject(parent)
+{
+    setIdentity(fileName, filePath, cacheDir);
+}
+
+QString VoFileInfoModel::identityPathOf(const QString &filePath)
+{
+    return QDir::toNativeSeparators(filePath);
 }
 
 FileKind VoFileInfoModel::fileKindOf(const QString &fileName)
@@ -64,13 +80,17 @@ QString VoFileInfoModel::cacheFileName(const QString &fileName)
     return fileName.section(QLatin1Char('.'), 0, 0) + QLatin1String(".txt");
 }
 
-void VoFileInfoModel::build(const QString &fileName, const QString &filePath, const QString &cacheDir)
+void VoFileInfoModel::setIdentity(const QString &fileName, const QString &filePath, const QString &cacheDir)
 {
     m_fileName = fileName;
     m_cachePath = QDir::toNativeSeparators(cacheDir + QLatin1Char('/') + cacheFileName(fileName));
-    m_filePath = QDir::toNativeSeparators(filePath);
+    m_filePath = identityPathOf(filePath);
     m_identityPath = m_filePath;
     m_fileInfo = QFileInfo(m_filePath);
+}
+
+void VoFileInfoModel::loadTrack()
+{
 
     const QByteArray videoPath = QFile::encodeName(m_filePath);
     const QByteArray cachePath = QFile::encodeName(m_cachePath);

@@ -29,6 +29,16 @@ public:
     // the viewer's cache).
     VoFileInfoModel(const QString &fileName, const QString &filePath, const QString &cacheDir,
                     QObject *parent = nullptr);
+    // Identity only (name, paths, file information): no track work until
+    // loadTrack(), and m_trackReady stays false. The playlist lists such a
+    // model at once and has its track built elsewhere.
+    struct DeferTrack {
+    };
+    VoFileInfoModel(const QString &fileName, const QString &filePath, const QString &cacheDir, DeferTrack,
+                    QObject *parent = nullptr);
+
+    // The identity path of a recording: its absolute path in native separators.
+    static QString identityPathOf(const QString &filePath);
 
     // Kind by case-insensitive substring: ".mp4", else ".mov", else ".ts",
     // else MOV.
@@ -69,9 +79,18 @@ public:
     unsigned int m_videoHeight = 0;
     // At least one sample has a non-zero G value on some axis.
     bool m_hasGsensor = false;
+    // The track may be read on the model's thread. True once the building
+    // constructors return; for a deferred model, set by whoever ran
+    // loadTrack() once the model is back on the thread that reads it.
+    bool m_trackReady = false;
+
+    // Extracts the GPS log into the track cache, reads it back into samples
+    // and derives the statistics, point lists and G series. Once per model,
+    // on the thread the model lives in: the samples become its children.
+    void loadTrack();
 
 private:
-    void build(const QString &fileName, const QString &filePath, const QString &cacheDir);
+    void setIdentity(const QString &fileName, const QString &filePath, const QString &cacheDir);
     void readTrackCache();
     void computeStatistics();
 

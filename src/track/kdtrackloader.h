@@ -1,0 +1,70 @@
+#ifndef KDTRACKLOADER_H
+#define KDTRACKLOADER_H
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+
+class VoFileInfoModel;
+
+// Builds the tracks of the playlist's models in worker threads, several
+// files at once, so that the thread that lists them keeps answering. A model
+// is made at once with its identity only; while its track is built the
+// model is on loan to a worker: until trackLoaded() nothing but its identity
+// (name, paths, file information) may be read, and it is given up only
+// through discard(). Lives on the thread that reads the models.
+class KdTrackLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KdTrackLoader(const QString &cacheDir, QObject *parent = nullptr);
+    // Waits for the builds in progress.
+    ~KdTrackLoader() override;
+
+    // A model for the recording at path with its track queued for building.
+    // The caller owns it (and gives it up through discard()).
+    VoFileInfoModel *load(const QString &path);
+    // Builds model's track before every other queued one, at once.
+    void prioritise(VoFileInfoModel *model);
+    // Deletes model now, or as soon as the worker building it is done.
+    void discard(VoFileInfoModel *model);
+    // Stops building: queued models stay without their track, and the
+    // running builds are waited for.
+    void shutDown();
+
+    bool isLoading(const VoFileInfoModel *model) const;
+    // Files of the current batch: every load() since the loader was last idle.
+    int batchSize() const { return m_batchSize; }
+    int batchDone() const { return m_batchDone; }
+
+signals:
+    // model's track is ready on the loader's thread.
+    void trackLoaded(VoFileInfoModel *model);
+    // done of total files of the current batch are read; at done == total
+    // the batch is over and the next load() starts a new one.
+    void progressChanged(int done, int total);
+
+private:
+    void startQueued();
+    void start(VoFileInfoModel *model);
+    void finished(VoFileInfoModel *model);
+
+    QString m_cacheDir;
+    // Builds run on the loader's own pool, so that shutting down waits for
+    // them and nothing else.
+    QThreadPool m_pool;
+    int m_parallelBuilds;
+    QList<VoFileInfoModel *> m_queue;
+    QSet<VoFileInfoModel *> m_running;
+    QSet<VoFileInfoModel *> m_discarded;
+    // Recordings of the same name share a cache file: one build per file.
+    QSet<QString> m_busyCachePaths;
+    int m_batchSize = 0;
+    int m_batchDone = 0;
+    bool m_shutDown = false;
+};
+
+#endif

@@ -1,0 +1,213 @@
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+#include "track/kdtrackloader.h"
+#include "track/vofileinfomodel.h"
+#include "track/vogpsmodel.h"
+#include "trackfixtures.h"
+
+using namespace TrackFixtures;
+
+namespace {
+
+// Recording number n drives at n knots throughout, so every sample tells
+// which file it was read from.
+QVector<FixtureRecord> driveAt(int knots, int count = 40)
+{
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < count; ++i)
+        records << record('A', 3500.0f + 0.01f * i, 13545.0f, float(knots));
+    return records;
+}
+
+// Every sample of model came from the recording driven at knots, and the
+// model and its samples live on the calling thread.
+bool readOwnTrack(VoFileInfoModel *model, int knots, int count = 40)
+{
+    if (!model->m_trackReady || model->thread() != QThread::currentThread())
+        return false;
+    const QList<VoGPSModel *> samples = model->samples();
+    if (samples.size() != count)
+        return false;
+    for (const VoGPSModel *sample : samples) {
+        if (sample->m_speedKnot != float(knots) || sample->thread() != QThread::currentThread()
+            || sample->parent() != model)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestKdTrackLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void loadsEveryFileOnWorkers_data();
+    void loadsEveryFileOnWorkers();
+    void wantedTrackGoesFirst();
+    void discardedModelsAreNotReported();
+    void shutDownWaitsForRunningBuilds();
+
+private:
+    QString recording(const QString &folder, const QString &name, int knots, int count = 40);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_cacheDir;
+};
+
+void TestKdTrackLoader::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_cacheDir = m_dir->filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkpath(m_cacheDir));
+}
+
+void TestKdTrackLoader::cleanup()
+{
+    m_dir.reset();
+}
+
+QString TestKdTrackLoader::recording(const QString &folder, const QString &name, int knots, int count)
+{
+    const QString dir = m_dir->filePath(folder);
+    QDir().mkpath(dir);
+    return makeRecording(QDir(dir).filePath(name), driveAt(knots, count));
+}
+
+void TestKdTrackLoader::loadsEveryFileOnWorkers_data()
+{
+    QTest::addColumn<bool>("sameNames");
+    // Recordings of one name in two folders share a cache file: building
+    // them at the same time would mix their tracks.
+    QTest::newRow("fifty different names") << false;
+    QTest::newRow("pairs of one name in two folders") << true;
+}
+
+void TestKdTrackLoader::loadsEveryFileOnWorkers()
+{
+    QFETCH(bool, sameNames);
+    QStringList paths;
+    for (int i = 0; i < 50; ++i) {
+        const QString folder = sameNames ? QStringLiteral("card%1").arg(i % 2) : QStringLiteral("card");
+        const QString name = QStringLiteral("CLIP%1.MP4").arg(sameNames ? i / 2 : i, 4, 10, QLatin1Char('0'));
+        paths << recording(folder, name, i);
+    }
+
+    KdTrackLoader loader(m_cacheDir);
+    QSignalSpy loaded(&loader, &KdTrackLoader::trackLoaded);
+    QSignalSpy progress(&loader, &KdTrackLoader::progressChanged);
+    QList<VoFileInfoModel *> models;
+    for (const QString &path : qAsConst(paths)) {
+        VoFileInfoModel *model = loader.load(path);
+        // Listed at once, with what the list shows, before any track work.
+        QCOMPARE(model->fileName(), QFileInfo(path).fileName());
+        QCOMPARE(model->identityPath(), QDir::toNativeSeparators(path));
+        QVERIFY(!model->m_trackReady);
+        models << model;
+    }
+    QCOMPARE(loader.batchSize(), 50);
+
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 50, 30000);
+    QSet<VoFileInfoModel *> reported;
+    for (const QList<QVariant> &arguments : qAsConst(loaded))
+        reported.insert(arguments.at(0).value<VoFileInfoModel *>());
+    QCOMPARE(reported.size(), 50);
+    for (int i = 0; i < models.size(); ++i) {
+        QVERIFY2(reported.contains(models.at(i)), qPrintable(paths.at(i)));
+        QVERIFY2(readOwnTrack(models.at(i), i), qPrintable(paths.at(i)));
+        QVERIFY(!loader.isLoading(models.at(i)));
+    }
+    QCOMPARE(progress.last(), (QList<QVariant>{50, 50}));
+    QCOMPARE(loader.batchSize(), 0);
+    qDeleteAll(models);
+}
+
+void TestKdTrackLoader::wantedTrackGoesFirst()
+{
+    QStringList paths;
+    for (int i = 0; i < 80; ++i)
+        paths << recording(QStringLiteral("card"), QStringLiteral("CLIP%1.MP4").arg(i), i, 200);
+
+    KdTrackLoader loader(m_cacheDir);
+    QSignalSpy loaded(&loader, &KdTrackLoader::trackLoaded);
+    QList<VoFileInfoModel *> models;
+    for (const QString &path : qAsConst(paths))
+        models << loader.load(path);
+    VoFileInfoModel *wanted = models.last();
+    loader.prioritise(wanted);
+
+    QTRY_VERIFY_WITH_TIMEOUT(wanted->m_trackReady, 30000);
+    // Started at once beside the first few, not after the 79 before it.
+    QVERIFY2(loaded.size() < 40, qPrintable(QString::number(loaded.size())));
+    QVERIFY(readOwnTrack(wanted, 79, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 80, 30000);
+    qDeleteAll(models);
+}
+
+void TestKdTrackLoader::discardedModelsAreNotReported()
+{
+    QStringList paths;
+    for (int i = 0; i < 30; ++i)
+        paths << recording(QStringLiteral("card"), QStringLiteral("CLIP%1.MP4").arg(i), i, 400);
+
+    KdTrackLoader loader(m_cacheDir);
+    QSignalSpy loaded(&loader, &KdTrackLoader::trackLoaded);
+    QSignalSpy progress(&loader, &KdTrackLoader::progressChanged);
+    QList<VoFileInfoModel *> kept;
+    for (int i = 0; i < paths.size(); ++i) {
+        VoFileInfoModel *model = loader.load(paths.at(i));
+        // The first ones are running by now, the later ones still queued.
+        if (i % 3 == 0)
+            kept << model;
+        else
+            loader.discard(model);
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(progress.last(), (QList<QVariant>{30, 30}), 30000);
+    QCOMPARE(loaded.size(), kept.size());
+    for (int i = 0; i < kept.size(); ++i)
+        QVERIFY(readOwnTrack(kept.at(i), 3 * i, 400));
+    qDeleteAll(kept);
+}
+
+void TestKdTrackLoader::shutDownWaitsForRunningBuilds()
+{
+    QStringList paths;
+    for (int i = 0; i < 20; ++i)
+        paths << recording(QStringLiteral("card"), QStringLiteral("CLIP%1.MP4").arg(i), i, 2000);
+    QList<VoFileInfoModel *> models;
+    {
+        KdTrackLoader loader(m_cacheDir);
+        for (int i = 0; i < paths.size(); ++i) {
+            VoFileInfoModel *model = loader.load(paths.at(i));
+            if (i == 0)
+                loader.discard(model);
+            else
+                models << model;
+        }
+    }
+    // Every model is back on this thread, built or never started, and can be deleted here.
+    int built = 0;
+    for (VoFileInfoModel *model : qAsConst(models)) {
+        QCOMPARE(model->thread(), QThread::currentThread());
+        if (model->m_trackReady) {
+            QVERIFY(readOwnTrack(model, models.indexOf(model) + 1, 2000));
+            ++built;
+        }
+    }
+    QVERIFY(built < models.size());
+    qDeleteAll(models);
+}
+
+QTEST_GUILESS_MAIN(TestKdTrackLoader)
+#include "tst_kdtrackloader.moc"
