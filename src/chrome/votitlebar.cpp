@@ -153,6 +153,11 @@ void VoTitleBar::getRestoreInfo(QPoint &pos, QSize &size)
     size = m_restoreSize;
 }
 
+bool VoTitleBar::isMaximised() const
+{
+    return m_buttonType == MinMaxButton && m_buttonMax->isHidden();
+}
+
 void VoTitleBar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -173,13 +178,12 @@ void VoTitleBar::showMaximisedButtons(bool maximised)
 void VoTitleBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (m_buttonType == MinMaxButton) {
-        if (!m_buttonMax->isHidden()) {
-            showMaximisedButtons(true);
+        const bool maximise = !isMaximised();
+        showMaximisedButtons(maximise);
+        if (maximise)
             emit signalButtonMaxClicked();
-        } else {
-            showMaximisedButtons(false);
+        else
             emit signalButtonRestoreClicked();
-        }
     }
     QWidget::mouseDoubleClickEvent(event);
 }
@@ -187,7 +191,7 @@ void VoTitleBar::mouseDoubleClickEvent(QMouseEvent *event)
 void VoTitleBar::mousePressEvent(QMouseEvent *event)
 {
     // A maximised window stays where it is.
-    if (m_buttonType != MinMaxButton || !m_buttonMax->isHidden()) {
+    if (!isMaximised()) {
         m_isPressed = true;
         m_startMovePos = event->globalPos();
     }

@@ -29,6 +29,9 @@ public:
     void setButtonType(int type);
     void saveRestoreInfo(QPoint pos, QSize size);
     void getRestoreInfo(QPoint &pos, QSize &size);
+    // The window has been stretched over the screen by this bar and shows
+    // the restore button.
+    bool isMaximised() const;
 
 signals:
     void signalButtonMinClicked();

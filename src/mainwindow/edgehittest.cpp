@@ -1,5 +1,7 @@
 #include "mainwindow/edgehittest.h"
 
+#include <algorithm>
+
 EdgeHit edgeHitTest(QPoint pos, QSize size)
 {
     const int x = pos.x();
@@ -57,4 +59,39 @@ Qt::Edges edgesOf(EdgeHit hit)
         break;
     }
     return {};
+}
+
+QRect resizedGeometry(const QRect &geometry, Qt::Edges edges, QPoint delta, QSize minimum)
+{
+    QRect g = geometry;
+    if (edges & Qt::LeftEdge)
+        g.setLeft(std::min(g.left() + delta.x(), g.right() + 1 - minimum.width()));
+    if (edges & Qt::RightEdge)
+        g.setRight(std::max(g.right() + delta.x(), g.left() - 1 + minimum.width()));
+    if (edges & Qt::TopEdge)
+        g.setTop(std::min(g.top() + delta.y(), g.bottom() + 1 - minimum.height()));
+    if (edges & Qt::BottomEdge)
+        g.setBottom(std::max(g.bottom() + delta.y(), g.top() - 1 + minimum.height()));
+    return g;
+}
+
+Qt::CursorShape cursorOf(EdgeHit hit)
+{
+    switch (hit) {
+    case EdgeLeft:
+    case EdgeRight:
+        return Qt::SizeHorCursor;
+    case EdgeTop:
+    case EdgeBottom:
+        return Qt::SizeVerCursor;
+    case EdgeTopLeft:
+    case EdgeBottomRight:
+        return Qt::SizeFDiagCursor;
+    case EdgeTopRight:
+    case EdgeBottomLeft:
+        return Qt::SizeBDiagCursor;
+    case EdgeNone:
+        break;
+    }
+    return Qt::ArrowCursor;
 }

@@ -2,6 +2,7 @@
 #define EDGEHITTEST_H
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <Qt>
 
@@ -25,5 +26,13 @@ EdgeHit edgeHitTest(QPoint pos, QSize size);
 
 // The window edges a hit asks the window system to move.
 Qt::Edges edgesOf(EdgeHit hit);
+
+// The geometry after the given edges have followed the pointer by delta,
+// no smaller than minimum: the opposite edges stay where they are.
+QRect resizedGeometry(const QRect &geometry, Qt::Edges edges, QPoint delta, QSize minimum);
+
+// The pointer shape that tells which way a band resizes; Qt::ArrowCursor
+// outside every band.
+Qt::CursorShape cursorOf(EdgeHit hit);
 
 #endif

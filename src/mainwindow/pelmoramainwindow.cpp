@@ -20,6 +20,8 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     initTitleBar();
     m_titleBar->setTitleContent(QStringLiteral("Pelmora Viewer V01"), 9);
     setWindowTitle(QStringLiteral("Pelmora Viewer V01"));
+    // The play widget becomes a window of its own in full screen.
+    m_ui->widget_display->setWindowTitle(windowTitle());
     setAcceptDrops(true);
 
     // The first three are emitted on libVLC's event thread: the automatic
@@ -61,8 +63,8 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     });
 
     // The frameless window is resized from its edges, except over the strip
-    // under the title bar.
-    new KdEdgeResizer(this, m_ui->widget_bar);
+    // under the title bar and while it fills the screen.
+    new KdEdgeResizer(this, m_ui->widget_bar, [this] { return m_titleBar->isMaximised(); });
 }
 
 PelmoraMainWindow::~PelmoraMainWindow()

@@ -402,6 +402,8 @@ void TestPelmoraMainWindow::retranslation()
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Pelmora Viewer V01"));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("TitleContent"))->text(), QStringLiteral("Pelmora Viewer V01"));
+    // The title of the play widget's own window in full screen.
+    QCOMPARE(child(&window, "widget_display")->windowTitle(), QStringLiteral("Pelmora Viewer V01"));
     QCOMPARE(child<QLabel>(&window, "label_lng")->text(), QStringLiteral("139.6917"));
     QCOMPARE(child<QLabel>(&window, "label_play_time")->text(), QStringLiteral("01:05/01:02:05"));
     QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_x")->text(), QStringLiteral("X:0.5000G"));
