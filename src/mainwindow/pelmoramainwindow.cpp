@@ -73,6 +73,8 @@ PelmoraMainWindow::~PelmoraMainWindow()
     // is gone: releasing it waits for its threads.
     releaseVlc();
     qDeleteAll(m_fileList);
+    // The focus moves while the children go, and the form is gone by then.
+    disconnect(qApp, nullptr, this, nullptr);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     delete m_ui;
