@@ -112,14 +112,17 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setFont(font);
     const QFontMetrics metrics = painter->fontMetrics();
 
+    // A row is filled in once its file's track has been read.
+    const bool ready = file->m_trackReady;
+    const QColor grey = ready ? QColor(153, 153, 153) : QColor(187, 187, 187);
     const QRect sizeRect = fileSizeRect(top);
-    painter->setPen(QColor(153, 153, 153));
-    painter->drawText(sizeRect, Qt::AlignCenter,
-                      metrics.elidedText(fileSizeText(file->fileInfo().size()), Qt::ElideMiddle, sizeRect.width()));
+    painter->setPen(grey);
+    const QString size = ready ? fileSizeText(file->fileInfo().size()) : QStringLiteral("…");
+    painter->drawText(sizeRect, Qt::AlignCenter, metrics.elidedText(size, Qt::ElideMiddle, sizeRect.width()));
 
     const QRect nameRect = fileNameRect(top);
     const bool highlighted = file->m_isCurrent || (option.state & QStyle::State_MouseOver);
-    painter->setPen(highlighted ? QColor(74, 127, 235) : QColor(153, 153, 153));
+    painter->setPen(highlighted ? QColor(74, 127, 235) : grey);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                       metrics.elidedText(file->fileName(), Qt::ElideMiddle, nameRect.width()));
     painter->restore();

@@ -5,7 +5,9 @@
 #include "chrome/votitlebar.h"
 #include "mainwindow/kdedgeresizer.h"
 #include "settings/kddefaultsettings.h"
+#include "settings/kdfilemanager.h"
 #include "settings/settingcodes.h"
+#include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     : VoBasicWindow(parent)
     , m_ui(new Ui::PelmoraMainWindow)
+    , m_trackLoader(new KdTrackLoader(KdFileManager::instance()->cacheDir(), this))
 {
     m_ui->setupUi(this);
 
@@ -38,6 +41,8 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     connect(m_titleBar, &VoTitleBar::signalButtonCloseClicked, this, &PelmoraMainWindow::willCloseSlot);
     connect(m_ui->webview, &QWebEngineView::loadFinished, this, &PelmoraMainWindow::mapLoadFinishedSlot);
     connect(m_ui->horizontalSlider_progress, &VoProgressSlider::posChangedSignal, this, &PelmoraMainWindow::posChangedSlot);
+    connect(m_trackLoader, &KdTrackLoader::trackLoaded, this, &PelmoraMainWindow::trackLoadedSlot);
+    connect(m_trackLoader, &KdTrackLoader::progressChanged, this, &PelmoraMainWindow::trackProgressSlot);
 
     createVlcInstance();
 
@@ -72,6 +77,8 @@ PelmoraMainWindow::~PelmoraMainWindow()
     // A player still running would hand frames and events to a window that
     // is gone: releasing it waits for its threads.
     releaseVlc();
+    // The models on loan to the loader's workers come back first.
+    m_trackLoader->shutDown();
     qDeleteAll(m_fileList);
     // The focus moves while the children go, and the form is gone by then.
     disconnect(qApp, nullptr, this, nullptr);

@@ -13,6 +13,7 @@ class PelmoraMainWindow;
 }
 
 class QByteArray;
+class KdTrackLoader;
 class QPushButton;
 class VoFileInfoModel;
 struct libvlc_instance_t;
@@ -89,6 +90,8 @@ private slots:
     void updateVideoInfo();
     void updateProgress();
     void willDeleteFileSlot(QModelIndex index);
+    void trackLoadedSlot(VoFileInfoModel *file);
+    void trackProgressSlot(int done, int total);
     void showAppSettingSlot();
     void mapLoadFinishedSlot(bool isok);
     void posChangedSlot(double pos);
@@ -129,9 +132,11 @@ private:
     // Opens the settings dialog and applies what its Save changed.
     void runSettingsEntry();
     void releaseVlc();
-    // The listed entry for path, or a new model for it (listed false); every
-    // other entry loses its current mark.
-    VoFileInfoModel *findOrBuildFile(const QString &path, bool *listed);
+    // The listed entry for path, or a new model for it whose track is queued
+    // for building (listed false); every other entry loses its current mark.
+    VoFileInfoModel *findOrListFile(const QString &path, bool *listed);
+    // Shows the current file's route and G series, once its track is ready.
+    void showCurrentTrack();
     void addFilesAndPlayFirst(const QStringList &files);
     // "elapsed/total" from the player's time and length.
     void showPlayTime();
@@ -151,6 +156,8 @@ private:
     libvlc_instance_t *m_vlcInstance = nullptr;
     libvlc_media_player_t *m_mediaPlayer = nullptr;
     QList<VoFileInfoModel *> m_fileList;
+    // Builds the tracks of the listed files in worker threads.
+    KdTrackLoader *m_trackLoader;
     VoFileInfoModel *m_currentFile = nullptr;
     float m_maxSpeed = 0.0f;
     bool m_sliderDragging = false;

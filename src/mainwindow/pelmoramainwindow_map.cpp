@@ -26,12 +26,18 @@ void PelmoraMainWindow::loadMapPage()
 // few samples has an empty list, and the page draws nothing for it.
 void PelmoraMainWindow::showTrackOnMap()
 {
-    if (!m_currentFile)
+    if (!m_currentFile || !m_currentFile->m_trackReady)
         return;
     const QString points = KdDefaultSettings::instance()->mapType() == BaiduMap
         ? m_currentFile->baiduPointList()
         : m_currentFile->googlePointList();
     m_ui->webview->page()->runJavaScript(QStringLiteral("initGPSLine(%1)").arg(points));
+}
+
+void PelmoraMainWindow::showCurrentTrack()
+{
+    showTrackOnMap();
+    m_ui->widget_draw_gsensor->setModel(m_currentFile);
 }
 
 // A route sent before the page's script ran was lost; the new page gets it

@@ -4,6 +4,7 @@
 
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/planelayout.h"
+#include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 
 #include <QMessageBox>
@@ -170,8 +171,12 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
     m_currentFile = file;
     m_maxSpeed = 0.0f;
 
-    showTrackOnMap();
-    m_ui->widget_draw_gsensor->setModel(file);
+    // The picture does not wait for the track: the route, the chart and the
+    // read-outs join in when it is ready.
+    if (file->m_trackReady)
+        showCurrentTrack();
+    else
+        m_trackLoader->prioritise(file);
 
     libvlc_media_t *media = m_vlcInstance ? libvlc_media_new_path(m_vlcInstance, file->filePath().toUtf8().constData())
                                           : nullptr;

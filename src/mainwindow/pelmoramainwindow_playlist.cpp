@@ -5,6 +5,7 @@
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/playlistrules.h"
 #include "settings/kddefaultsettings.h"
+#include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 
 #include <QDragEnterEvent>
@@ -25,28 +26,27 @@ VoFileInfoModel *modelOfRow(const QModelIndex &index)
 
 } // namespace
 
-VoFileInfoModel *PelmoraMainWindow::findOrBuildFile(const QString &path, bool *listed)
+// A listed file is recognised by its path alone, before any track work.
+VoFileInfoModel *PelmoraMainWindow::findOrListFile(const QString &path, bool *listed)
 {
     const QFileInfo fi(path);
     qCWarning(lcMainWindow) << path << fi.fileName() << fi.absoluteFilePath();
-    VoFileInfoModel *model = new VoFileInfoModel(fi.fileName(), fi.absoluteFilePath(), nullptr);
-    *listed = false;
+    const QString identity = VoFileInfoModel::identityPathOf(fi.absoluteFilePath());
+    VoFileInfoModel *model = nullptr;
     for (VoFileInfoModel *entry : qAsConst(m_fileList)) {
-        if (!*listed && entry->identityPath() == model->identityPath()) {
-            delete model;
+        if (!model && entry->identityPath() == identity)
             model = entry;
-            *listed = true;
-        } else {
+        else
             entry->m_isCurrent = false;
-        }
     }
-    return model;
+    *listed = model != nullptr;
+    return model ? model : m_trackLoader->load(path);
 }
 
 void PelmoraMainWindow::addFile(const QString &path)
 {
     bool listed = false;
-    VoFileInfoModel *model = findOrBuildFile(path, &listed);
+    VoFileInfoModel *model = findOrListFile(path, &listed);
     if (!listed)
         m_fileList.append(model);
 }
@@ -55,7 +55,7 @@ void PelmoraMainWindow::addAndPlayFile(const QString &path)
 {
     stopPlay();
     bool listed = false;
-    VoFileInfoModel *model = findOrBuildFile(path, &listed);
+    VoFileInfoModel *model = findOrListFile(path, &listed);
     model->m_isCurrent = true;
     if (!listed)
         m_fileList.append(model);
@@ -92,9 +92,15 @@ void PelmoraMainWindow::openFiles(const QStringList &paths)
         addFilesAndPlayFirst(files);
 }
 
+// The tracks are queued in the list's order, so that the rows fill in from
+// the top; the file that plays is built first.
 void PelmoraMainWindow::addFilesAndPlayFirst(const QStringList &files)
 {
-    for (const QString &path : files)
+    QStringList byTime = files;
+    std::stable_sort(byTime.begin(), byTime.end(), [](const QString &a, const QString &b) {
+        return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
+    });
+    for (const QString &path : qAsConst(byTime))
         addFile(path);
     refreshFileList();
     addAndPlayFile(files.first());
@@ -154,7 +160,25 @@ void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
     m_fileList.removeAll(model);
     refreshFileList();
     if (model != m_currentFile)
-        delete model;
+        m_trackLoader->discard(model);
+}
+
+void PelmoraMainWindow::trackLoadedSlot(VoFileInfoModel *file)
+{
+    m_ui->treeView_filelist->update(file->m_listIndex);
+    if (file != m_currentFile)
+        return;
+    showCurrentTrack();
+    if (m_playState != PlayStateStopped)
+        updateProgress();
+}
+
+// A bar in the list's header while a batch of several files is read.
+void PelmoraMainWindow::trackProgressSlot(int done, int total)
+{
+    m_ui->progressBar_loading->setMaximum(total);
+    m_ui->progressBar_loading->setValue(done);
+    m_ui->progressBar_loading->setVisible(total > 1 && done < total);
 }
 
 void PelmoraMainWindow::autoPlayNext()

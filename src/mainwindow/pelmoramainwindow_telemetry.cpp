@@ -33,6 +33,9 @@ void PelmoraMainWindow::updateProgress()
             m_ui->horizontalSlider_volume->setValue(volume);
     }
     showPlayTime();
+    // The track is still being built: the read-outs start when it is ready.
+    if (!m_currentFile->m_trackReady)
+        return;
 
     const QList<VoGPSModel *> samples = m_currentFile->samples();
     const int i = sampleIndexAt(samples.size(), pos);

@@ -6,18 +6,26 @@
 #include "playback/voopenglwidget.h"
 #include "playbackfixtures.h"
 #include "settings/kddefaultsettings.h"
+#include "track/kdtrackloader.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <vlc/vlc.h>
+
+#include <algorithm>
+#include <random>
 
 using namespace PlaybackFixtures;
 
@@ -111,6 +119,9 @@ private:
 
     // A recording with the given modification time, minutes after a fixed start.
     QString recording(const QString &name, int minute, const QString &base = baseMp4());
+    // The same with a track of count samples, made without building its model.
+    QString longRecording(const QString &name, int minute, int count);
+    KdTrackLoader *loader() const { return m_window->findChild<KdTrackLoader *>(); }
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
     bool dragEnter(const QStringList &paths);
     void drop(const QStringList &paths);
@@ -135,6 +146,9 @@ private slots:
     void doubleClick();
     void deleteRows();
     void endOfFilePlaysNextThenStops();
+    void manyRecordingsFillInInListOrder();
+    void addingAListedFileBuildsNothing();
+    void telemetryWaitsForTheTrack();
 };
 
 void TestPlaylist::initTestCase()
@@ -162,6 +176,18 @@ QString TestPlaylist::recording(const QString &name, int minute, const QString &
     std::unique_ptr<VoFileInfoModel> made = makeRecording(m_dir->path(), name, drive(8), base);
     if (!made)
         return QString();
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadWrite)
+        || !file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(10, minute)), QFileDevice::FileModificationTime))
+        qWarning("cannot date %s", qPrintable(name));
+    return path(name);
+}
+
+QString TestPlaylist::longRecording(const QString &name, int minute, int count)
+{
+    QString error;
+    if (!writeDashcamRecording(baseMp4(), path(name), drive(count), FixtureOptions(), &error))
+        qWarning("fixture: %s", qPrintable(error));
     QFile file(path(name));
     if (!file.open(QIODevice::ReadWrite)
         || !file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(10, minute)), QFileDevice::FileModificationTime))
@@ -427,6 +453,108 @@ void TestPlaylist::endOfFilePlaysNextThenStops()
     QCOMPARE(m_window->currentFile(), nullptr);
     QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MOV")}));
     QCOMPARE(rows(), names(m_window->fileList()));
+}
+
+void TestPlaylist::manyRecordingsFillInInListOrder()
+{
+    QStringList paths;
+    QStringList listed;
+    for (int i = 0; i < 50; ++i) {
+        const QString name = QStringLiteral("CLIP%1.MP4").arg(i, 2, 10, QLatin1Char('0'));
+        paths << longRecording(name, i, 1500);
+        listed << name;
+    }
+    QStringList dropped = paths;
+    std::shuffle(dropped.begin(), dropped.end(), std::mt19937(13));
+    const int first = paths.indexOf(dropped.first());
+
+    QList<VoFileInfoModel *> loadOrder;
+    connect(loader(), &KdTrackLoader::trackLoaded, this, [&](VoFileInfoModel *model) { loadOrder << model; });
+    drop(dropped);
+
+    // Listed at once, in time order, before their tracks are read.
+    QStringList expected = listed;
+    expected[first] += QLatin1Char('*');
+    QCOMPARE(rows(), expected);
+    auto *progress = m_window->findChild<QProgressBar *>(QStringLiteral("progressBar_loading"));
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->maximum(), 50);
+    QCOMPARE(playing(m_window.get()), listed.at(first));
+
+    // The window answers meanwhile: a double-click on the last row, still
+    // being read, plays it, and its track comes before the others'.
+    const QModelIndex last = row(QStringLiteral("CLIP49.MP4"));
+    VoFileInfoModel *wanted = m_window->fileList().last();
+    QVERIFY(!wanted->m_trackReady);
+    view()->scrollTo(last);
+    // As the window system delivers a double-click: press, release, press, double-click, release.
+    const QPoint at = view()->visualRect(last).center();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_window->currentFile(), wanted);
+    QCOMPARE(playing(m_window.get()), QStringLiteral("CLIP49.MP4"));
+    QTRY_VERIFY_WITH_TIMEOUT(wanted->m_trackReady, 30000);
+    QVERIFY2(loadOrder.indexOf(wanted) < 40, qPrintable(QString::number(loadOrder.indexOf(wanted))));
+
+    QTRY_COMPARE_WITH_TIMEOUT(loadOrder.size(), 50, 60000);
+    QVERIFY(!progress->isVisible());
+    for (VoFileInfoModel *file : m_window->fileList()) {
+        QVERIFY(file->m_trackReady);
+        QCOMPARE(file->samples().size(), 1500);
+    }
+    // The rest fill in from the top: the first ten read hold none of the last ten rows.
+    const QList<VoFileInfoModel *> list = m_window->fileList();
+    int seen = 0;
+    for (VoFileInfoModel *file : qAsConst(loadOrder)) {
+        const int r = list.indexOf(file);
+        if (file == wanted || r == first)
+            continue;
+        QVERIFY2(r < 40, qPrintable(file->fileName()));
+        if (++seen == 10)
+            break;
+    }
+    QCOMPARE(rows(), names(list));
+}
+
+void TestPlaylist::addingAListedFileBuildsNothing()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    drop({a});
+    VoFileInfoModel *entry = m_window->fileList().first();
+    QTRY_VERIFY_WITH_TIMEOUT(entry->m_trackReady, 10000);
+
+    // A build would write the cache file again.
+    QVERIFY(QFile::remove(entry->cachePath()));
+    QSignalSpy queued(loader(), &KdTrackLoader::progressChanged);
+    drop({a});
+    m_window->openFiles({a});
+    QCOMPARE(m_window->fileList(), QList<VoFileInfoModel *>{entry});
+    QCOMPARE(m_window->currentFile(), entry);
+    QCOMPARE(queued.size(), 0);
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(entry->cachePath()));
+    QCOMPARE(entry->samples().size(), 8);
+}
+
+void TestPlaylist::telemetryWaitsForTheTrack()
+{
+    // A long track takes a while to build, while the picture starts at once.
+    const QString trip = longRecording(QStringLiteral("trip.MP4"), 1, 36000);
+    drop({trip});
+    VoFileInfoModel *file = m_window->currentFile();
+    auto *lng = m_window->findChild<QLabel *>(QStringLiteral("label_lng"));
+    auto *gx = m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_gsensor_x"));
+    QElapsedTimer clock;
+    clock.start();
+    while (lng->text() == QLatin1String("000.0000") && clock.elapsed() < 30000) {
+        QVERIFY2(gx->text() == QLatin1String("X:0.0000G") || file->m_trackReady, "telemetry before the track");
+        QTest::qWait(1);
+    }
+    QVERIFY(file->m_trackReady);
+    QCOMPARE(file->samples().size(), 36000);
+    QVERIFY(lng->text() != QLatin1String("000.0000"));
 }
 
 QTEST_MAIN(TestPlaylist)
