@@ -4,6 +4,7 @@
 
 #include "chrome/votitlebar.h"
 #include "mainwindow/kdedgeresizer.h"
+#include "mainwindow/telemetrytext.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
 #include "settings/settingcodes.h"
@@ -93,7 +94,7 @@ void PelmoraMainWindow::resetTelemetry()
     m_ui->label_lng->setText(QStringLiteral("000.0000"));
     m_ui->label_lat->setText(QStringLiteral("00.0000"));
 
-    const QString unit = KdDefaultSettings::instance()->speedUnit() == Knot ? QStringLiteral("Knot") : QStringLiteral("Km/h");
+    const QString unit = speedUnitText(KdDefaultSettings::instance()->speedUnit());
     m_ui->label_max_speed->setText(QStringLiteral("0 %1").arg(unit));
 
     m_ui->label_draw_speed->setAngle(0.0f);
@@ -105,4 +106,7 @@ void PelmoraMainWindow::resetTelemetry()
 
     // Not a user drag, so it does not seek.
     m_ui->horizontalSlider_progress->setValue(0);
+    m_eventFractions.clear();
+    m_eventsFile = nullptr;
+    m_ui->horizontalSlider_progress->setMarks({});
 }

@@ -142,8 +142,16 @@ private:
     void showPlayTime();
     void selectSpeed(int speedButton, QPushButton *button);
     void stepOneSecond(bool forward);
-    // Space, Left, Right, Up and Down, from the window or the play widget.
+    // Space, Left, Right, Up and Down, N and Shift+N, from the window or the
+    // play widget.
     bool handlePlaybackKey(int key);
+    // The current file's G-sensor events as marks on the progress slider,
+    // found again when the file or the threshold changed.
+    void refreshEventMarks();
+    // Seeks to shortly before the next or previous G-sensor event.
+    void seekToEvent(bool forward);
+    void seekToNextEvent() { seekToEvent(true); }
+    void seekToPreviousEvent() { seekToEvent(false); }
 
     // libVLC's video callbacks (on its video output thread) read the current
     // file's frame size and hand frames to the play widget.
@@ -165,6 +173,11 @@ private:
     bool m_resumeAfterDrag = false;
     QMutex m_playMutex;
     float m_playRate = 1.0f;
+    // Where the current file's G-sensor events lie, as fractions of it, and
+    // the file and threshold they were found for.
+    QList<double> m_eventFractions;
+    const VoFileInfoModel *m_eventsFile = nullptr;
+    double m_eventsThreshold = 0.0;
 };
 
 // The window, for the libVLC video callbacks; set at the end of its constructor.

@@ -5,6 +5,7 @@
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/playbackcontrols.h"
 #include "playback/kddecodethread.h"
+#include "playback/playbackkeys.h"
 #include "settings/kddefaultsettings.h"
 #include "track/vofileinfomodel.h"
 
@@ -336,6 +337,16 @@ void PelmoraMainWindow::showCustomMenuSlot(void *data)
     connect(menu.addAction(aspectText), &QAction::triggered, this, &PelmoraMainWindow::keepVideoAspectSlot);
     connect(menu.addAction(tr("拍照")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_capture_clicked);
     connect(menu.addAction(tr("全屏")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_fullscreen_clicked);
+    menu.addSeparator();
+    refreshEventMarks();
+    QAction *next = menu.addAction(tr("下一个重力感应事件"));
+    next->setShortcut(Qt::Key_N);
+    QAction *previous = menu.addAction(tr("上一个重力感应事件"));
+    previous->setShortcut(Qt::SHIFT | Qt::Key_N);
+    next->setEnabled(!m_eventFractions.isEmpty());
+    previous->setEnabled(!m_eventFractions.isEmpty());
+    connect(next, &QAction::triggered, this, &PelmoraMainWindow::seekToNextEvent);
+    connect(previous, &QAction::triggered, this, &PelmoraMainWindow::seekToPreviousEvent);
 
     menu.exec(QCursor::pos());
 }
@@ -358,6 +369,12 @@ bool PelmoraMainWindow::handlePlaybackKey(int key)
     case Qt::Key_Down:
         m_ui->widget_display->on_pushBtn_zoomMin_clicked();
         return true;
+    case Qt::Key_N:
+        seekToEvent(true);
+        return true;
+    case Qt::SHIFT | Qt::Key_N:
+        seekToEvent(false);
+        return true;
     default:
         return false;
     }
@@ -370,11 +387,12 @@ void PelmoraMainWindow::playWidgetKeyEventSlot(int key)
 
 void PelmoraMainWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (!handlePlaybackKey(event->key())) {
-        if (event->key() == Qt::Key_Escape) {
+    const int key = playbackKeyCode(event->key(), event->modifiers());
+    if (!handlePlaybackKey(key)) {
+        if (key == Qt::Key_Escape) {
             if (m_ui->widget_display->isFullScreen())
                 on_pushBtn_fullscreen_clicked();
-        } else if (event->key() == Qt::Key_N && event->modifiers() == Qt::ControlModifier) {
+        } else if (key == (Qt::CTRL | Qt::Key_N)) {
             on_pushBtn_open_dir_clicked();
         }
     }

@@ -38,6 +38,7 @@ void PelmoraMainWindow::showCurrentTrack()
 {
     showTrackOnMap();
     m_ui->widget_draw_gsensor->setModel(m_currentFile);
+    refreshEventMarks();
 }
 
 // A route sent before the page's script ran was lost; the new page gets it

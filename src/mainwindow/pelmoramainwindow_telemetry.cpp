@@ -6,9 +6,11 @@
 #include "mainwindow/telemetrytext.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
+#include "track/gsensorevents.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
+#include <QMutexLocker>
 #include <QWebEnginePage>
 
 #include <vlc/vlc.h>
@@ -36,6 +38,7 @@ void PelmoraMainWindow::updateProgress()
     // The track is still being built: the read-outs start when it is ready.
     if (!m_currentFile->m_trackReady)
         return;
+    refreshEventMarks();
 
     const QList<VoGPSModel *> samples = m_currentFile->samples();
     const int i = sampleIndexAt(samples.size(), pos);
@@ -72,6 +75,44 @@ void PelmoraMainWindow::updateProgress()
 
     // The page's route holds the valid samples only.
     m_ui->webview->page()->runJavaScript(QStringLiteral("startGPS(%1)").arg(routeIndexOf(samples, i)));
+}
+
+void PelmoraMainWindow::refreshEventMarks()
+{
+    const double threshold = KdDefaultSettings::instance()->gsensorEventThreshold();
+    if (m_currentFile == m_eventsFile && threshold == m_eventsThreshold)
+        return;
+    // A track still being built has no samples yet: found once it is ready.
+    m_eventsFile = m_currentFile && m_currentFile->m_trackReady ? m_currentFile : nullptr;
+    m_eventsThreshold = threshold;
+    m_eventFractions.clear();
+    if (m_eventsFile) {
+        const QList<VoGPSModel *> samples = m_eventsFile->samples();
+        for (int sample : gsensorEventSamples(samples, threshold))
+            m_eventFractions << eventFraction(sample, samples.size());
+    }
+    m_ui->horizontalSlider_progress->setMarks(m_eventFractions);
+}
+
+void PelmoraMainWindow::seekToEvent(bool forward)
+{
+    if (!m_currentFile || m_playState == PlayStateStopped)
+        return;
+    refreshEventMarks();
+    {
+        QMutexLocker locker(&m_playMutex);
+        if (!m_mediaPlayer)
+            return;
+        const libvlc_time_t length = libvlc_media_player_get_length(m_mediaPlayer);
+        QList<qint64> times;
+        for (double fraction : qAsConst(m_eventFractions))
+            times << qint64(fraction * double(length));
+        const qint64 target = eventSeekTime(times, libvlc_media_player_get_time(m_mediaPlayer), forward);
+        if (target < 0)
+            return;
+        libvlc_media_player_set_time(m_mediaPlayer, target);
+    }
+    updateProgress();
 }
 
 // A new player starts at the normal rate, and so does a resumed one: the

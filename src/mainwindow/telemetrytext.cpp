@@ -1,6 +1,7 @@
 #include "mainwindow/telemetrytext.h"
 
 #include "settings/settingcodes.h"
+#include "track/speedunits.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
@@ -43,24 +44,47 @@ QString gsensorText(char axis, int raw)
     return QStringLiteral("%1:%2G").arg(QLatin1Char(axis)).arg(QString::number(g, 'f', 4));
 }
 
+QString speedUnitText(int speedUnit)
+{
+    switch (speedUnit) {
+    case Knot:
+        return QStringLiteral("Knot");
+    case MilePerHour:
+        return QStringLiteral("mph");
+    default:
+        return QStringLiteral("Km/h");
+    }
+}
+
 SpeedReadout speedReadout(int speedUnit, float maxSpeedKnot, float speedKnot, float speedKmh)
 {
     SpeedReadout readout;
-    if (speedUnit == Knot) {
-        readout.unit = QStringLiteral("Knot");
+    readout.unit = speedUnitText(speedUnit);
+    switch (speedUnit) {
+    case Knot:
         readout.maximum = int(maxSpeedKnot);
         readout.needle = int(speedKnot);
-    } else {
-        readout.unit = QStringLiteral("Km/h");
-        readout.maximum = int(float(maxSpeedKnot * 1.852));
+        break;
+    case MilePerHour:
+        readout.maximum = int(knotsToMph(maxSpeedKnot));
+        readout.needle = int(knotsToMph(speedKnot));
+        break;
+    default:
+        readout.maximum = int(float(maxSpeedKnot * kKmhPerKnot));
         readout.needle = int(speedKmh);
+        break;
     }
     return readout;
 }
 
 TripTexts tripTexts(const VoFileInfoModel &file, int speedUnit)
 {
-    if (speedUnit == Knot)
+    switch (speedUnit) {
+    case Knot:
         return {file.averageSpeedKnotText(), file.distanceMileText()};
-    return {file.averageSpeedKmhText(), file.distanceKmText()};
+    case MilePerHour:
+        return {file.averageSpeedMphText(), file.distanceStatuteMileText()};
+    default:
+        return {file.averageSpeedKmhText(), file.distanceKmText()};
+    }
 }

@@ -23,6 +23,9 @@ int routeIndexOf(const QList<VoGPSModel *> &samples, int sample);
 // "X:0.5000G" for axis 'X' and 128 raw counts (256 per g).
 QString gsensorText(char axis, int raw);
 
+// The unit word of a speed unit code: "Knot", "mph", else "Km/h".
+QString speedUnitText(int speedUnit);
+
 // The speed read-outs in the chosen unit (settings code): the unit word, the
 // running maximum and the needle's value, all truncated to whole units.
 struct SpeedReadout {

@@ -1,6 +1,7 @@
 #include "playback/kdplaywidget.h"
 #include "ui_kdplaywidget.h"
 
+#include "playback/playbackkeys.h"
 #include "playback/playbacklog.h"
 #include "playback/zoomgeometry.h"
 
@@ -133,7 +134,7 @@ void KdPlayWidget::wheelEvent(QWheelEvent *event)
 
 void KdPlayWidget::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
+    const int key = playbackKeyCode(event->key(), event->modifiers());
     qCWarning(lcPlayback) << "key is" << key;
     switch (key) {
     case Qt::Key_Space:
@@ -141,6 +142,8 @@ void KdPlayWidget::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
+    case Qt::Key_N:
+    case Qt::SHIFT | Qt::Key_N:
         emit playWidgetKeyEventSignal(key);
         break;
     default:

@@ -1,8 +1,10 @@
 #include "playback/voprogressslider.h"
 
 #include "playback/playbacklog.h"
+#include "playback/progressmarks.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 VoProgressSlider::VoProgressSlider(QWidget *parent)
     : QSlider(parent)
@@ -20,4 +22,24 @@ void VoProgressSlider::mousePressEvent(QMouseEvent *event)
     setValue(int(minimum() + (maximum() - minimum()) * pos));
     qCWarning(lcPlayback) << "clicked pos" << pos;
     emit posChangedSignal(pos);
+}
+
+void VoProgressSlider::setMarks(const QList<double> &fractions)
+{
+    if (fractions == m_marks)
+        return;
+    m_marks = fractions;
+    update();
+}
+
+void VoProgressSlider::paintEvent(QPaintEvent *event)
+{
+    QSlider::paintEvent(event);
+    if (m_marks.isEmpty())
+        return;
+    QPainter painter(this);
+    // Amber stands out from the blue played part and the grey rest.
+    const QColor colour = isEnabled() ? QColor(0xf5, 0xa6, 0x23) : QColor(0xdb, 0xdb, 0xdb);
+    for (double fraction : qAsConst(m_marks))
+        painter.fillRect(progressMarkRect(fraction, size()), colour);
 }

@@ -5,6 +5,8 @@
 
 #include <QMutexLocker>
 
+#include <cmath>
+
 KdDefaultSettings *KdDefaultSettings::instance()
 {
     // Never destroyed; the static initialisation is thread-safe, so a first
@@ -115,6 +117,21 @@ void KdDefaultSettings::setKeepOriginalSize(bool keep)
 {
     QMutexLocker lock(&m_mutex);
     write(g_settingKey_keepOriginalSize, keep ? 1 : 0);
+}
+
+double KdDefaultSettings::gsensorEventThreshold()
+{
+    QMutexLocker lock(&m_mutex);
+    bool ok = false;
+    const double g = m_settings.value(g_settingKey_gsensorEventThreshold).toDouble(&ok);
+    // Zero or less would make every sample an event.
+    return ok && g > 0.0 && std::isfinite(g) ? g : 0.5;
+}
+
+void KdDefaultSettings::setGsensorEventThreshold(double g)
+{
+    QMutexLocker lock(&m_mutex);
+    write(g_settingKey_gsensorEventThreshold, g);
 }
 
 int KdDefaultSettings::gsensorSupport()

@@ -33,6 +33,11 @@ public:
     bool keepOriginalSize();
     void setKeepOriginalSize(bool keep);
 
+    // How far, in g, the total acceleration must depart from 1 g for a
+    // G-sensor event; 0.5 when nothing (or nothing positive) is stored.
+    double gsensorEventThreshold();
+    void setGsensorEventThreshold(double g);
+
     int gsensorSupport();
     void setGsensorSupport(int code);
 

@@ -9,6 +9,7 @@ PELMORA_SETTING_KEY(g_settingKey_snapDir);
 PELMORA_SETTING_KEY(g_settingKey_videoDir);
 PELMORA_SETTING_KEY(g_settingKey_keepOriginalSize);
 PELMORA_SETTING_KEY(g_settingKey_videoSolution);
+PELMORA_SETTING_KEY(g_settingKey_gsensorEventThreshold);
 
 PELMORA_SETTING_KEY(g_settingKey_autoLogin);
 PELMORA_SETTING_KEY(g_settingKey_deviceInfo);

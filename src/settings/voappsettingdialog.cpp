@@ -24,7 +24,7 @@ const Choice kLanguages[] = {{QT_TRANSLATE_NOOP("VoAppSettingDialog", "Japanese"
                              {QT_TRANSLATE_NOOP("VoAppSettingDialog", "简体中文"), true}};
 const Choice kMaps[] = {{QT_TRANSLATE_NOOP("VoAppSettingDialog", "谷歌地图"), true},
                         {QT_TRANSLATE_NOOP("VoAppSettingDialog", "百度地图"), true}};
-const Choice kUnits[] = {{"Km/h", false}, {"Knot", false}};
+const Choice kUnits[] = {{"Km/h", false}, {"Knot", false}, {QT_TRANSLATE_NOOP("VoAppSettingDialog", "英里/小时"), true}};
 const Choice kGsensor[] = {{QT_TRANSLATE_NOOP("VoAppSettingDialog", "记录仪支持重力感应"), true},
                            {QT_TRANSLATE_NOOP("VoAppSettingDialog", "记录仪没有重力感应"), true}};
 
@@ -90,6 +90,7 @@ void VoAppSettingDialog::retranslateChoices()
 {
     renameChoices(m_ui->comboBox_language, choiceTexts(kLanguages));
     renameChoices(m_ui->comboBox_map, choiceTexts(kMaps));
+    renameChoices(m_ui->comboBox_unit, choiceTexts(kUnits));
     renameChoices(m_ui->comboBox_video_solution, choiceTexts(kGsensor));
 }
 

@@ -9,6 +9,7 @@
 
 #include "settings/kdfilemanager.h"
 #include "track/coordinateconversion.h"
+#include "track/speedunits.h"
 #include "track/tracklog.h"
 #include "track/vogpsmodel.h"
 
@@ -203,4 +204,14 @@ QString VoFileInfoModel::distanceMileText() const
     const float km = m_distance / 1000.0f;
     const float nauticalMiles = float(km / 1.852);
     return QStringLiteral("%1 mile").arg(QString::number(nauticalMiles, 'f', 1));
+}
+
+QString VoFileInfoModel::averageSpeedMphText() const
+{
+    return QStringLiteral("%1 mph").arg(truncated(knotsToMph(m_averageSpeed)));
+}
+
+QString VoFileInfoModel::distanceStatuteMileText() const
+{
+    return QStringLiteral("%1 mi").arg(QString::number(m_distance / kMetresPerMile, 'f', 1));
 }

@@ -68,7 +68,11 @@ public:
     QString averageSpeedKmhText() const;
     QString averageSpeedKnotText() const;
     QString distanceKmText() const;
+    // Nautical miles.
     QString distanceMileText() const;
+    QString averageSpeedMphText() const;
+    // Statute miles.
+    QString distanceStatuteMileText() const;
 
     // The file selected for playback; set by the playlist and by stopping.
     bool m_isCurrent = false;

@@ -15,12 +15,15 @@
 
 // Recordings for the player tests, made at test time from the base
 // recordings of the fixture tool (3 s, 320 x 240) and from this folder's own
-// (2 s, 200 x 120, white left half, black right half).
+// (2 s, 200 x 120, white left half, black right half; and 10 s of a test
+// pattern).
 namespace PlaybackFixtures {
 
 inline QString baseMp4() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"); }
 inline QString baseMov() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mov"); }
 inline QString halvesMp4() { return QStringLiteral(PELMORA_MAINWINDOW_FIXTURE_DIR "/halves.mp4"); }
+// 10 s, 160 x 120, a test pattern.
+inline QString tenSecondsMp4() { return QStringLiteral(PELMORA_MAINWINDOW_FIXTURE_DIR "/ten-seconds.mp4"); }
 
 // count valid samples; sample i drives at i knots, heading 3 * i degrees,
 // with G counts i, -2 * i and 256.

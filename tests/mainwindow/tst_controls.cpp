@@ -488,7 +488,8 @@ void TestControls::contextMenu()
     startPlaying();
     QVERIFY(display()->keepVideoAspect());
     const QStringList keeping{QStringLiteral("播放/暂停"), QStringLiteral("停止"), QStringLiteral("铺满屏幕"),
-                              QStringLiteral("拍照"), QStringLiteral("全屏")};
+                              QStringLiteral("拍照"), QStringLiteral("全屏"), QString(),
+                              QStringLiteral("下一个重力感应事件"), QStringLiteral("上一个重力感应事件")};
     QCOMPARE(contextMenuTexts(QStringLiteral("铺满屏幕")), keeping);
     QVERIFY(!display()->keepVideoAspect());
     QVERIFY(!KdDefaultSettings::instance()->keepOriginalSize());

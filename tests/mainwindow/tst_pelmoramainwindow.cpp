@@ -237,6 +237,7 @@ void TestPelmoraMainWindow::idleReadouts_data()
     QTest::newRow("empty store") << -1 << "0 Knot";
     QTest::newRow("Km/h") << int(KmPerHour) << "0 Km/h";
     QTest::newRow("Knot") << int(Knot) << "0 Knot";
+    QTest::newRow("mph") << int(MilePerHour) << "0 mph";
     QTest::newRow("unknown unit") << 4 << "0 Km/h";
 }
 

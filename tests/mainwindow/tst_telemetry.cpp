@@ -233,6 +233,22 @@ void TestTelemetry::readoutsOfTheShownSample()
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Km/h").arg(int(float(i * 1.852))));
     QCOMPARE(text("label_average_speed"), file->averageSpeedKmhText());
     QCOMPARE(text("label_driving_distance"), file->distanceKmText());
+
+    // Miles an hour: texts and needle follow, the dial behind stays as drawn.
+    auto *dial = child<QLabel>("label_speed_bg");
+    const QImage dialShown = dial->grab().toImage();
+    KdDefaultSettings::instance()->setSpeedUnit(MilePerHour);
+    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QCOMPARE(text("label_max_speed"), QStringLiteral("%1 mph").arg(int(float(i * 1852.0 / 1609.344))));
+    QCOMPARE(text("label_average_speed"), file->averageSpeedMphText());
+    QCOMPARE(text("label_driving_distance"), file->distanceStatuteMileText());
+    const QImage mphShown = speed->grab().toImage();
+    const VoGPSModel *now = file->samples().at(earlier);
+    speed->setAngle(float(int(now->m_speedKnot * 1852.0 / 1609.344)));
+    QCOMPARE(speed->grab().toImage(), mphShown);
+    speed->setAngle(float(int(now->m_speedKmh)));
+    QVERIFY(speed->grab().toImage() != mphShown);
+    QCOMPARE(dial->grab().toImage(), dialShown);
 }
 
 void TestTelemetry::voidSamplesAndBaiduPositions()

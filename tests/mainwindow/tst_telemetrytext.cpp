@@ -120,6 +120,8 @@ void TestTelemetryText::speeds_data()
     QTest::newRow("knot") << int(Knot) << 12.5f << 12.5f << 23.15f << QStringLiteral("Knot") << 12 << 12;
     QTest::newRow("km/h, maximum above the speed") << int(KmPerHour) << 54.0f << 10.0f << 18.52f
                                                    << QStringLiteral("Km/h") << 100 << 18;
+    // 12.5 knots are 14.38 mph; 54 knots 62.14 mph.
+    QTest::newRow("mph") << int(MilePerHour) << 54.0f << 12.5f << 23.15f << QStringLiteral("mph") << 62 << 14;
     QTest::newRow("unknown code reads as km/h") << 7 << 1.0f << 1.0f << 1.852f << QStringLiteral("Km/h") << 1 << 1;
 }
 

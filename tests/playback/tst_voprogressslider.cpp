@@ -1,5 +1,7 @@
 #include "playback/voprogressslider.h"
 
+#include "playback/progressmarks.h"
+
 #include <QtTest>
 
 class TestVoProgressSlider : public QObject
@@ -9,6 +11,9 @@ class TestVoProgressSlider : public QObject
 private slots:
     void pressJumpsToPoint_data();
     void pressJumpsToPoint();
+    void markRect_data();
+    void markRect();
+    void marksArePainted();
 };
 
 void TestVoProgressSlider::pressJumpsToPoint_data()
@@ -47,6 +52,53 @@ void TestVoProgressSlider::pressJumpsToPoint()
     QCOMPARE(positions.count(), 1);
     QCOMPARE(positions.at(0).at(0).toDouble(), pos);
     QTest::mouseRelease(&slider, mouseButton, Qt::NoModifier, QPoint(x, 10));
+}
+
+void TestVoProgressSlider::markRect_data()
+{
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("middle") << 0.5 << QSize(400, 20) << QRect(199, 6, 2, 8);
+    QTest::newRow("start stays inside") << 0.0 << QSize(400, 20) << QRect(0, 6, 2, 8);
+    QTest::newRow("end stays inside") << 1.0 << QSize(400, 20) << QRect(398, 6, 2, 8);
+    QTest::newRow("quarter of an odd width") << 0.25 << QSize(101, 15) << QRect(24, 3, 2, 8);
+    QTest::newRow("out of range clamps") << 1.5 << QSize(400, 20) << QRect(398, 6, 2, 8);
+}
+
+void TestVoProgressSlider::markRect()
+{
+    QFETCH(double, fraction);
+    QFETCH(QSize, size);
+    QFETCH(QRect, rect);
+    QCOMPARE(progressMarkRect(fraction, size), rect);
+}
+
+void TestVoProgressSlider::marksArePainted()
+{
+    VoProgressSlider slider;
+    slider.setOrientation(Qt::Horizontal);
+    slider.setRange(0, 100);
+    slider.setValue(0);
+    slider.resize(400, 20);
+    const QImage plain = slider.grab().toImage();
+    const QColor amber(0xf5, 0xa6, 0x23);
+    QVERIFY(plain.pixelColor(100, 10) != amber);
+
+    slider.setMarks({0.25, 0.75});
+    QCOMPARE(slider.marks(), (QList<double>{0.25, 0.75}));
+    const QImage marked = slider.grab().toImage();
+    for (int x : {99, 100, 299, 300})
+        QCOMPARE(marked.pixelColor(x, 10), amber);
+    QVERIFY(marked.pixelColor(200, 10) != amber);
+    // A press at a mark seeks to the mark's place.
+    QSignalSpy positions(&slider, &VoProgressSlider::posChangedSignal);
+    QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    QCOMPARE(positions.at(0).at(0).toDouble(), 0.25);
+
+    slider.setValue(0);
+    slider.setMarks({});
+    QCOMPARE(slider.grab().toImage().pixelColor(100, 10), plain.pixelColor(100, 10));
 }
 
 QTEST_MAIN(TestVoProgressSlider)

@@ -20,6 +20,8 @@ private slots:
     void snapDirMaterialisedOnFirstRead();
     void emptySnapDirStaysEmpty();
     void settersWriteThrough();
+    void eventThreshold_data();
+    void eventThreshold();
 
 private:
     QSettings m_raw{QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer"};
@@ -142,6 +144,32 @@ void TestKdDefaultSettings::settersWriteThrough()
     QCOMPARE(onDisk.value("g_settingKey_keepOriginalSize").toInt(), 0);
     QCOMPARE(onDisk.value("g_settingKey_videoSolution").toInt(), int(GsensorNotSupported));
     QCOMPARE(onDisk.value("g_settingKey_snapDir").toString(), QString("/tmp/snaps"));
+}
+
+void TestKdDefaultSettings::eventThreshold_data()
+{
+    QTest::addColumn<QVariant>("stored"); // invalid: nothing stored
+    QTest::addColumn<double>("threshold");
+    QTest::newRow("default") << QVariant() << 0.5;
+    QTest::newRow("saved") << QVariant(0.8) << 0.8;
+    QTest::newRow("as text in the file") << QVariant("0.25") << 0.25;
+    QTest::newRow("not a number") << QVariant("high") << 0.5;
+    QTest::newRow("zero would flag every sample") << QVariant(0.0) << 0.5;
+    QTest::newRow("negative") << QVariant(-1.0) << 0.5;
+}
+
+void TestKdDefaultSettings::eventThreshold()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(double, threshold);
+    if (stored.isValid())
+        m_raw.setValue("g_settingKey_gsensorEventThreshold", stored);
+    m_raw.sync();
+    KdDefaultSettings *s = KdDefaultSettings::instance();
+    QCOMPARE(s->gsensorEventThreshold(), threshold);
+    s->setGsensorEventThreshold(1.25);
+    QSettings onDisk(QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer");
+    QCOMPARE(onDisk.value("g_settingKey_gsensorEventThreshold").toDouble(), 1.25);
 }
 
 QTEST_GUILESS_MAIN(TestKdDefaultSettings)

@@ -143,7 +143,7 @@ void TestVoAppSettingDialog::widgets_data()
     QTest::newRow("map label") << "label_10" << QRect(30, 107, 131, 30) << true << QStringList();
     QTest::newRow("map") << "comboBox_map" << QRect(170, 107, 161, 30) << true << QStringList{"谷歌地图", "百度地图"};
     QTest::newRow("unit label") << "label_11" << QRect(30, 154, 131, 30) << true << QStringList();
-    QTest::newRow("unit") << "comboBox_unit" << QRect(170, 154, 161, 30) << true << QStringList{"Km/h", "Knot"};
+    QTest::newRow("unit") << "comboBox_unit" << QRect(170, 154, 161, 30) << true << QStringList{"Km/h", "Knot", "英里/小时"};
     QTest::newRow("g-sensor label") << "label_gsensor" << QRect(30, 201, 131, 30) << false << QStringList();
     QTest::newRow("g-sensor") << "comboBox_video_solution" << QRect(170, 201, 161, 30) << false
                               << QStringList{"记录仪支持重力感应", "记录仪没有重力感应"};
@@ -196,7 +196,7 @@ void TestVoAppSettingDialog::saveStoresEverything()
 {
     QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr);
     const int result = runModal(dialog, [&] {
-        dialog->findChild<QComboBox *>("comboBox_unit")->setCurrentIndex(KmPerHour);
+        dialog->findChild<QComboBox *>("comboBox_unit")->setCurrentIndex(MilePerHour);
         dialog->findChild<QPushButton *>("pushBtn_ok")->click();
     });
     QCOMPARE(result, int(QDialog::Accepted));
@@ -204,7 +204,7 @@ void TestVoAppSettingDialog::saveStoresEverything()
 
     QCOMPARE(m_raw.value("g_settingKey_language").toInt(), int(Japanese));
     QCOMPARE(m_raw.value("g_settingKey_mapType").toInt(), int(GoogleMap));
-    QCOMPARE(m_raw.value("g_settingKey_speedUnit").toInt(), int(KmPerHour));
+    QCOMPARE(m_raw.value("g_settingKey_speedUnit").toInt(), int(MilePerHour));
     QCOMPARE(m_raw.value("g_settingKey_videoSolution").toInt(), int(GsensorSupported));
     QVERIFY(m_raw.value("g_settingKey_snapDir").toString().endsWith("/Pictures"));
 
@@ -258,7 +258,7 @@ void TestVoAppSettingDialog::retranslates()
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
              (QStringList{"Japanese", "English", "Simplified Chinese"}));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_map")), (QStringList{"Google Map", "百度地图"}));
-    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot"}));
+    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot", "mph"}));
 
     QCoreApplication::removeTranslator(&g_translator);
     loadTranslator(Japanese);
@@ -266,6 +266,7 @@ void TestVoAppSettingDialog::retranslates()
     QTRY_COMPARE(dialog->findChild<QLabel *>("label_9")->text(), QString("言語選択："));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
              (QStringList{"日本語", "英語", "簡体中国語"}));
+    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot", "マイル/時"}));
     delete dialog;
 }
 

@@ -144,6 +144,9 @@ void TestVoFileInfoModel::statisticsAndTexts()
     QVERIFY2(qAbs(model->distance() - 111315.0f) < 5.0f, qPrintable(QString::number(model->distance())));
     QCOMPARE(model->distanceKmText(), QStringLiteral("111.3 Km"));
     QCOMPARE(model->distanceMileText(), QStringLiteral("60.1 mile"));
+    // 15.25 knots are 17.55 mph; 111.3 km are 69.2 statute miles.
+    QCOMPARE(model->averageSpeedMphText(), QStringLiteral("17 mph"));
+    QCOMPARE(model->distanceStatuteMileText(), QStringLiteral("69.2 mi"));
     QCOMPARE(model->fileName(), QStringLiteral("stats.mp4"));
     QCOMPARE(model->filePath(), QDir::toNativeSeparators(m_dir.filePath("stats.mp4")));
     QCOMPARE(model->identityPath(), model->filePath());

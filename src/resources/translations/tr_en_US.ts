@@ -100,6 +100,14 @@
         <translation>Enter Fullscreen</translation>
     </message>
     <message>
+        <source>下一个重力感应事件</source>
+        <translation>Next G-sensor event</translation>
+    </message>
+    <message>
+        <source>上一个重力感应事件</source>
+        <translation>Previous G-sensor event</translation>
+    </message>
+    <message>
         <source>删除</source>
         <translation>Delete</translation>
     </message>
@@ -189,6 +197,10 @@
     <message>
         <source>百度地图</source>
         <translation>百度地图</translation>
+    </message>
+    <message>
+        <source>英里/小时</source>
+        <translation>mph</translation>
     </message>
     <message>
         <source>记录仪支持重力感应</source>

@@ -100,6 +100,14 @@
         <translation>全画面</translation>
     </message>
     <message>
+        <source>下一个重力感应事件</source>
+        <translation>次のGセンサーイベント</translation>
+    </message>
+    <message>
+        <source>上一个重力感应事件</source>
+        <translation>前のGセンサーイベント</translation>
+    </message>
+    <message>
         <source>删除</source>
         <translation>削除</translation>
     </message>
@@ -189,6 +197,10 @@
     <message>
         <source>百度地图</source>
         <translation>Baiduマップ</translation>
+    </message>
+    <message>
+        <source>英里/小时</source>
+        <translation>マイル/時</translation>
     </message>
     <message>
         <source>记录仪支持重力感应</source>
