@@ -80,6 +80,7 @@ private slots:
     void initTestCase_data();
     void decodesInFfmpeg();
     void laidOutAsRecorded();
+    void gpsBlocksLaidOutAsRecorded();
     void playsInLibVlc();
 
 private:
@@ -148,6 +149,8 @@ void TestDashcamFixture::laidOutAsRecorded()
     if (options.layout == FixtureLayout::Mp4) {
         QCOMPARE(moovTypes.last(), QByteArray("gps "));
         QCOMPARE(moovTypes.contains("meta"), !options.boxBeforeGps.isEmpty());
+        // No handler of ffmpeg's metadata in front of the index.
+        QVERIFY(!bytes.mid(moov).contains("mdir"));
         return;
     }
     QCOMPARE(moovTypes, (QList<QByteArray>{"mvhd", "trak", "trak", "udta"}));
@@ -160,6 +163,35 @@ void TestDashcamFixture::laidOutAsRecorded()
     const int firstTrak = findBox(bytes.mid(moov), "trak");
     QCOMPARE(bytes.mid(moov + firstTrak).indexOf("soun") < bytes.mid(moov + firstTrak).indexOf("vide"),
              options.soundFirst);
+}
+
+void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
+{
+    QFETCH_GLOBAL(FixtureOptions, options);
+    const QByteArray bytes = readAll(make(options));
+    const int blockBytes = gpsBlockBytes(options.layout);
+    const bool oldForm = options.layout == FixtureLayout::Mov || options.form == RecordForm::Old;
+    const int recordAt = oldForm ? 48 : 16;
+    QVector<int> blocks;
+    for (int at = bytes.indexOf("freeGPS "); at >= 0; at = bytes.indexOf("freeGPS ", at + 1))
+        blocks.append(at - 4);
+    QCOMPARE(blocks.size(), someRecords().size());
+    for (int i = 0; i < blocks.size(); ++i) {
+        const QByteArray block = bytes.mid(blocks[i], blockBytes);
+        QCOMPARE(qFromBigEndian<quint32>(block.constData()), quint32(blockBytes));
+        // The length of the rest of the block, little-endian like the record.
+        QCOMPARE(qFromLittleEndian<quint32>(block.constData() + 12), quint32(blockBytes - 16));
+        QCOMPARE(block.mid(16, recordAt - 16), QByteArray(recordAt - 16, '\0'));
+        QCOMPARE(block.mid(recordAt, 64), encodeGpsRecord(someRecords()[i]));
+        QCOMPARE(block.mid(recordAt + 64), QByteArray(blockBytes - recordAt - 64, '\0'));
+    }
+    if (options.layout == FixtureLayout::Mp4) {
+        const int gps = bytes.lastIndexOf("gps ") - 4;
+        for (int i = 0; i < blocks.size(); ++i) {
+            QCOMPARE(qFromBigEndian<quint32>(bytes.constData() + gps + 16 + 8 * i), quint32(blocks[i]));
+            QCOMPARE(qFromBigEndian<quint32>(bytes.constData() + gps + 20 + 8 * i), quint32(blockBytes));
+        }
+    }
 }
 
 void TestDashcamFixture::playsInLibVlc()
