@@ -2,6 +2,7 @@
 
 #include "settings/settingcodes.h"
 #include "track/speedunits.h"
+#include "track/trackvalues.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
@@ -62,16 +63,16 @@ SpeedReadout speedReadout(int speedUnit, float maxSpeedKnot, float speedKnot, fl
     readout.unit = speedUnitText(speedUnit);
     switch (speedUnit) {
     case Knot:
-        readout.maximum = int(maxSpeedKnot);
-        readout.needle = int(speedKnot);
+        readout.maximum = truncatedToInt(maxSpeedKnot);
+        readout.needle = truncatedToInt(speedKnot);
         break;
     case MilePerHour:
-        readout.maximum = int(knotsToMph(maxSpeedKnot));
-        readout.needle = int(knotsToMph(speedKnot));
+        readout.maximum = truncatedToInt(knotsToMph(maxSpeedKnot));
+        readout.needle = truncatedToInt(knotsToMph(speedKnot));
         break;
     default:
-        readout.maximum = int(float(maxSpeedKnot * kKmhPerKnot));
-        readout.needle = int(speedKmh);
+        readout.maximum = truncatedToInt(float(maxSpeedKnot * kKmhPerKnot));
+        readout.needle = truncatedToInt(speedKmh);
         break;
     }
     return readout;

@@ -41,7 +41,7 @@ void convert_wgs84_to_gcj02(double lng, double lat, double *gcjLng, double *gcjL
     if (!VoChinaLocation::instance()->isInChina(lat, lng)) {
         *gcjLng = lng;
         *gcjLat = lat;
-        qCWarning(lcTrack) << "convert_wgs84_to_gcj02 is out of china";
+        qCDebug(lcTrack) << "convert_wgs84_to_gcj02 is out of china";
         return;
     }
     const double radLat = lat / 180.0 * pi;
@@ -59,7 +59,7 @@ void convert_gcj02_to_bd09(double lng, double lat, double *bdLng, double *bdLat)
     if (!VoChinaLocation::instance()->isInChina(lat, lng)) {
         *bdLng = lng;
         *bdLat = lat;
-        qCWarning(lcTrack) << "convert_gcj02_to_bd09 is out of china";
+        qCDebug(lcTrack) << "convert_gcj02_to_bd09 is out of china";
         return;
     }
     const double x = lng;
@@ -78,6 +78,6 @@ double gpsDistance(double lng1, double lat1, double lng2, double lat2)
     const double s2 = std::sin((lng1 * pi / 180.0 - lng2 * pi / 180.0) * 0.5);
     double d = std::asin(std::sqrt(s1 * s1 + std::cos(rad2) * std::cos(rad1) * s2 * s2)) * 2 * earthRadius;
     d = std::round(d * 10000.0) / 10000.0;
-    qCWarning(lcTrack, "--------(%f, %f) to (%f, %f)-----(%f)", lng1, lat1, lng2, lat2, d);
+    qCDebug(lcTrack, "--------(%f, %f) to (%f, %f)-----(%f)", lng1, lat1, lng2, lat2, d);
     return d;
 }

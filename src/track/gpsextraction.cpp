@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-thread_local const char *g_trackCachePath = nullptr;
+#include "track/tracklog.h"
+#include "track/trackvalues.h"
 
 namespace {
 
@@ -96,17 +97,25 @@ GpsRecord decodeRecord(const unsigned char *p)
     return r;
 }
 
-// Year rule, zero-coordinate rule, then one line. A record whose line would
-// not fit the reader's line length is garbage and gives no line.
-void writeRecordLine(FILE *cache, GpsRecord r)
+// Year rule, zero-coordinate rule, then one line. A position no map can
+// show (non-finite, beyond 90 or 180 degrees) is void like a zero one, and
+// values out of their range read 0, so no line ever holds nan or inf. A
+// record whose line would not fit the reader's line length gives no line.
+void appendRecordLine(std::string *lines, GpsRecord r)
 {
     if (r.year > 1000)
         r.year %= 1000;
-    if (r.status != 'V' && (r.lat == 0.0f || r.lng == 0.0f)) {
+    const bool plausible = isPlausiblePosition(degreesFromRaw(r.lat), degreesFromRaw(r.lng));
+    if (!plausible || (r.status != 'V' && (r.lat == 0.0f || r.lng == 0.0f))) {
         r.status = 'V';
         r.lat = 0.0f;
         r.lng = 0.0f;
     }
+    r.speed = plausibleSpeed(r.speed);
+    r.course = plausibleCourse(r.course);
+    r.gx = plausibleGCount(r.gx);
+    r.gy = plausibleGCount(r.gy);
+    r.gz = plausibleGCount(r.gz);
     char line[512] = {};
     const int length = snprintf(line, sizeof line,
                                 "%c20%.2d%.2d%.2d%.2d%.2d%.2d,%f,%c,%f,%c,%.2f,%.2f,%d,%d,%d\n",
@@ -115,7 +124,7 @@ void writeRecordLine(FILE *cache, GpsRecord r)
                                 double(r.speed), double(r.course), r.gx, r.gy, r.gz);
     if (length < 0 || length > maxLineLength)
         return;
-    fwrite(line, 1, size_t(length), cache);
+    lines->append(line, size_t(length));
 }
 
 bool isOneOf(const char *type, std::initializer_list<const char *> types)
@@ -175,67 +184,80 @@ FILE *openVideo(const char *videoPath, int64_t *fileSize)
         return nullptr;
     fseek(video, 0, SEEK_END);
     *fileSize = ftell(video);
-    printf("Filesize:%ld\n", long(*fileSize));
+    qCDebug(lcTrack, "Filesize:%ld", long(*fileSize));
     return video;
 }
 
 } // namespace
 
-bool extractGpsTrack(const char *videoPath, const char *cachePath, int fileKind)
+GpsLogStatus readGpsLog(const char *videoPath, int fileKind, std::string *lines)
 {
-    g_trackCachePath = cachePath;
+    lines->clear();
     switch (fileKind) {
     case FileKindMov:
-        return walkMovBoxes(videoPath);
+        return walkMovBoxes(videoPath, lines);
     case FileKindMp4:
-        return walkMp4Boxes(videoPath);
+        return walkMp4Boxes(videoPath, lines);
     default:
-        return false;
+        return GpsLogMissing;
     }
 }
 
-bool walkMp4Boxes(const char *videoPath)
+bool writeTrackCache(const char *cachePath, const std::string &lines)
+{
+    FILE *cache = fopen(cachePath, "w+");
+    if (!cache)
+        return false;
+    const bool written = fwrite(lines.data(), 1, lines.size(), cache) == lines.size();
+    return fclose(cache) == 0 && written;
+}
+
+bool extractGpsTrack(const char *videoPath, const char *cachePath, int fileKind)
+{
+    std::string lines;
+    return readGpsLog(videoPath, fileKind, &lines) == GpsLogFound && writeTrackCache(cachePath, lines);
+}
+
+GpsLogStatus walkMp4Boxes(const char *videoPath, std::string *lines)
 {
     int64_t fileSize = 0;
     FILE *video = openVideo(videoPath, &fileSize);
     if (!video)
-        return false;
-    bool reached = false;
+        return GpsLogUnreadable;
+    GpsLogStatus status = GpsLogMissing;
     int64_t offset = 0;
     BoxHeader box;
     while (offset >= 0 && uint64_t(offset) < uint64_t(fileSize)
            && readBoxHeader(video, fileSize, offset, &box)) {
-        printf("atom '%s'\n", box.type);
+        qCDebug(lcTrack, "atom '%s'", box.type);
         int64_t step = 0;
         if (isOneOf(box.type, {"ftyp", "frea", "mdat", "mvhd", "trak", "udta", "skip"})) {
             step = box.size;
         } else if (isOneOf(box.type, {"moov"})) {
-            printf("=======did find 'moov', offset 8 byte to find 'mvhd'=======\n");
+            qCDebug(lcTrack, "=======did find 'moov', offset 8 byte to find 'mvhd'=======");
             step = box.headerLength;
         } else if (isOneOf(box.type, {"gps "}) && canRead(box)) {
-            printf("gps buffer size is %d\n", int(box.size));
-            fflush(stdout);
+            qCDebug(lcTrack, "gps buffer size is %d", int(box.size));
             fseek(video, long(offset), SEEK_SET);
-            reached = readGpsIndexBox(video, int(box.size));
+            readGpsIndexBox(video, int(box.size), lines);
+            status = GpsLogFound;
             break;
         } else {
             break;
         }
         offset = advance(offset, step);
-        printf("%s size is %d total %d\n", box.type, int(box.size), int(offset));
-        fflush(stdout);
+        qCDebug(lcTrack, "%s size is %d total %d", box.type, int(box.size), int(offset));
     }
-    fflush(stdout);
     fclose(video);
-    return reached;
+    return status;
 }
 
-bool walkMovBoxes(const char *videoPath)
+GpsLogStatus walkMovBoxes(const char *videoPath, std::string *lines)
 {
     int64_t fileSize = 0;
     FILE *video = openVideo(videoPath, &fileSize);
     if (!video)
-        return false;
+        return GpsLogUnreadable;
 
     int64_t trakContents[2] = {-1, -1};
     int trakCount = 0;
@@ -243,7 +265,7 @@ bool walkMovBoxes(const char *videoPath)
     BoxHeader box;
     while (offset >= 0 && uint64_t(offset) < uint64_t(fileSize)
            && readBoxHeader(video, fileSize, offset, &box)) {
-        printf("atom is '%s'\n", box.type);
+        qCDebug(lcTrack, "atom is '%s'", box.type);
         int64_t step = 0;
         if (isOneOf(box.type, {"ftyp", "frea", "mdat", "mvhd", "udta", "tkhd", "skip"})) {
             step = box.size;
@@ -260,7 +282,7 @@ bool walkMovBoxes(const char *videoPath)
         offset = advance(offset, step);
     }
 
-    bool reached = false;
+    GpsLogStatus status = GpsLogMissing;
     int gpsOffset = 0;
     for (int64_t trakStart : trakContents) {
         offset = trakStart;
@@ -282,7 +304,8 @@ bool walkMovBoxes(const char *videoPath)
                 step = box.size;
             } else if (isOneOf(box.type, {"stco"}) && canRead(box)) {
                 fseek(video, long(offset), SEEK_SET);
-                reached = readGpsChunksByChunkOffsets(video, int(box.size), gpsOffset) || reached;
+                readGpsChunksByChunkOffsets(video, int(box.size), gpsOffset, lines);
+                status = GpsLogFound;
                 break;
             } else {
                 break;
@@ -291,19 +314,17 @@ bool walkMovBoxes(const char *videoPath)
         }
     }
     fclose(video);
-    return reached;
+    return status;
 }
 
-bool readGpsIndexBox(FILE *video, int boxSize)
+void readGpsIndexBox(FILE *video, int boxSize, std::string *lines)
 {
-    FILE *cache = fopen(g_trackCachePath, "w+");
-    if (!cache)
-        return false;
+    lines->clear();
     const int64_t fileSize = fileSizeOf(video);
     const std::vector<unsigned char> box = readBox(video, boxSize);
     const int version = box.size() >= 12 ? int(be32(&box[8])) : 0;
     const int count = box.size() >= 16 ? int(be32(&box[12])) : 0;
-    printf("version is %d(%x), gps count is %d\n", version, unsigned(version), count);
+    qCDebug(lcTrack, "version is %d(%x), gps count is %d", version, unsigned(version), count);
 
     // Only entries that lie wholly inside the bytes of the box are used.
     const int64_t entriesInBox = box.size() >= 16 ? int64_t(box.size() - 16) / 8 : 0;
@@ -317,7 +338,7 @@ bool readGpsIndexBox(FILE *video, int boxSize)
                 const GpsRecord record = decodeRecord(old + 32);
                 // A record cut short by the end of the file is not trusted.
                 if (got == sizeof old)
-                    writeRecordLine(cache, record);
+                    appendRecordLine(lines, record);
                 continue;
             }
             newForm = true;
@@ -327,11 +348,9 @@ bool readGpsIndexBox(FILE *video, int boxSize)
             continue;
         const GpsRecord decoded = decodeRecord(record);
         if (decoded.status == 'V' || decoded.status == 'A')
-            writeRecordLine(cache, decoded);
+            appendRecordLine(lines, decoded);
     }
-    printf("is %s gps info\n", newForm ? "new" : "old");
-    fclose(cache);
-    return true;
+    qCDebug(lcTrack, "is %s gps info", newForm ? "new" : "old");
 }
 
 bool isVideoTrackHeader(FILE *video, int boxSize)
@@ -345,7 +364,7 @@ bool isVideoTrackHeader(FILE *video, int boxSize)
         width = int32_t(be32(&box[box.size() - 10]));
         height = int32_t(be32(&box[box.size() - 6]));
     }
-    printf("frameWidth %d, frameHeight %d", width, height);
+    qCDebug(lcTrack, "frameWidth %d, frameHeight %d", width, height);
     return width > 0 && height > 0;
 }
 
@@ -365,16 +384,13 @@ int gpsOffsetFromSoundDescription(FILE *video, int boxSize)
     // any file this design reads, so it saturates.
     const int64_t offset = int64_t(channels) * bits * rate / 8000 * 1024;
     const int gpsOffset = offset > maxPosition ? int(maxPosition) : int(offset);
-    printf("channelNo %d, sampleBit %d, sampleRate %d, gpsOffset %d", channels, bits, rate, gpsOffset);
-    fflush(stdout);
+    qCDebug(lcTrack, "channelNo %d, sampleBit %d, sampleRate %d, gpsOffset %d", channels, bits, rate, gpsOffset);
     return gpsOffset;
 }
 
-bool readGpsChunksByChunkOffsets(FILE *video, int boxSize, int gpsOffset)
+void readGpsChunksByChunkOffsets(FILE *video, int boxSize, int gpsOffset, std::string *lines)
 {
-    FILE *cache = fopen(g_trackCachePath, "w+");
-    if (!cache)
-        return false;
+    lines->clear();
     const int64_t fileSize = fileSizeOf(video);
     const std::vector<unsigned char> box = readBox(video, boxSize);
     const int count = box.size() >= 16 ? int(be32(&box[12])) : 0;
@@ -386,8 +402,7 @@ bool readGpsChunksByChunkOffsets(FILE *video, int boxSize, int gpsOffset)
         char tag[12] = {};
         readAt(video, fileSize, chunk + offset + 4, tag, sizeof tag);
         if (memcmp(tag, "freeGPS", 7) != 0) {
-            printf("did not find freeGPS pos, will double gpsoffset\n");
-            fflush(stdout);
+            qCDebug(lcTrack, "did not find freeGPS pos, will double gpsoffset");
             // Past the end of the file every distance reads nothing alike.
             if (offset <= fileSize)
                 offset *= 2;
@@ -398,8 +413,6 @@ bool readGpsChunksByChunkOffsets(FILE *video, int boxSize, int gpsOffset)
         const GpsRecord record = decodeRecord(buffer + 32);
         if (record.year < 1 || record.year >= 3000 || record.month < 1 || record.month > 12)
             continue;
-        writeRecordLine(cache, record);
+        appendRecordLine(lines, record);
     }
-    fclose(cache);
-    return true;
 }

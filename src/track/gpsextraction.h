@@ -2,6 +2,7 @@
 #define GPSEXTRACTION_H
 
 #include <cstdio>
+#include <string>
 
 // The container layout of a recording, derived from its file name.
 enum FileKind {
@@ -10,25 +11,37 @@ enum FileKind {
     FileKindTs = 2
 };
 
-// Output path of the extraction in progress on the calling thread: files are
-// extracted on several threads at once.
-extern thread_local const char *g_trackCachePath;
+enum GpsLogStatus {
+    // The video file cannot be opened.
+    GpsLogUnreadable,
+    // The walk ended before it reached GPS data.
+    GpsLogMissing,
+    // GPS data was reached; the lines are the whole log (possibly none).
+    GpsLogFound
+};
 
-// Writes the GPS log of the recording at videoPath to the track cache file at
-// cachePath, one line per record. Both paths are in the local 8-bit encoding.
-// Returns true when GPS data was reached, that is when the cache file was
-// (re)written by this call; on false the cache file was not touched.
+// Reads the GPS log of the recording at videoPath (local 8-bit encoding)
+// into lines, one track cache line per accepted record. Reentrant: all
+// state is the caller's.
+GpsLogStatus readGpsLog(const char *videoPath, int fileKind, std::string *lines);
+
+// Replaces the track cache file at cachePath with lines; false when it
+// cannot be written.
+bool writeTrackCache(const char *cachePath, const std::string &lines);
+
+// Both steps: true when GPS data was reached and the cache file written; on
+// false the cache file was not touched.
 bool extractGpsTrack(const char *videoPath, const char *cachePath, int fileKind);
 
-bool walkMp4Boxes(const char *videoPath);
-bool walkMovBoxes(const char *videoPath);
+GpsLogStatus walkMp4Boxes(const char *videoPath, std::string *lines);
+GpsLogStatus walkMovBoxes(const char *videoPath, std::string *lines);
 
 // Each reads its box from the file's current position (the box's start).
 // boxSize counts the whole box; the readers never use bytes past it or past
-// what the file actually holds.
-bool readGpsIndexBox(FILE *video, int boxSize);
+// what the file actually holds. The record readers replace lines.
+void readGpsIndexBox(FILE *video, int boxSize, std::string *lines);
 bool isVideoTrackHeader(FILE *video, int boxSize);
 int gpsOffsetFromSoundDescription(FILE *video, int boxSize);
-bool readGpsChunksByChunkOffsets(FILE *video, int boxSize, int gpsOffset);
+void readGpsChunksByChunkOffsets(FILE *video, int boxSize, int gpsOffset, std::string *lines);
 
 #endif

@@ -1,6 +1,6 @@
 #include "track/vochinalocation.h"
 
-#include <cstdio>
+#include "track/tracklog.h"
 
 namespace {
 
@@ -44,16 +44,13 @@ bool VoChinaLocation::isInChina(double lat, double lng) const
             continue;
         for (const GeoRect *exclude : m_excludeRects) {
             if (contains(exclude, lat, lng)) {
-                printf("in exclude rectange\n");
-                fflush(stdout);
+                qCDebug(lcTrack) << "in exclude rectange";
                 return false;
             }
         }
-        printf("in region rectange\n");
-        fflush(stdout);
+        qCDebug(lcTrack) << "in region rectange";
         return true;
     }
-    printf("out of region rectange\n");
-    fflush(stdout);
+    qCDebug(lcTrack) << "out of region rectange";
     return false;
 }

@@ -1,48 +1,29 @@
 #include "track/vofileinfomodel.h"
 
-#include <climits>
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include <QDir>
 #include <QFile>
 
-#include "settings/kdfilemanager.h"
 #include "track/coordinateconversion.h"
 #include "track/speedunits.h"
 #include "track/tracklog.h"
+#include "track/trackvalues.h"
 #include "track/vogpsmodel.h"
 
 namespace {
 
-// Truncation toward zero for the display texts; a non-finite or huge mean
-// (from a damaged log) must not reach an undefined float-to-int conversion.
-long long truncated(double value)
+void appendPoint(QString *list, double lng, double lat)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(LLONG_MAX))
-        return LLONG_MAX;
-    if (value <= double(LLONG_MIN))
-        return LLONG_MIN;
-    return static_cast<long long>(value);
-}
-
-QString pointElement(double lng, double lat)
-{
-    return QStringLiteral("{lng:%1,lat:%2}")
-        .arg(QString::number(lng, 'f', 6), QString::number(lat, 'f', 6));
+    list->append(QLatin1String("{lng:"));
+    list->append(QString::number(lng, 'f', 6));
+    list->append(QLatin1String(",lat:"));
+    list->append(QString::number(lat, 'f', 6));
+    list->append(QLatin1Char('}'));
 }
 
 } // namespace
-
-VoFileInfoModel::VoFileInfoModel(const QString &fileName, const QString &filePath, QObject *parent)
-    : QObject(parent)
-{
-    setIdentity(fileName, filePath, KdFileManager::instance()->cacheDir());
-    loadTrack();
-    m_trackReady = true;
-}
 
 VoFileInfoModel::VoFileInfoModel(const QString &fileName, const QString &filePath,
                                  const QString &cacheDir, QObject *parent)
@@ -92,39 +73,46 @@ void VoFileInfoModel::setIdentity(const QString &fileName, const QString &filePa
 
 void VoFileInfoModel::loadTrack()
 {
-
-    const QByteArray videoPath = QFile::encodeName(m_filePath);
-    const QByteArray cachePath = QFile::encodeName(m_cachePath);
-    // Only what this extraction wrote may become samples: a cache file left
+    // Only what this extraction read may become samples: a cache file left
     // by another recording of the same name must never show as this one.
-    const bool extracted = extractGpsTrack(videoPath.constData(), cachePath.constData(),
-                                           fileKindOf(m_fileName));
-    qCWarning(lcTrack) << "............................";
-    if (!extracted)
+    std::string lines;
+    const GpsLogStatus status = readGpsLog(QFile::encodeName(m_filePath).constData(),
+                                           fileKindOf(m_fileName), &lines);
+    qCDebug(lcTrack) << "............................";
+    if (status == GpsLogUnreadable) {
+        qCWarning(lcTrack).noquote() << m_filePath + QLatin1String(": cannot read the file");
         return;
-    readTrackCache();
+    }
+    if (status == GpsLogMissing) {
+        qCWarning(lcTrack).noquote() << m_filePath + QLatin1String(": no GPS log found");
+        return;
+    }
+    m_hasGpsLog = true;
+    if (!writeTrackCache(QFile::encodeName(m_cachePath).constData(), lines))
+        qCWarning(lcTrack).noquote() << QLatin1String("cannot write the track cache ") + m_cachePath;
+    readSamples(lines);
     computeStatistics();
 }
 
-void VoFileInfoModel::readTrackCache()
+// The lines are those just written to the cache file, so the samples are
+// what reading that file back would give, without reading it back.
+void VoFileInfoModel::readSamples(const std::string &lines)
 {
-    QFile cache(m_cachePath);
-    if (!cache.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    while (!cache.atEnd()) {
-        char line[256] = {};
-        const qint64 length = cache.readLine(line, sizeof line);
-        if (length <= 0)
-            break;
-        // A line is at most 255 characters; the rest of a longer one is
-        // dropped rather than taken for further samples.
-        if (line[length - 1] != '\n' && !cache.atEnd())
-            cache.readLine();
-        qCWarning(lcTrack).noquote() << QByteArray(line, int(length)).trimmed();
+    m_samples.reserve(int(std::count(lines.begin(), lines.end(), '\n')));
+    size_t start = 0;
+    while (start < lines.size()) {
+        const size_t newline = lines.find('\n', start);
+        const size_t end = newline == std::string::npos ? lines.size() : newline + 1;
+        // The cache reader takes at most 255 characters of a line.
+        char line[256];
+        const size_t length = std::min(end - start, sizeof line - 1);
+        memcpy(line, lines.data() + start, length);
+        line[length] = '\0';
+        qCDebug(lcTrack).noquote() << QByteArray(line, int(length)).trimmed();
         m_samples.append(new VoGPSModel(line, this));
+        start = end;
     }
-    cache.close();
-    qCWarning(lcTrack) << "............................";
+    qCDebug(lcTrack) << "............................";
 }
 
 void VoFileInfoModel::computeStatistics()
@@ -132,16 +120,17 @@ void VoFileInfoModel::computeStatistics()
     if (m_samples.size() < 2)
         return;
     double speedSum = 0.0;
+    int validSamples = 0;
     QString baidu = QStringLiteral("[");
     QString google = QStringLiteral("[");
-    const VoGPSModel *previous = nullptr;
+    // "{lng:-123.456789,lat:-12.345678}," is at most 33 characters.
+    baidu.reserve(m_samples.size() * 33 + 2);
+    google.reserve(m_samples.size() * 33 + 2);
+    m_gsensorX.reserve(m_samples.size());
+    m_gsensorY.reserve(m_samples.size());
+    m_gsensorZ.reserve(m_samples.size());
+    const VoGPSModel *previousValid = nullptr;
     for (const VoGPSModel *sample : qAsConst(m_samples)) {
-        speedSum += sample->m_speedKnot;
-        if (previous) {
-            m_distance = float(double(m_distance)
-                               + gpsDistance(previous->m_bdLng, previous->m_bdLat,
-                                             sample->m_bdLng, sample->m_bdLat));
-        }
         const float gx = float(sample->m_gx * (1.0 / 256));
         const float gy = float(sample->m_gy * (1.0 / 256));
         const float gz = float(sample->m_gz * (1.0 / 256));
@@ -150,23 +139,29 @@ void VoFileInfoModel::computeStatistics()
         m_gsensorZ.append(gz);
         if (!m_hasGsensor && (gx != 0.0f || gy != 0.0f || gz != 0.0f))
             m_hasGsensor = true;
-        if (sample->m_status == 'A') {
-            const bool last = sample == m_samples.last();
-            baidu += pointElement(sample->m_bdLng, sample->m_bdLat);
-            google += pointElement(sample->m_wgsLng, sample->m_wgsLat);
-            if (!last) {
-                baidu += QLatin1Char(',');
-                google += QLatin1Char(',');
-            }
+        if (sample->m_status != 'A')
+            continue;
+        speedSum += sample->m_speedKnot;
+        ++validSamples;
+        if (previousValid) {
+            m_distance = float(double(m_distance)
+                               + gpsDistance(previousValid->m_bdLng, previousValid->m_bdLat,
+                                             sample->m_bdLng, sample->m_bdLat));
         }
-        previous = sample;
+        previousValid = sample;
+        appendPoint(&baidu, sample->m_bdLng, sample->m_bdLat);
+        appendPoint(&google, sample->m_wgsLng, sample->m_wgsLat);
+        if (sample != m_samples.last()) {
+            baidu += QLatin1Char(',');
+            google += QLatin1Char(',');
+        }
     }
     m_baiduPoints = baidu + QLatin1Char(']');
     m_googlePoints = google + QLatin1Char(']');
-    m_averageSpeed = float(speedSum / m_samples.size());
-    qCWarning(lcTrack) << "===============";
-    qCWarning(lcTrack).noquote() << m_baiduPoints;
-    qCWarning(lcTrack) << "============";
+    m_averageSpeed = validSamples ? float(speedSum / validSamples) : 0.0f;
+    qCDebug(lcTrack) << "===============";
+    qCDebug(lcTrack).noquote() << m_baiduPoints;
+    qCDebug(lcTrack) << "============";
 }
 
 QString VoFileInfoModel::fileName() const { return m_fileName; }
@@ -174,6 +169,7 @@ QFileInfo VoFileInfoModel::fileInfo() const { return m_fileInfo; }
 QString VoFileInfoModel::filePath() const { return m_filePath; }
 QString VoFileInfoModel::identityPath() const { return m_identityPath; }
 QString VoFileInfoModel::cachePath() const { return m_cachePath; }
+bool VoFileInfoModel::hasGpsLog() const { return m_hasGpsLog; }
 QList<VoGPSModel *> VoFileInfoModel::samples() const { return m_samples; }
 QString VoFileInfoModel::baiduPointList() const { return m_baiduPoints; }
 QString VoFileInfoModel::googlePointList() const { return m_googlePoints; }
@@ -186,12 +182,12 @@ float VoFileInfoModel::distance() const { return m_distance; }
 QString VoFileInfoModel::averageSpeedKmhText() const
 {
     const float kmh = float(double(m_averageSpeed) * 1.852);
-    return QStringLiteral("%1 Km/h").arg(truncated(kmh));
+    return QStringLiteral("%1 Km/h").arg(truncatedToInt(kmh));
 }
 
 QString VoFileInfoModel::averageSpeedKnotText() const
 {
-    return QStringLiteral("%1 Knot").arg(truncated(m_averageSpeed));
+    return QStringLiteral("%1 Knot").arg(truncatedToInt(m_averageSpeed));
 }
 
 QString VoFileInfoModel::distanceKmText() const
@@ -208,7 +204,7 @@ QString VoFileInfoModel::distanceMileText() const
 
 QString VoFileInfoModel::averageSpeedMphText() const
 {
-    return QStringLiteral("%1 mph").arg(truncated(knotsToMph(m_averageSpeed)));
+    return QStringLiteral("%1 mph").arg(truncatedToInt(knotsToMph(m_averageSpeed)));
 }
 
 QString VoFileInfoModel::distanceStatuteMileText() const

@@ -22,11 +22,9 @@ class VoFileInfoModel : public QObject
 
 public:
     // fileName as QFileInfo::fileName gives it, filePath as
-    // QFileInfo::absoluteFilePath gives it. The track cache lives in the
-    // application's cache directory.
-    VoFileInfoModel(const QString &fileName, const QString &filePath, QObject *parent = nullptr);
-    // The same with the track cache in cacheDir (for tools that must not touch
-    // the viewer's cache).
+    // QFileInfo::absoluteFilePath gives it; the track cache is written to
+    // cacheDir. When it cannot be written the samples are still read, and
+    // one warning says so.
     VoFileInfoModel(const QString &fileName, const QString &filePath, const QString &cacheDir,
                     QObject *parent = nullptr);
     // Identity only (name, paths, file information): no track work until
@@ -51,6 +49,8 @@ public:
     QString filePath() const;
     QString identityPath() const;
     QString cachePath() const;
+    // The recording holds a GPS log (which may still hold no valid sample).
+    bool hasGpsLog() const;
     QList<VoGPSModel *> samples() const;
     // JavaScript array literals of "{lng:..,lat:..}" for the map pages;
     // empty when the file has fewer than two samples.
@@ -60,9 +60,10 @@ public:
     QList<float> gsensorXList() const;
     QList<float> gsensorYList() const;
     QList<float> gsensorZList() const;
-    // Mean speed over all samples, knots.
+    // Mean speed over the valid ('A') samples, knots.
     float averageSpeed() const;
-    // Route length, metres.
+    // Route length over the legs between consecutive valid samples, metres:
+    // void samples between two valid ones bridge one leg.
     float distance() const;
 
     QString averageSpeedKmhText() const;
@@ -88,14 +89,14 @@ public:
     // loadTrack() once the model is back on the thread that reads it.
     bool m_trackReady = false;
 
-    // Extracts the GPS log into the track cache, reads it back into samples
-    // and derives the statistics, point lists and G series. Once per model,
+    // Extracts the GPS log into the track cache and into samples, and
+    // derives the statistics, point lists and G series. Once per model,
     // on the thread the model lives in: the samples become its children.
     void loadTrack();
 
 private:
     void setIdentity(const QString &fileName, const QString &filePath, const QString &cacheDir);
-    void readTrackCache();
+    void readSamples(const std::string &lines);
     void computeStatistics();
 
     QString m_fileName;
@@ -103,6 +104,7 @@ private:
     QString m_cachePath;
     QString m_identityPath;
     QFileInfo m_fileInfo;
+    bool m_hasGpsLog = false;
     QList<VoGPSModel *> m_samples;
     QString m_baiduPoints;
     QString m_googlePoints;

@@ -3,28 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <QString>
-
 #include "track/coordinateconversion.h"
-
-namespace {
-
-// ddmm.mmmm (raw / 100 gives dd.mmmm) to decimal degrees. The steps run in
-// single precision, which decides the sixth decimal shown to the user.
-double degreesFromRaw(float raw)
-{
-    const float x = float(double(raw) / 100.0);
-    const QString text = QString("%1").arg(x);
-    const int dot = text.indexOf(QLatin1Char('.'));
-    const int degrees = (dot < 0 ? text : text.left(dot)).toInt();
-    const float whole = float(degrees);
-    float minutes = x - whole;
-    minutes = minutes * 100.0f;
-    minutes = minutes / 60.0f;
-    return double(minutes + whole);
-}
-
-} // namespace
+#include "track/trackvalues.h"
 
 VoGPSModel::VoGPSModel(const char *line, QObject *parent)
     : QObject(parent)
@@ -47,6 +27,18 @@ VoGPSModel::VoGPSModel(const char *line, QObject *parent)
         lng = -lng;
     if (northSouth == 'S')
         lat = -lat;
+    // A cache written by hand or by an older program may hold what the
+    // extraction never writes: a position no map can show is void.
+    if (!isPlausiblePosition(lat, lng)) {
+        m_status = 'V';
+        lat = 0.0;
+        lng = 0.0;
+    }
+    m_speedKnot = plausibleSpeed(m_speedKnot);
+    m_heading = plausibleCourse(m_heading);
+    m_gx = plausibleGCount(m_gx);
+    m_gy = plausibleGCount(m_gy);
+    m_gz = plausibleGCount(m_gz);
 
     m_wgsLat = lat;
     m_wgsLng = lng;

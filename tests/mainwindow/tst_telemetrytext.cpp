@@ -1,5 +1,8 @@
 #include "mainwindow/telemetrytext.h"
 
+#include <climits>
+#include <limits>
+
 #include "settings/settingcodes.h"
 #include "track/vogpsmodel.h"
 
@@ -123,6 +126,14 @@ void TestTelemetryText::speeds_data()
     // 12.5 knots are 14.38 mph; 54 knots 62.14 mph.
     QTest::newRow("mph") << int(MilePerHour) << 54.0f << 12.5f << 23.15f << QStringLiteral("mph") << 62 << 14;
     QTest::newRow("unknown code reads as km/h") << 7 << 1.0f << 1.0f << 1.852f << QStringLiteral("Km/h") << 1 << 1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("nan reads 0") << int(KmPerHour) << nan << nan << nan << QStringLiteral("Km/h") << 0 << 0;
+    QTest::newRow("nan reads 0 in knots") << int(Knot) << nan << nan << nan << QStringLiteral("Knot") << 0 << 0;
+    QTest::newRow("beyond the int range saturates") << int(Knot) << inf << 3e9f << -inf << QStringLiteral("Knot")
+                                                    << INT_MAX << INT_MAX;
+    QTest::newRow("beyond the int range saturates in km/h") << int(KmPerHour) << 2e9f << 0.0f << -3e9f
+                                                            << QStringLiteral("Km/h") << INT_MAX << INT_MIN;
 }
 
 void TestTelemetryText::speeds()

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <QWebEnginePage>
@@ -18,6 +19,11 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <limits>
+
+#include "dashcamfixture.h"
+#include "track/vofileinfomodel.h"
+#include "track/vogpsmodel.h"
 
 namespace {
 
@@ -197,6 +203,8 @@ private slots:
     void initialMap();
     void route_data();
     void route();
+    void routeOfARecording_data();
+    void routeOfARecording();
     void routeStyle_data();
     void routeStyle();
     void currentMarker_data();
@@ -403,6 +411,60 @@ void TestMapPages::route()
     QCOMPARE(drawnSummary(state), drawn);
     QString where;
     QVERIFY2(containsAll(state.value(QLatin1String("map")), map, &where), qPrintable(where));
+}
+
+void TestMapPages::routeOfARecording_data()
+{
+    pages();
+}
+
+// The point list of a model built from a recording, with what a drive holds:
+// void samples between and at the end (a trailing comma), a damaged record.
+void TestMapPages::routeOfARecording()
+{
+    QFETCH(QString, page);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < 8; ++i) {
+        FixtureRecord r;
+        r.year = 24;
+        r.month = 5;
+        r.day = 20;
+        r.second = i;
+        r.status = i == 2 || i == 7 ? 'V' : 'A';
+        r.lat = 2232.4f + 0.05f * i;
+        r.lng = i == 4 ? std::numeric_limits<float>::quiet_NaN() : 11403.6f + 0.05f * i;
+        r.speedKnot = 20.0f;
+        records << r;
+    }
+    const QString path = dir.filePath(QStringLiteral("2024_0520_103000.MP4"));
+    QString error;
+    QVERIFY2(writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, records,
+                                   FixtureOptions(), &error),
+             qPrintable(error));
+    const VoFileInfoModel model(QFileInfo(path).fileName(), path, dir.path());
+    QStringList points;
+    for (const VoGPSModel *sample : model.samples()) {
+        if (sample->m_status != 'A')
+            continue;
+        const double lng = isGoogle(page) ? sample->m_wgsLng : sample->m_bdLng;
+        const double lat = isGoogle(page) ? sample->m_wgsLat : sample->m_bdLat;
+        // As the page's JSON gives the six decimals back: shortest form.
+        const auto shown = [](double degrees) {
+            return QString::number(QString::number(degrees, 'f', 6).toDouble(), 'g', QLocale::FloatingPointShortest);
+        };
+        points << QStringLiteral("[%1,%2]").arg(shown(lng), shown(lat));
+    }
+    QCOMPARE(points.size(), 5);
+    const QString list = isGoogle(page) ? model.googlePointList() : model.baiduPointList();
+    QVERIFY2(list.endsWith(QLatin1String(",]")), qPrintable(list));
+
+    QVERIFY(load(page));
+    run(QStringLiteral("initGPSLine(%1)").arg(list));
+    const QStringList drawn = drawnSummary(standInState(m_page));
+    QCOMPARE(drawn.value(0), QStringLiteral("polyline [%1]").arg(points.join(QLatin1Char(','))));
+    QCOMPARE(drawn.size(), 4);
 }
 
 void TestMapPages::routeStyle_data()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QString>
 #include <QTemporaryFile>
 #include <QTest>
@@ -77,6 +78,26 @@ inline QByteArray be32(quint32 value)
 inline QByteArray box(const QByteArray &type, const QByteArray &payload)
 {
     return be32(quint32(payload.size() + 8)) + type + payload;
+}
+
+// What the track layer logs while `action` runs, one line per message: with
+// its tracing switched on as QT_LOGGING_RULES would, or as it is by default.
+inline QByteArray captureTrace(const std::function<void()> &action, bool tracing = true)
+{
+    static QByteArray *trace = nullptr;
+    QByteArray captured;
+    trace = &captured;
+    QLoggingCategory::setFilterRules(tracing ? QStringLiteral("pelmora.track.debug=true") : QString());
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            if (qstrcmp(context.category, "pelmora.track") == 0)
+                *trace += message.toUtf8() + '\n';
+        });
+    action();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    trace = nullptr;
+    return captured;
 }
 
 // What the code run by `action` prints to standard output.

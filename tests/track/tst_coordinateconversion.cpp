@@ -7,7 +7,7 @@
 #include "track/vochinalocation.h"
 #include "trackfixtures.h"
 
-using TrackFixtures::captureStdout;
+using TrackFixtures::captureTrace;
 
 class TestCoordinateConversion : public QObject
 {
@@ -19,6 +19,8 @@ private slots:
     void outsideUnchanged_data();
     void outsideUnchanged();
     void shenzhenShift();
+    void pinnedTable_data();
+    void pinnedTable();
     void convertsInPlace();
     void distance_data();
     void distance();
@@ -57,7 +59,7 @@ void TestCoordinateConversion::regionTest()
     QFETCH(bool, inChina);
     QFETCH(QByteArray, printed);
     bool result = !inChina;
-    QCOMPARE(captureStdout([&] { result = VoChinaLocation::instance()->isInChina(lat, lng); }), printed);
+    QCOMPARE(captureTrace([&] { result = VoChinaLocation::instance()->isInChina(lat, lng); }), printed);
     QCOMPARE(result, inChina);
 }
 
@@ -76,12 +78,12 @@ void TestCoordinateConversion::outsideUnchanged()
     QFETCH(double, lat);
     QFETCH(double, lng);
     double gcjLng = 0, gcjLat = 0, bdLng = 0, bdLat = 0;
-    QTest::ignoreMessage(QtWarningMsg, "convert_wgs84_to_gcj02 is out of china");
-    QTest::ignoreMessage(QtWarningMsg, "convert_gcj02_to_bd09 is out of china");
-    captureStdout([&] {
+    const QByteArray traced = captureTrace([&] {
         convert_wgs84_to_gcj02(lng, lat, &gcjLng, &gcjLat);
         convert_gcj02_to_bd09(gcjLng, gcjLat, &bdLng, &bdLat);
     });
+    QVERIFY(traced.contains("\nconvert_wgs84_to_gcj02 is out of china\n"));
+    QVERIFY(traced.endsWith("\nconvert_gcj02_to_bd09 is out of china\n"));
     QCOMPARE(gcjLng, lng);
     QCOMPARE(gcjLat, lat);
     QCOMPARE(bdLng, lng);
@@ -93,10 +95,8 @@ void TestCoordinateConversion::shenzhenShift()
     const double lng = 114.06;
     const double lat = 22.54;
     double gcjLng = 0, gcjLat = 0, bdLng = 0, bdLat = 0;
-    captureStdout([&] {
-        convert_wgs84_to_gcj02(lng, lat, &gcjLng, &gcjLat);
-        convert_gcj02_to_bd09(gcjLng, gcjLat, &bdLng, &bdLat);
-    });
+    convert_wgs84_to_gcj02(lng, lat, &gcjLng, &gcjLat);
+    convert_gcj02_to_bd09(gcjLng, gcjLat, &bdLng, &bdLat);
     // GCJ-02 lies a few hundred metres south-east of the recorded position.
     const double southMetres = (lat - gcjLat) * 111320.0;
     const double eastMetres = (gcjLng - lng) * 111320.0 * std::cos(lat * M_PI / 180.0);
@@ -107,15 +107,60 @@ void TestCoordinateConversion::shenzhenShift()
     QVERIFY2(std::fabs(bdLng - gcjLng - 0.0065) < 0.0012, qPrintable(QString::number(bdLng - gcjLng)));
 }
 
+void TestCoordinateConversion::pinnedTable_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lng");
+    QTest::addColumn<double>("gcjLat");
+    QTest::addColumn<double>("gcjLng");
+    QTest::addColumn<double>("bdLat");
+    QTest::addColumn<double>("bdLng");
+    // Made by pinned_conversions.py, an implementation of its own of the
+    // published formulas. The BD-09 step tests the region again with the
+    // GCJ-02 position, which moves the corner of region 6 out of it.
+    QTest::newRow("Beijing") << 39.9042 << 116.4074 << 39.905603 << 116.413642 << 39.911865 << 116.420046;
+    QTest::newRow("Shanghai") << 31.2304 << 121.4737 << 31.228458 << 121.478223 << 31.234311 << 121.484781;
+    QTest::newRow("Guangzhou") << 23.1291 << 113.2644 << 23.126423 << 113.269730 << 23.132711 << 113.276151;
+    QTest::newRow("Shenzhen") << 22.5431 << 114.0579 << 22.540383 << 114.063014 << 22.546042 << 114.069564;
+    QTest::newRow("Chengdu") << 30.5728 << 104.0668 << 30.570346 << 104.069305 << 30.576352 << 104.075783;
+    QTest::newRow("Urumqi") << 43.8256 << 87.6168 << 43.826805 << 87.619650 << 43.832950 << 87.626100;
+    QTest::newRow("Harbin") << 45.8038 << 126.535 << 45.805782 << 126.541040 << 45.811396 << 126.547659;
+    QTest::newRow("Lhasa") << 29.652 << 91.1721 << 29.649210 << 91.173567 << 29.655264 << 91.180060;
+    QTest::newRow("Kunming") << 25.0389 << 102.7183 << 25.035935 << 102.719752 << 25.042239 << 102.726163;
+    QTest::newRow("Haikou") << 20.044 << 110.1999 << 20.041886 << 110.204192 << 20.047663 << 110.210735;
+    QTest::newRow("Hong Kong") << 22.3193 << 114.1694 << 22.316551 << 114.174367 << 22.322222 << 114.180928;
+    QTest::newRow("Macau") << 22.1987 << 113.5439 << 22.195761 << 113.549003 << 22.201778 << 113.555496;
+    QTest::newRow("Taipei, excluded") << 25.033 << 121.5654 << 25.033000 << 121.565400 << 25.033000 << 121.565400;
+    QTest::newRow("Hanoi, excluded") << 21.0278 << 105.8342 << 21.027800 << 105.834200 << 21.027800 << 105.834200;
+    QTest::newRow("west edge of region 3") << 35.0 << 73.1246 << 34.998705 << 73.128111 << 35.004519 << 73.134681;
+    QTest::newRow("south-east corner of region 6") << 17.871542 << 111.744104 << 17.870023 << 111.749029 << 17.870023 << 111.749029;
+    QTest::newRow("just south of region 6") << 17.87154 << 111.744104 << 17.871540 << 111.744104 << 17.871540 << 111.744104;
+    QTest::newRow("Tokyo, outside") << 35.6762 << 139.6503 << 35.676200 << 139.650300 << 35.676200 << 139.650300;
+}
+
+void TestCoordinateConversion::pinnedTable()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lng);
+    QFETCH(double, gcjLat);
+    QFETCH(double, gcjLng);
+    QFETCH(double, bdLat);
+    QFETCH(double, bdLng);
+    double gLng = 0, gLat = 0, bLng = 0, bLat = 0;
+    convert_wgs84_to_gcj02(lng, lat, &gLng, &gLat);
+    convert_gcj02_to_bd09(gLng, gLat, &bLng, &bLat);
+    const auto text = [](double a, double b) { return QByteArray::number(a, 'f', 7) + ", " + QByteArray::number(b, 'f', 7); };
+    QVERIFY2(std::fabs(gLat - gcjLat) < 1e-6 && std::fabs(gLng - gcjLng) < 1e-6, text(gLat, gLng).constData());
+    QVERIFY2(std::fabs(bLat - bdLat) < 1e-6 && std::fabs(bLng - bdLng) < 1e-6, text(bLat, bLng).constData());
+}
+
 void TestCoordinateConversion::convertsInPlace()
 {
     double lng = 114.06;
     double lat = 22.54;
     double gcjLng = 0, gcjLat = 0;
-    captureStdout([&] {
-        convert_wgs84_to_gcj02(lng, lat, &gcjLng, &gcjLat);
-        convert_wgs84_to_gcj02(lng, lat, &lng, &lat);
-    });
+    convert_wgs84_to_gcj02(lng, lat, &gcjLng, &gcjLat);
+    convert_wgs84_to_gcj02(lng, lat, &lng, &lat);
     QCOMPARE(lng, gcjLng);
     QCOMPARE(lat, gcjLat);
 }

@@ -1,4 +1,5 @@
 #include <climits>
+#include <limits>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,7 @@ private slots:
     void damagedFiles();
     void fileKindsWithoutExtraction_data();
     void fileKindsWithoutExtraction();
+    void unwritableCache();
 
 private:
     QTemporaryDir m_dir;
@@ -135,8 +137,35 @@ void TestGpsExtraction::recordings_data()
     FixtureRecord huge = sample();
     huge.year = huge.month = huge.day = huge.hour = huge.minute = huge.second = INT_MIN;
     huge.lat = huge.lng = huge.speedKnot = huge.course = -3e38f;
-    QTest::newRow("mp4 record whose line would exceed 255 characters gives no line")
-        << mp4() << QVector<FixtureRecord>{huge, sample()} << true << lineA << QByteArray();
+    huge.gx = INT_MIN;
+    QTest::newRow("mp4 record of huge values is void, its values 0")
+        << mp4() << QVector<FixtureRecord>{huge, sample()} << true
+        << "V20-2147483648-2147483648-2147483648-2147483648-2147483648-2147483648,"
+           "0.000000,N,0.000000,E,0.00,0.00,0,-34,256\n" + lineA
+        << QByteArray();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("mp4 non-finite and out-of-range positions are void")
+        << mp4()
+        << QVector<FixtureRecord>{sample('A', nan), sample('V', 3541.25f, -inf), sample('A', 9100.0f),
+                                  sample('A', 3541.25f, 18030.0f), sample('A', 8959.99f, 17959.99f)}
+        << true
+        << QByteArray("V20230115083045,0.000000,N,0.000000,E,12.25,90.00,12,-34,256\n").repeated(4)
+               + "A20230115083045,8959.990234,N,17959.990234,E,12.25,90.00,12,-34,256\n"
+        << QByteArray();
+    FixtureRecord wild = sample();
+    wild.speedKnot = nan;
+    wild.course = inf;
+    wild.gz = 64 * 256 + 1;
+    FixtureRecord backwards = sample();
+    backwards.speedKnot = -1.0f;
+    backwards.course = 361.0f;
+    backwards.gx = -64 * 256;
+    QTest::newRow("mp4 speed, course and G out of range read 0")
+        << mp4() << QVector<FixtureRecord>{wild, backwards} << true
+        << QByteArray("A20230115083045,3541.250000,N,13945.500000,E,0.00,0.00,12,-34,0\n"
+                      "A20230115083045,3541.250000,N,13945.500000,E,0.00,0.00,-16384,-34,256\n")
+        << QByteArray();
     QTest::newRow("mp4 entry count 0 empties the cache")
         << mp4() << QVector<FixtureRecord>() << true << QByteArray()
         << QByteArray("gps count is 0\nis old gps info\n");
@@ -157,18 +186,18 @@ void TestGpsExtraction::recordings_data()
     const QVector<FixtureRecord> three{sample(), sample('V'), sample()};
     const QByteArray threeLines = lineA + QByteArray(lineA).replace('A', 'V') + lineA;
     QTest::newRow("mov video first") << mov() << three << true << threeLines
-                                     << QByteArray("frameWidth 320, frameHeight 240frameWidth 0, frameHeight 0"
-                                                   "channelNo 1, sampleBit 16, sampleRate 16000, gpsOffset 32768");
+                                     << QByteArray("frameWidth 320, frameHeight 240\nframeWidth 0, frameHeight 0\n"
+                                                   "channelNo 1, sampleBit 16, sampleRate 16000, gpsOffset 32768\n");
     FixtureOptions soundFirst = mov();
     soundFirst.soundFirst = true;
     QTest::newRow("mov sound first") << soundFirst << three << true << threeLines
-                                     << QByteArray("frameWidth 0, frameHeight 0channelNo 1, sampleBit 16, "
-                                                   "sampleRate 16000, gpsOffset 32768");
+                                     << QByteArray("frameWidth 0, frameHeight 0\nchannelNo 1, sampleBit 16, "
+                                                   "sampleRate 16000, gpsOffset 32768\n");
     FixtureOptions doubled = mov();
     doubled.doubledGpsOffset = true;
     QTest::newRow("mov doubled gps offset")
         << doubled << three << true << threeLines
-        << QByteArray("gpsOffset 32768did not find freeGPS pos, will double gpsoffset\n");
+        << QByteArray("gpsOffset 32768\ndid not find freeGPS pos, will double gpsoffset\n");
     QTest::newRow("mov year 0 and month 13 dropped")
         << mov() << QVector<FixtureRecord>{sample('A', 3541.25f, 13945.5f, 0), sample('A', 3541.25f, 13945.5f, 23, 13), sample()}
         << true << lineA << QByteArray();
@@ -193,15 +222,31 @@ void TestGpsExtraction::recordings()
     writeFile(cachePath, stale);
 
     bool result = false;
-    const QByteArray printed = captureStdout([&] {
+    const QByteArray traced = captureTrace([&] {
         result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(),
                                  isMov ? FileKindMov : FileKindMp4);
     });
     QCOMPARE(result, reached);
     QCOMPARE(readAll(cachePath), cache);
-    QVERIFY2(printed.startsWith("Filesize:"), printed.constData());
-    QVERIFY2(printed.contains(diagnostic), printed.constData());
-    QVERIFY(printed.count("did not find freeGPS") <= 1);
+    QVERIFY2(traced.startsWith("Filesize:"), traced.constData());
+    QVERIFY2(traced.contains(diagnostic), traced.constData());
+    QVERIFY(traced.count("did not find freeGPS") <= 1);
+
+    // The same lines come from the reading alone, and nothing is traced or
+    // printed unless asked for.
+    std::string lines;
+    GpsLogStatus status = GpsLogUnreadable;
+    QByteArray logged;
+    const QByteArray printed = captureStdout([&] {
+        logged = captureTrace([&] {
+            status = readGpsLog(QFile::encodeName(video).constData(), isMov ? FileKindMov : FileKindMp4, &lines);
+        }, false);
+    });
+    QCOMPARE(status, reached ? GpsLogFound : GpsLogMissing);
+    if (reached)
+        QCOMPARE(QByteArray::fromStdString(lines), cache);
+    QCOMPARE(logged, QByteArray());
+    QCOMPARE(printed, QByteArray());
 }
 
 void TestGpsExtraction::damagedFiles_data()
@@ -279,9 +324,7 @@ void TestGpsExtraction::damagedFiles()
     writeFile(video, file);
     writeFile(cachePath, stale);
     bool result = false;
-    captureStdout([&] {
-        result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(), kind);
-    });
+    result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(), kind);
     QCOMPARE(result, reached);
     const QByteArray cache = readAll(cachePath);
     if (reached) {
@@ -311,13 +354,27 @@ void TestGpsExtraction::fileKindsWithoutExtraction()
     makeRecording(m_dir.filePath("rec.mp4"), {sample()});
     const QString cachePath = m_dir.filePath("kind.txt");
     writeFile(cachePath, stale);
-    bool result = true;
-    captureStdout([&] {
-        result = extractGpsTrack(QFile::encodeName(m_dir.filePath(video)).constData(),
-                                 QFile::encodeName(cachePath).constData(), kind);
-    });
+    const bool result = extractGpsTrack(QFile::encodeName(m_dir.filePath(video)).constData(),
+                                        QFile::encodeName(cachePath).constData(), kind);
     QVERIFY(!result);
     QCOMPARE(readAll(cachePath), stale);
+}
+
+void TestGpsExtraction::unwritableCache()
+{
+    const QString video = makeRecording(m_dir.filePath("rec.mp4"), {sample(), sample()});
+    // A folder in the cache file's place: even root cannot open it for writing.
+    const QString cachePath = m_dir.filePath("folder.txt");
+    QVERIFY(QDir().mkpath(cachePath));
+    std::string lines;
+    QCOMPARE(readGpsLog(QFile::encodeName(video).constData(), FileKindMp4, &lines), GpsLogFound);
+    QCOMPARE(QByteArray::fromStdString(lines), lineA + lineA);
+    QVERIFY(!writeTrackCache(QFile::encodeName(cachePath).constData(), lines));
+    QVERIFY(!extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(),
+                             FileKindMp4));
+    QCOMPARE(readGpsLog(QFile::encodeName(m_dir.filePath("missing.mp4")).constData(), FileKindMp4, &lines),
+             GpsLogUnreadable);
+    QVERIFY(lines.empty());
 }
 
 QTEST_APPLESS_MAIN(TestGpsExtraction)

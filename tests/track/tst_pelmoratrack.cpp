@@ -1,8 +1,13 @@
+#include <cstring>
+#include <limits>
+
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +39,62 @@ Run runTool(const QStringList &arguments)
     return run;
 }
 
+float randomFloat(QRandomGenerator *random)
+{
+    const quint32 bits = random->generate();
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Records of random bytes; the status letter is never 'A', so none is a
+// valid fix by chance.
+QVector<FixtureRecord> garbageRecords(quint32 seed, int count)
+{
+    QRandomGenerator random(seed);
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < count; ++i) {
+        FixtureRecord r;
+        r.hour = int(random.generate());
+        r.minute = int(random.generate());
+        r.second = int(random.generate());
+        r.year = int(random.generate());
+        r.month = int(random.generate());
+        r.day = int(random.generate());
+        r.status = char(random.bounded(256));
+        if (r.status == 'A')
+            r.status = 'a';
+        r.northSouth = char(random.bounded(256));
+        r.eastWest = char(random.bounded(256));
+        r.lat = randomFloat(&random);
+        r.lng = randomFloat(&random);
+        r.speedKnot = randomFloat(&random);
+        r.course = randomFloat(&random);
+        r.gx = int(random.generate());
+        r.gy = int(random.generate());
+        r.gz = int(random.generate());
+        records.append(r);
+    }
+    return records;
+}
+
+// The GPS index of an MP4 pointed at random places of the file.
+void scrambleGpsIndex(const QString &path, quint32 seed)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int index = bytes.lastIndexOf("gps ");
+    QVERIFY(index > 4);
+    const quint32 count = qFromBigEndian<quint32>(bytes.constData() + index + 8);
+    QVERIFY(count > 0);
+    QRandomGenerator random(seed);
+    for (quint32 i = 0; i < count; ++i)
+        bytes.replace(index + 12 + 8 * int(i), 4, be32(random.bounded(quint32(bytes.size()))));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
 QStringList filesBelow(const QString &dir)
 {
     QStringList files;
@@ -56,6 +117,8 @@ private slots:
     void gpx();
     void csv();
     void badFilesAreReportedAndSkipped();
+    void noValidSampleIsAFailure();
+    void nothingNonFinite();
     void outputFile();
 
 private:
@@ -90,9 +153,15 @@ void TestPelmoraTrack::cacheFormat()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, readAll(cachePath));
     QCOMPARE(run.out.count('\n'), 3);
-    // The extraction's diagnostics go to standard error, never into the output.
-    QVERIFY(run.err.contains("Filesize:"));
-    QVERIFY(run.err.contains("is new gps info"));
+    QCOMPARE(run.err, QByteArray());
+    // The extraction's tracing on demand, on standard error, never in the output.
+    const Run verbose = runTool({"--verbose", m_mp4});
+    QCOMPARE(verbose.exitCode, 0);
+    QCOMPARE(verbose.out, run.out);
+    QVERIFY(verbose.err.contains("Filesize:"));
+    QVERIFY(verbose.err.contains("is new gps info"));
+    // Two region tests for every sample.
+    QCOMPARE(verbose.err.count("out of region rectange"), 6);
     // The viewer's cache is left alone.
     QCOMPARE(filesBelow(cacheHome), cachedBefore);
 }
@@ -121,12 +190,13 @@ void TestPelmoraTrack::json()
     QCOMPARE(first["heading"].toDouble(), 90.0);
     QCOMPARE(first["gy"].toInt(), -34);
     QCOMPARE(samples[1].toObject()["status"].toString(), QStringLiteral("V"));
-    QCOMPARE(kyoto["averageSpeedKnot"].toDouble(), 32.25 / 3);
-    QCOMPARE(kyoto["averageSpeedKnotText"].toString(), QStringLiteral("10 Knot"));
-    QCOMPARE(kyoto["averageSpeedKmhText"].toString(), QStringLiteral("19 Km/h"));
-    QVERIFY(kyoto["distanceKmText"].toString().endsWith(" Km"));
-    QVERIFY(kyoto["distanceMileText"].toString().endsWith(" mile"));
-    QVERIFY(kyoto["distanceMetres"].toDouble() > 1e7);
+    // The void sample counts neither in the average nor in the route.
+    QCOMPARE(kyoto["averageSpeedKnot"].toDouble(), 32.25 / 2);
+    QCOMPARE(kyoto["averageSpeedKnotText"].toString(), QStringLiteral("16 Knot"));
+    QCOMPARE(kyoto["averageSpeedKmhText"].toString(), QStringLiteral("29 Km/h"));
+    QCOMPARE(kyoto["distanceKmText"].toString(), QStringLiteral("0.6 Km"));
+    QCOMPARE(kyoto["distanceMileText"].toString(), QStringLiteral("0.3 mile"));
+    QVERIFY(qAbs(kyoto["distanceMetres"].toDouble() - 598.9) < 0.1);
     QVERIFY(kyoto["googlePointList"].toString().startsWith("[{lng:139.7583"));
     QCOMPARE(kyoto["baiduPointList"].toString(), kyoto["googlePointList"].toString());
     QCOMPARE(kyoto["hasGsensor"].toBool(), true);
@@ -209,6 +279,62 @@ void TestPelmoraTrack::badFilesAreReportedAndSkipped()
     const Run wrongFormat = runTool({"--format", "kml", m_mp4});
     QCOMPARE(wrongFormat.exitCode, 2);
     QVERIFY(wrongFormat.out.isEmpty());
+}
+
+void TestPelmoraTrack::noValidSampleIsAFailure()
+{
+    const QString bodies = makeRecording(m_dir.filePath("bodies.mp4"), garbageRecords(1, 40));
+    const QString positions = makeRecording(m_dir.filePath("positions.mp4"),
+                                            QVector<FixtureRecord>(40, record('A', 3541.25f, 13945.5f)));
+    scrambleGpsIndex(positions, 2);
+    FixtureOptions mov;
+    mov.layout = FixtureLayout::Mov;
+    const QString garbageChunks = makeRecording(m_dir.filePath("chunks.mov"), garbageRecords(3, 40), mov);
+    const QString untagged = makeRecording(m_dir.filePath("untagged.mov"),
+                                           QVector<FixtureRecord>(40, record('A', 3541.25f, 13945.5f)), mov);
+    QByteArray bytes = readAll(untagged);
+    QVERIFY(bytes.count("freeGPS") >= 40);
+    writeFile(untagged, bytes.replace("freeGPS", "freeXYZ"));
+    const QString voidOnly = makeRecording(m_dir.filePath("void.mp4"), {record('V', 0, 0), record('A', 0, 0)});
+
+    const QStringList garbage{bodies, positions, garbageChunks, untagged, voidOnly};
+    for (const QString &format : {"cache", "json", "gpx", "csv"}) {
+        const Run run = runTool(QStringList{"--format", format} + garbage + QStringList{m_mp4});
+        QCOMPARE(run.exitCode, 1);
+        QStringList expected;
+        for (const QString &file : garbage)
+            expected << "pelmora-track: no valid GPS samples in " + file;
+        QCOMPARE(QString::fromLocal8Bit(run.err).trimmed().split('\n'), expected);
+        // The good recording is still written, and only it.
+        QCOMPARE(run.out, runTool({"--format", format, m_mp4}).out);
+    }
+    // Alone, the same failure.
+    const Run alone = runTool({bodies});
+    QCOMPARE(alone.exitCode, 1);
+    QVERIFY(alone.out.isEmpty());
+}
+
+void TestPelmoraTrack::nothingNonFinite()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    FixtureRecord wild = record('A', 3541.5f, 13945.75f, nan);
+    wild.course = -inf;
+    const QString path = makeRecording(m_dir.filePath("wild.mp4"),
+                                       {record('A', 3541.25f, 13945.5f, 12.0f), record('A', nan, 13945.5f),
+                                        record('A', 3541.25f, inf), record('V', -inf, nan),
+                                        record('A', 9100.0f, 13945.5f), record('A', 3541.25f, 18100.0f), wild});
+    const QRegularExpression nonFinite(QStringLiteral("nan|inf"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &format : {"cache", "json", "gpx", "csv"}) {
+        const Run run = runTool({"--format", format, path});
+        QCOMPARE(run.exitCode, 0);
+        const QString out = QString::fromUtf8(run.out);
+        QVERIFY2(!out.contains(nonFinite), qPrintable(out));
+        QVERIFY2(!out.contains(QLatin1String("null")), qPrintable(out));
+    }
+    const QJsonObject file = QJsonDocument::fromJson(runTool({"--format", "json", path}).out).array()[0].toObject();
+    QCOMPARE(file["googlePointList"].toString().count("{lng:"), 2);
+    QCOMPARE(file["averageSpeedKnot"].toDouble(), 6.0);
 }
 
 void TestPelmoraTrack::outputFile()

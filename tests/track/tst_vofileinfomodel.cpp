@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,6 +28,26 @@ FixtureRecord at(char status, float rawLat, float rawLng, float knots = 10.0f, i
     return r;
 }
 
+// rawMinutes of arc from the meridian (negative west) or the equator
+// (negative south), as the recorder logs them: unsigned, with a letter.
+FixtureRecord eastOf(float rawLat, float rawMinutes)
+{
+    FixtureRecord r = record('A', rawLat, std::fabs(rawMinutes), 10.0f);
+    r.eastWest = rawMinutes < 0 ? 'W' : 'E';
+    return r;
+}
+
+FixtureRecord northOf(float rawMinutes, float rawLng, char eastWest)
+{
+    FixtureRecord r = record('A', std::fabs(rawMinutes), rawLng, 10.0f);
+    r.northSouth = rawMinutes < 0 ? 'S' : 'N';
+    r.eastWest = eastWest;
+    return r;
+}
+
+const float notANumber = std::numeric_limits<float>::quiet_NaN();
+const float infinity = std::numeric_limits<float>::infinity();
+
 } // namespace
 
 class TestVoFileInfoModel : public QObject
@@ -43,7 +67,12 @@ private slots:
     void fewerThanTwoSamples();
     void onlyOwnExtractionIsShown_data();
     void onlyOwnExtractionIsShown();
-    void defaultCacheLocationIsCreated();
+    void drives_data();
+    void drives();
+    void nothingNonFinite();
+    void unwritableCacheFolder_data();
+    void unwritableCacheFolder();
+    void tracingIsOffByDefault();
     void chinaTrackIsConverted();
 
 private:
@@ -65,9 +94,7 @@ VoFileInfoModel *TestVoFileInfoModel::build(const QString &name, const QVector<F
                                             const FixtureOptions &options)
 {
     const QString path = makeRecording(m_dir.filePath(name), records, options);
-    VoFileInfoModel *model = nullptr;
-    captureStdout([&] { model = new VoFileInfoModel(name, path, m_cacheDir, this); });
-    return model;
+    return new VoFileInfoModel(name, path, m_cacheDir, this);
 }
 
 void TestVoFileInfoModel::fileKindsAndCacheNames_data()
@@ -128,12 +155,12 @@ void TestVoFileInfoModel::pointLists()
 
 void TestVoFileInfoModel::statisticsAndTexts()
 {
-    // A, V at 0,0, A: the route length includes both legs to and from 0,0,
-    // and the average counts every sample.
+    // A, V at 0,0, A: one leg bridges the void sample, which the average
+    // leaves out.
     QScopedPointer<VoFileInfoModel> viaNullIsland(
         build("legs.mp4", {at('A', 30, 100, 10), at('V', 0, 0, 0), at('A', 30, 200, 20)}));
-    QVERIFY2(viaNullIsland->distance() > 2 * 111000.0f, qPrintable(viaNullIsland->distanceKmText()));
-    QCOMPARE(viaNullIsland->averageSpeed(), 10.0f);
+    QCOMPARE(viaNullIsland->distanceKmText(), QStringLiteral("111.3 Km"));
+    QCOMPARE(viaNullIsland->averageSpeed(), 15.0f);
 
     QScopedPointer<VoFileInfoModel> model(build("stats.mp4", {at('A', 30, 100, 10.0f), at('A', 30, 200, 20.5f)}));
     QCOMPARE(model->averageSpeed(), 15.25f);
@@ -237,27 +264,174 @@ void TestVoFileInfoModel::onlyOwnExtractionIsShown()
     const QString path = makeRecording(m_dir.filePath(name), {at('A', 30, 300)}, options);
     if (damage == "deleted")
         QVERIFY(QFile::remove(path));
-    QScopedPointer<VoFileInfoModel> model;
-    captureStdout([&] { model.reset(new VoFileInfoModel(name, path, m_cacheDir)); });
+    const QScopedPointer<VoFileInfoModel> model(new VoFileInfoModel(name, path, m_cacheDir));
     QCOMPARE(model->cachePath(), earlier->cachePath());
+    QVERIFY(!model->hasGpsLog());
     QVERIFY(model->samples().isEmpty());
     QVERIFY(model->googlePointList().isEmpty());
     QCOMPARE(model->distance(), 0.0f);
     QCOMPARE(readAll(model->cachePath()), earlierTrack);
 }
 
-void TestVoFileInfoModel::defaultCacheLocationIsCreated()
+void TestVoFileInfoModel::drives_data()
 {
-    // The track cache lives in the application's cache location, which a
-    // first start has not made yet.
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    QDir(location).removeRecursively();
-    const QString path = makeRecording(m_dir.filePath("first.mp4"), {at('A', 30, 100), at('A', 30, 200)});
+    QTest::addColumn<QVector<FixtureRecord>>("records");
+    QTest::addColumn<QVector<double>>("lats"); // of the valid samples
+    QTest::addColumn<QVector<double>>("lngs");
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<double>("tolerance");
+    QTest::addColumn<float>("knots");
+
+    // Every 0.0108 minutes (12.5 m) east across the meridian at 51 deg 28.77 min N.
+    const QVector<float> meridian{-0.0282f, -0.0174f, -0.0066f, 0.0042f, 0.0150f, 0.0258f, 0.0366f};
+    QVector<FixtureRecord> greenwich;
+    QVector<double> greenwichLngs;
+    for (float minutes : meridian) {
+        greenwich << eastOf(5128.77f, minutes);
+        greenwichLngs << minutes / 60.0;
+    }
+    QTest::newRow("east across the meridian") << greenwich << QVector<double>(7, 51 + 28.77 / 60)
+                                              << greenwichLngs << 74.8755 << 0.05 << 10.0f;
+
+    const QVector<float> equator{-0.0150f, -0.0075f, 0.0075f, 0.0150f};
+    QVector<FixtureRecord> macapa;
+    QVector<FixtureRecord> victoria;
+    QVector<double> lats;
+    for (float minutes : equator) {
+        macapa << northOf(minutes, 5104.0f, 'W');
+        victoria.prepend(northOf(minutes, 3236.0f, 'E'));
+        lats << minutes / 60.0;
+    }
+    QTest::newRow("north across the equator, west") << macapa << lats << QVector<double>(4, -(51 + 4 / 60.0))
+                                                    << 55.6597 << 0.05 << 10.0f;
+    std::reverse(lats.begin(), lats.end());
+    QTest::newRow("south across the equator, east") << victoria << lats << QVector<double>(4, 32.6)
+                                                    << 55.6597 << 0.05 << 10.0f;
+
+    // Three void samples at 0,0 inside a drive: one leg bridges them.
+    QVector<FixtureRecord> gap;
+    QVector<double> gapLngs;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3)
+            gap << at('V', 0, 0, 0) << at('V', 0, 0, 0) << at('V', 0, 0, 0);
+        gap << at('A', 3500.0f, 13545.0f + 0.01f * i, 20.0f);
+        gapLngs << 135.75 + 0.01 * i / 60;
+    }
+    // The degrees of 135.75 run in single precision: 1.5e-5 degrees a step.
+    QTest::newRow("void run at 0,0") << gap << QVector<double>(6, 35.0) << gapLngs << 75.99 << 2.0 << 20.0f;
+    QVector<FixtureRecord> voidFirst{at('V', 0, 0, 0), at('V', 0, 0, 0)};
+    voidFirst << gap.mid(0, 2);
+    QTest::newRow("void samples first") << voidFirst << QVector<double>(2, 35.0) << gapLngs.mid(0, 2) << 15.2
+                                        << 1.5 << 20.0f;
+}
+
+void TestVoFileInfoModel::drives()
+{
+    QFETCH(QVector<FixtureRecord>, records);
+    QFETCH(QVector<double>, lats);
+    QFETCH(QVector<double>, lngs);
+    QFETCH(double, metres);
+    QFETCH(double, tolerance);
+    QFETCH(float, knots);
+
+    QScopedPointer<VoFileInfoModel> model(build("drive.mp4", records));
+    QVector<double> validLats;
+    QVector<double> validLngs;
+    for (const VoGPSModel *sample : model->samples()) {
+        if (sample->m_status == 'A') {
+            validLats << sample->m_wgsLat;
+            validLngs << sample->m_wgsLng;
+        }
+    }
+    QCOMPARE(validLats.size(), lats.size());
+    for (int i = 0; i < lats.size(); ++i) {
+        QVERIFY2(qAbs(validLats[i] - lats[i]) < 5e-6, qPrintable(QString::number(validLats[i], 'f', 7)));
+        QVERIFY2(qAbs(validLngs[i] - lngs[i]) < 1.6e-5, qPrintable(QString::number(validLngs[i], 'f', 7)));
+        QVERIFY2(model->googlePointList().contains(QStringLiteral("{lng:%1,lat:%2}")
+                                                       .arg(validLngs[i], 0, 'f', 6)
+                                                       .arg(validLats[i], 0, 'f', 6)),
+                 qPrintable(model->googlePointList()));
+    }
+    QVERIFY2(qAbs(model->distance() - metres) < tolerance, qPrintable(QString::number(model->distance())));
+    QCOMPARE(model->averageSpeed(), knots);
+}
+
+void TestVoFileInfoModel::nothingNonFinite()
+{
+    FixtureRecord wild = at('A', 3500.0f, 13545.05f);
+    wild.speedKnot = notANumber;
+    wild.course = -infinity;
+    QScopedPointer<VoFileInfoModel> model(
+        build("nan.mp4", {at('A', 3500.0f, 13545.0f), at('A', notANumber, 13545.01f), at('A', 3500.0f, infinity),
+                          at('A', 9500.0f, 13545.02f), at('A', 3500.0f, 18100.0f), at('V', -infinity, notANumber), wild,
+                          at('A', 3500.0f, 13545.1f)}));
+    QCOMPARE(model->samples().size(), 8);
+    QString statuses;
+    for (const VoGPSModel *sample : model->samples()) {
+        statuses += QLatin1Char(sample->m_status);
+        QVERIFY(std::isfinite(sample->m_wgsLat) && std::isfinite(sample->m_wgsLng));
+        QVERIFY(std::isfinite(sample->m_speedKmh) && std::isfinite(sample->m_heading));
+    }
+    QCOMPARE(statuses, QStringLiteral("AVVVVVAA"));
+    const QString texts = model->googlePointList() + model->baiduPointList() + model->distanceKmText()
+        + model->distanceMileText() + model->averageSpeedKmhText() + model->averageSpeedKnotText()
+        + readAll(model->cachePath());
+    QVERIFY2(!texts.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(texts));
+    QVERIFY2(!texts.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(texts));
+    QCOMPARE(model->googlePointList().count(QLatin1String("{lng:")), 3);
+    // 0.1 minutes of longitude at 35 deg N; the nan speed counts as 0.
+    QVERIFY2(qAbs(model->distance() - 152.0f) < 2.0f, qPrintable(QString::number(model->distance())));
+    QCOMPARE(model->averageSpeed(), 20.0f / 3);
+}
+
+void TestVoFileInfoModel::unwritableCacheFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("inPlaceOfCache"); // a folder where the cache file would be
+    QTest::newRow("folder below a file") << "file/cache" << "";
+    QTest::newRow("cache file name taken by a folder") << "taken" << "taken/unwritable.txt";
+}
+
+void TestVoFileInfoModel::unwritableCacheFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, inPlaceOfCache);
+    writeFile(m_dir.filePath("file"), "a file, not a folder\n");
+    if (!inPlaceOfCache.isEmpty())
+        QVERIFY(QDir().mkpath(m_dir.filePath(inPlaceOfCache)));
+    const QString path = makeRecording(m_dir.filePath("unwritable.mp4"), {at('A', 30, 100), at('A', 30, 200)});
+    const QString cacheDir = m_dir.filePath(folder);
     QScopedPointer<VoFileInfoModel> model;
-    captureStdout([&] { model.reset(new VoFileInfoModel("first.mp4", path)); });
-    QCOMPARE(model->cachePath(), QDir::toNativeSeparators(location + "/first.txt"));
+    const QByteArray logged
+        = captureTrace([&] { model.reset(new VoFileInfoModel("unwritable.mp4", path, cacheDir)); }, false);
+    QCOMPARE(logged, "cannot write the track cache "
+                         + QFile::encodeName(QDir::toNativeSeparators(cacheDir + "/unwritable.txt")) + '\n');
     QCOMPARE(model->samples().size(), 2);
-    QVERIFY(QFile::exists(model->cachePath()));
+    QCOMPARE(model->googlePointList(), QStringLiteral("[{lng:1.000000,lat:0.500000},{lng:2.000000,lat:0.500000}]"));
+    QCOMPARE(model->distanceKmText(), QStringLiteral("111.3 Km"));
+}
+
+void TestVoFileInfoModel::tracingIsOffByDefault()
+{
+    const QString path = makeRecording(m_dir.filePath("quiet.mp4"),
+                                       {at('A', 2232.4f, 11403.6f), at('V', 0, 0), at('A', 3500.0f, 13545.0f)});
+    QByteArray logged;
+    const QByteArray printed = captureStdout([&] {
+        logged = captureTrace([&] { VoFileInfoModel model("quiet.mp4", path, m_cacheDir); }, false);
+    });
+    QCOMPARE(logged, QByteArray());
+    QCOMPARE(printed, QByteArray());
+
+    // Switched on, the same texts as ever: one line per cache line, the
+    // region test of every conversion and the distance of every leg.
+    const QByteArray traced = captureTrace([&] { VoFileInfoModel model("quiet.mp4", path, m_cacheDir); });
+    QVERIFY2(traced.contains("atom 'moov'\n") && traced.contains("is new gps info\n"), traced.constData());
+    QVERIFY(traced.contains("\nA20230115083045,2232.399902,N,11403.599609,E,10.00,90.00,128,-64,256\n"));
+    QCOMPARE(traced.count("in region rectange\n"), 2);
+    QCOMPARE(traced.count("out of region rectange\n"), 4);
+    QCOMPARE(traced.count("convert_wgs84_to_gcj02 is out of china\n"), 2);
+    QCOMPARE(traced.count(") to ("), 1);
+    QVERIFY(traced.contains("===============\n[{lng:"));
 }
 
 void TestVoFileInfoModel::chinaTrackIsConverted()

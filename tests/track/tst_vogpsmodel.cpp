@@ -1,7 +1,6 @@
 #include <QTest>
 
 #include "track/vogpsmodel.h"
-#include "trackfixtures.h"
 
 class TestVoGPSModel : public QObject
 {
@@ -45,6 +44,28 @@ void TestVoGPSModel::parse_data()
                                 << QVector<int>{0, 0, 0};
     QTest::newRow("status only") << QByteArray("A") << 'A' << QByteArray() << 0.0 << 0.0 << 0.0f << 0.0f << 0.0f
                                  << QVector<int>{0, 0, 0};
+    // What the extraction never writes, from a hand-edited or older cache.
+    QTest::newRow("nan latitude is void")
+        << QByteArray("A20230115083045,nan,N,130.000000,E,12.50,90.00,1,2,3\n") << 'V'
+        << QByteArray("20230115083045") << 0.0 << 0.0 << 12.5f << 23.15f << 90.0f << QVector<int>{1, 2, 3};
+    QTest::newRow("infinite longitude is void")
+        << QByteArray("A20230115083045,30.000000,N,-inf,W,12.50,90.00,1,2,3\n") << 'V'
+        << QByteArray("20230115083045") << 0.0 << 0.0 << 12.5f << 23.15f << 90.0f << QVector<int>{1, 2, 3};
+    QTest::newRow("latitude beyond 90 degrees is void")
+        << QByteArray("A20230115083045,9000.600000,S,130.000000,E,12.50,90.00,1,2,3\n") << 'V'
+        << QByteArray("20230115083045") << 0.0 << 0.0 << 12.5f << 23.15f << 90.0f << QVector<int>{1, 2, 3};
+    QTest::newRow("longitude beyond 180 degrees is void")
+        << QByteArray("A20230115083045,30.000000,N,18000.600000,E,12.50,90.00,1,2,3\n") << 'V'
+        << QByteArray("20230115083045") << 0.0 << 0.0 << 12.5f << 23.15f << 90.0f << QVector<int>{1, 2, 3};
+    QTest::newRow("poles and the antimeridian are shown")
+        << QByteArray("A20230115083045,9000.000000,S,18000.000000,W,12.50,90.00,1,2,3\n") << 'A'
+        << QByteArray("20230115083045") << -90.0 << -180.0 << 12.5f << 23.15f << 90.0f << QVector<int>{1, 2, 3};
+    QTest::newRow("speed, course and G out of range read 0")
+        << QByteArray("A20230115083045,30.000000,N,130.000000,E,nan,inf,16385,-16385,2147483647\n") << 'A'
+        << QByteArray("20230115083045") << 0.5 << 1.5 << 0.0f << 0.0f << 0.0f << QVector<int>{0, 0, 0};
+    QTest::newRow("negative speed and a course past 360 read 0")
+        << QByteArray("A20230115083045,30.000000,N,130.000000,E,-1.00,360.50,16384,-16384,0\n") << 'A'
+        << QByteArray("20230115083045") << 0.5 << 1.5 << 0.0f << 0.0f << 0.0f << QVector<int>{16384, -16384, 0};
 }
 
 void TestVoGPSModel::parse()
@@ -59,8 +80,7 @@ void TestVoGPSModel::parse()
     QFETCH(float, heading);
     QFETCH(QVector<int>, g);
 
-    QScopedPointer<VoGPSModel> sample;
-    TrackFixtures::captureStdout([&] { sample.reset(new VoGPSModel(line.constData())); });
+    const QScopedPointer<VoGPSModel> sample(new VoGPSModel(line.constData()));
     QCOMPARE(sample->m_status, status);
     QCOMPARE(QByteArray(sample->m_timeText), time);
     // The degree conversion runs in single precision.
@@ -84,21 +104,30 @@ void TestVoGPSModel::degreesInSinglePrecision_data()
     QTest::newRow("whole degrees") << QByteArray("3500.000000") << "35.000000";
     QTest::newRow("below one degree") << QByteArray("45.000000") << "0.750000";
     QTest::newRow("minutes just below sixty") << QByteArray("3559.999000") << "35.999985";
-    // x is 35.9999962, which prints as "36" with six significant digits: the
-    // degrees are then 36 and the minutes negative, which lands next to 36
-    // rather than at 36.67 as truncating x would.
-    QTest::newRow("degrees rounded up by their text") << QByteArray("3599.999620") << "35.999992";
+    // x = 35.9999962 would print as "36" with six significant digits; the
+    // degrees are x truncated, whatever its text.
+    QTest::newRow("degrees are truncated, not rounded") << QByteArray("3599.999620") << "36.666660";
+    // Below 1e-4 degrees x prints in exponent form ("3.9e-05").
+    QTest::newRow("0.0039 minutes north of the equator") << QByteArray("0.003900") << "0.000065";
+    QTest::newRow("0.0075 minutes north of the equator") << QByteArray("0.007500") << "0.000125";
+    QTest::newRow("0.0600 minutes: one thousandth of a degree") << QByteArray("0.060000") << "0.001000";
+    QTest::newRow("a negative raw value truncates toward zero") << QByteArray("-3530.000000") << "-35.500000";
 }
 
 void TestVoGPSModel::degreesInSinglePrecision()
 {
     QFETCH(QByteArray, rawLat);
     QFETCH(QString, lat);
-    QScopedPointer<VoGPSModel> sample;
-    const QByteArray line = "A20230115083045," + rawLat + ",N,13000.000000,E,0.00,0.00,0,0,0\n";
-    TrackFixtures::captureStdout([&] { sample.reset(new VoGPSModel(line.constData())); });
-    QCOMPARE(QString::number(sample->m_wgsLat, 'f', 6), lat);
-    QCOMPARE(sample->m_wgsLng, 130.0);
+    // Both axes, both hemispheres: the longitude takes the same raw value.
+    for (const char *hemispheres : {"NE", "SW"}) {
+        const QByteArray line = "A20230115083045," + rawLat + "," + hemispheres[0] + "," + rawLat + ","
+            + hemispheres[1] + ",0.00,0.00,0,0,0\n";
+        const VoGPSModel sample(line.constData());
+        const QString sign = hemispheres[0] == 'S' ? "-" : "";
+        const QString expected = lat.startsWith('-') && !sign.isEmpty() ? lat.mid(1) : sign + lat;
+        QCOMPARE(QString::number(sample.m_wgsLat, 'f', 6), expected);
+        QCOMPARE(QString::number(sample.m_wgsLng, 'f', 6), expected);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestVoGPSModel)

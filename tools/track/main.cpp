@@ -1,20 +1,14 @@
 // pelmora-track: writes the tracks of dash-cam recordings in other formats.
 //
-//   pelmora-track [--format cache|json|gpx|csv] [-o FILE] RECORDING...
+//   pelmora-track [--format cache|json|gpx|csv] [-o FILE] [--verbose] RECORDING...
 //
 // Each recording is read exactly as the viewer reads it, with its track cache
-// in a temporary folder, so the viewer's own cache is never touched. The
-// extraction's diagnostics go to standard error.
+// in a temporary folder, so the viewer's own cache is never touched. Standard
+// error gets one line per recording that gives no track, and the
+// extraction's tracing with --verbose.
 
+#include <algorithm>
 #include <cstdio>
-#ifdef _WIN32
-#include <io.h>
-#define dup _dup
-#define dup2 _dup2
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
@@ -138,16 +133,16 @@ void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &model)
     xml->writeEndElement();
 }
 
+bool hasValidSample(const VoFileInfoModel &model)
+{
+    const QList<VoGPSModel *> samples = model.samples();
+    return std::any_of(samples.cbegin(), samples.cend(), [](const VoGPSModel *s) { return s->m_status == 'A'; });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Everything the extraction prints to standard output goes to standard
-    // error; the output keeps its own handle on the original standard output.
-    fflush(stdout);
-    const int outputHandle = dup(fileno(stdout));
-    dup2(fileno(stderr), fileno(stdout));
-
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-track"));
     QCommandLineParser parser;
@@ -156,9 +151,13 @@ int main(int argc, char *argv[])
     parser.addOptions({
         {"format", "Output format: cache, json, gpx or csv (default cache).", "format", "cache"},
         {{"o", "output"}, "Write to FILE instead of standard output.", "FILE"},
+        {"verbose", "Trace the extraction of every record on standard error."},
     });
     parser.addPositionalArgument("recording", "MP4 or MOV recordings.", "RECORDING...");
     parser.process(app);
+    // The problems worth a line are reported below, once per recording.
+    QLoggingCategory::setFilterRules(parser.isSet("verbose") ? QStringLiteral("pelmora.track.debug=true")
+                                                             : QStringLiteral("pelmora.track.warning=false"));
 
     const QString format = parser.value("format");
     if (!QStringList{"cache", "json", "gpx", "csv"}.contains(format)) {
@@ -173,7 +172,7 @@ int main(int argc, char *argv[])
     QFile output;
     const bool opened = parser.isSet("output")
         ? (output.setFileName(parser.value("output")), output.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        : output.open(outputHandle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        : output.open(stdout, QIODevice::WriteOnly);
     if (!opened) {
         fprintf(stderr, "pelmora-track: cannot write %s\n", qPrintable(output.fileName()));
         return 2;
@@ -206,10 +205,20 @@ int main(int argc, char *argv[])
         probe.close();
         QTemporaryDir cacheDir;
         const VoFileInfoModel model(info.fileName(), info.absoluteFilePath(), cacheDir.path());
-        QFile cache(model.cachePath());
-        if (!cache.open(QIODevice::ReadOnly)) {
+        if (!model.hasGpsLog()) {
             fprintf(stderr, "pelmora-track: %s: no GPS log found (not a dash-cam MP4 or MOV recording)\n",
                     qPrintable(recording));
+            ++failures;
+            continue;
+        }
+        if (!hasValidSample(model)) {
+            fprintf(stderr, "pelmora-track: no valid GPS samples in %s\n", qPrintable(recording));
+            ++failures;
+            continue;
+        }
+        QFile cache(model.cachePath());
+        if (format == "cache" && !cache.open(QIODevice::ReadOnly)) {
+            fprintf(stderr, "pelmora-track: %s: cannot write the track cache\n", qPrintable(recording));
             ++failures;
             continue;
         }
