@@ -13,9 +13,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QWebEnginePage>
 
-#include <algorithm>
 
 namespace {
 
@@ -65,7 +65,7 @@ void PelmoraMainWindow::addAndPlayFile(const QString &path)
 
 void PelmoraMainWindow::refreshFileList()
 {
-    std::sort(m_fileList.begin(), m_fileList.end(), lessByModifiedTime);
+    sortByModifiedTime(m_fileList, [](const VoFileInfoModel *file) { return file->fileInfo(); });
     m_ui->treeView_filelist->setFileList(m_fileList);
 }
 
@@ -97,9 +97,7 @@ void PelmoraMainWindow::openFiles(const QStringList &paths)
 void PelmoraMainWindow::addFilesAndPlayFirst(const QStringList &files)
 {
     QStringList byTime = files;
-    std::stable_sort(byTime.begin(), byTime.end(), [](const QString &a, const QString &b) {
-        return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
-    });
+    sortByModifiedTime(byTime, [](const QString &path) { return QFileInfo(path); });
     for (const QString &path : qAsConst(byTime))
         addFile(path);
     refreshFileList();
@@ -176,9 +174,14 @@ void PelmoraMainWindow::trackLoadedSlot(VoFileInfoModel *file)
 // A bar in the list's header while a batch of several files is read.
 void PelmoraMainWindow::trackProgressSlot(int done, int total)
 {
-    m_ui->progressBar_loading->setMaximum(total);
-    m_ui->progressBar_loading->setValue(done);
-    m_ui->progressBar_loading->setVisible(total > 1 && done < total);
+    // The bar would repaint itself at once, and with it the whole window:
+    // re-enabling its updates schedules one paint with the others instead.
+    QProgressBar *bar = m_ui->progressBar_loading;
+    bar->setUpdatesEnabled(false);
+    bar->setMaximum(total);
+    bar->setValue(done);
+    bar->setUpdatesEnabled(true);
+    bar->setVisible(total > 1 && done < total);
 }
 
 void PelmoraMainWindow::autoPlayNext()

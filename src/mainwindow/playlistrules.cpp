@@ -1,8 +1,5 @@
 #include "mainwindow/playlistrules.h"
 
-#include "track/vofileinfomodel.h"
-
-#include <QDateTime>
 #include <QString>
 
 bool isVideoFile(const QString &path)
@@ -12,9 +9,4 @@ bool isVideoFile(const QString &path)
             return true;
     }
     return false;
-}
-
-bool lessByModifiedTime(VoFileInfoModel *a, VoFileInfoModel *b)
-{
-    return a->fileInfo().lastModified() < b->fileInfo().lastModified();
 }

@@ -1,11 +1,30 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QVector>
+
+#include <algorithm>
+
 class QString;
-class VoFileInfoModel;
 
 // A recording the viewer opens: a name ending in ".mp4", ".mov" or ".ts",
 // in any letter case.
 bool isVideoFile(const QString &path);
 
-// Playlist order: oldest modification time first.
-bool lessByModifiedTime(VoFileInfoModel *a, VoFileInfoModel *b);
+// Playlist order: oldest modification time first, from the QFileInfo that
+// fileInfoOf gives for an item. The times are read once each: a local
+// QDateTime is slow to make, and a sort would ask for thousands of them.
+template <typename T, typename FileInfoOf>
+void sortByModifiedTime(QList<T> &items, FileInfoOf fileInfoOf)
+{
+    QVector<QPair<qint64, T>> keyed;
+    keyed.reserve(items.size());
+    for (const T &item : qAsConst(items))
+        keyed.append({fileInfoOf(item).lastModified().toMSecsSinceEpoch(), item});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const QPair<qint64, T> &a, const QPair<qint64, T> &b) { return a.first < b.first; });
+    for (int i = 0; i < keyed.size(); ++i)
+        items[i] = keyed.at(i).second;
+}

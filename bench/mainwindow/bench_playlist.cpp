@@ -1,0 +1,193 @@
+// Opening many recordings at once: how soon they are listed, how soon every
+// row is filled in, the longest time the window's event loop did not answer
+// meanwhile, and the memory the listed models hold. For comparison, the same
+// models built one after another on the calling thread, as the window did
+// before it had the track loader.
+//
+//   bench_playlist [FILES [RECORDS_PER_FILE]]     (default 200 files of 1,800 records:
+//                                                  3-minute recordings at 10 Hz)
+//
+// Run it under an X server, with the diagnostics sent elsewhere:
+//   xvfb-run -s "-screen 0 1280x1024x24" bench_playlist 2>/dev/null >/dev/null 3>&1
+// The figures go to file descriptor 3 when it is open, else to standard error.
+
+#include "app/platformsetup.h"
+#include "dashcamfixture.h"
+#include "mainwindow/pelmoramainwindow.h"
+#include "settings/kdfilemanager.h"
+#include "track/kdtrackloader.h"
+#include "track/vofileinfomodel.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+long rssKb()
+{
+    long kb = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            kb = line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return kb;
+}
+
+QVector<FixtureRecord> drive(int count, int seed)
+{
+    QVector<FixtureRecord> records;
+    records.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const double t = i / 10.0;
+        FixtureRecord r;
+        const int clock = 8 * 3600 + int(t);
+        r.hour = clock / 3600 % 24;
+        r.minute = clock / 60 % 60;
+        r.second = clock % 60;
+        r.year = 2024;
+        r.month = 4;
+        r.day = 12;
+        r.lat = float(3500.0 + 0.3 * std::sin(t / 180.0 + seed));
+        r.lng = float(13545.0 + 0.4 * std::cos(t / 180.0 + seed));
+        r.speedKnot = float(20.0 + 5.0 * std::sin(t / 30.0));
+        r.course = float(std::fmod(t + seed, 360.0));
+        r.gx = int(20 * std::sin(t));
+        r.gy = int(15 * std::cos(t / 3.0));
+        r.gz = 256;
+        records.append(r);
+    }
+    return records;
+}
+
+// Measures the gaps between the turns of the event loop with a timer that
+// fires at every turn.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longestNs = std::max(m_longestNs, now - m_lastNs);
+            m_lastNs = now;
+        });
+    }
+    void start()
+    {
+        m_longestNs = 0;
+        m_clock.start();
+        m_lastNs = 0;
+        m_timer.start();
+    }
+    double longestMs() const { return m_longestNs / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int report = fcntl(3, F_GETFD) != -1 ? 3 : 2;
+    FILE *out = fdopen(dup(report), "w");
+    prepareApplicationPlatform();
+    QApplication app(argc, argv);
+    const int files = argc > 1 ? atoi(argv[1]) : 200;
+    const int records = argc > 2 ? atoi(argv[2]) : 1800;
+
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < files; ++i) {
+        const QString path = dir.filePath(QStringLiteral("2024_0412_%1.MP4").arg(i, 6, 10, QLatin1Char('0')));
+        QString error;
+        if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, drive(records, i),
+                                   FixtureOptions(), &error)) {
+            fprintf(out, "cannot make %s: %s\n", qPrintable(path), qPrintable(error));
+            return 1;
+        }
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(8, 0)).addSecs(180 * i),
+                         QFileDevice::FileModificationTime);
+        paths << path;
+    }
+    fprintf(out, "%d recordings of %d GPS records each, %d threads available\n", files, records,
+            QThread::idealThreadCount());
+
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const long before = rssKb();
+        QList<VoFileInfoModel *> models;
+        for (const QString &path : qAsConst(paths)) {
+            const QFileInfo fi(path);
+            models << new VoFileInfoModel(fi.fileName(), fi.absoluteFilePath(), dir.path());
+        }
+        fprintf(out, "one after another on one thread: %8.0f ms (the window would not answer for all of it), "
+                     "models hold %.1f MB\n",
+                timer.nsecsElapsed() / 1e6, (rssKb() - before) / 1024.0);
+        qDeleteAll(models);
+    }
+
+    auto window = std::make_unique<PelmoraMainWindow>(nullptr);
+    window->show();
+    QElapsedTimer wait;
+    wait.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Let the map page settle so that its start does not count as a stall.
+    while (wait.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    auto *loader = window->findChild<KdTrackLoader *>();
+    StallMeter meter;
+    const long before = rssKb();
+    QElapsedTimer timer;
+    double listedMs = 0;
+    double filledMs = 0;
+    QObject::connect(loader, &KdTrackLoader::progressChanged, [&](int done, int total) {
+        if (done == total && filledMs == 0) {
+            filledMs = timer.nsecsElapsed() / 1e6;
+            QTimer::singleShot(200, &app, &QCoreApplication::quit);
+        }
+    });
+    QTimer::singleShot(0, [&] {
+        meter.start();
+        timer.start();
+        window->openFiles(paths);
+        listedMs = timer.nsecsElapsed() / 1e6;
+    });
+    app.exec();
+
+    fprintf(out, "through the window's track loader:\n");
+    fprintf(out, "  listed (every row shown) after %8.1f ms\n", listedMs);
+    fprintf(out, "  every row filled in after     %8.1f ms\n", filledMs);
+    fprintf(out, "  longest event-loop stall      %8.1f ms\n", meter.longestMs());
+    fprintf(out, "  memory of the listed models   %8.1f MB (resident set growth, first file playing)\n",
+            (rssKb() - before) / 1024.0);
+    fclose(out);
+    window.reset();
+    return 0;
+}
