@@ -122,7 +122,10 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     const QRect nameRect = fileNameRect(top);
     const bool highlighted = file->m_isCurrent || (option.state & QStyle::State_MouseOver);
-    painter->setPen(highlighted ? QColor(74, 127, 235) : grey);
+    if (highlighted)
+        painter->setPen(QColor(74, 127, 235));
+    else
+        painter->setPen(file->m_unplayable ? QColor(224, 82, 82) : grey);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                       metrics.elidedText(file->fileName(), Qt::ElideMiddle, nameRect.width()));
     painter->restore();

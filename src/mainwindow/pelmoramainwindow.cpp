@@ -5,6 +5,7 @@
 #include "chrome/votitlebar.h"
 #include "mainwindow/kdedgeresizer.h"
 #include "mainwindow/telemetrytext.h"
+#include "playback/kdmediaplayer.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
 #include "settings/settingcodes.h"
@@ -28,8 +29,7 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     m_ui->widget_display->setWindowTitle(windowTitle());
     setAcceptDrops(true);
 
-    // The first three are emitted on libVLC's event thread: the automatic
-    // type queues them to this window's thread.
+    // The first three relay the player object's signals (createVlcInstance).
     connect(this, &PelmoraMainWindow::stopPlaySignal, this, &PelmoraMainWindow::autoPlayNext);
     connect(this, &PelmoraMainWindow::updateVideoinfoSignal, this, &PelmoraMainWindow::updateVideoInfo);
     connect(this, &PelmoraMainWindow::updateProgressSignal, this, &PelmoraMainWindow::updateProgress);
@@ -57,8 +57,6 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
         m_ui->widget_gsensor->hide();
     m_ui->widget_display->setKeepVideoAspect(settings->keepOriginalSize());
 
-    g_mainWindow = this;
-
     // Space and the arrows are the player's: the play widget holds the
     // focus, and no other child takes it. The map's page widget takes it
     // on every click whatever its policy, so it is handed straight back.
@@ -75,16 +73,14 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
 
 PelmoraMainWindow::~PelmoraMainWindow()
 {
-    // A player still running would hand frames and events to a window that
-    // is gone: releasing it waits for its threads.
-    releaseVlc();
+    // A player still running would hand frames to a play widget that is
+    // gone: releasing it waits for libVLC's threads.
+    delete m_player;
     // The models on loan to the loader's workers come back first.
     m_trackLoader->shutDown();
     qDeleteAll(m_fileList);
     // The focus moves while the children go, and the form is gone by then.
     disconnect(qApp, nullptr, this, nullptr);
-    if (g_mainWindow == this)
-        g_mainWindow = nullptr;
     delete m_ui;
 }
 
@@ -103,6 +99,11 @@ void PelmoraMainWindow::resetTelemetry()
     m_ui->pushBtn_gsensor_x->setText(QStringLiteral("X:0.0000G"));
     m_ui->pushBtn_gsensor_y->setText(QStringLiteral("Y:0.0000G"));
     m_ui->pushBtn_gsensor_z->setText(QStringLiteral("Z:0.0000G"));
+
+    // The trip figures belong to the file that played.
+    const TripTexts idle = idleTripTexts(KdDefaultSettings::instance()->speedUnit());
+    m_ui->label_average_speed->setText(idle.average);
+    m_ui->label_driving_distance->setText(idle.distance);
 
     // Not a user drag, so it does not seek.
     m_ui->horizontalSlider_progress->setValue(0);

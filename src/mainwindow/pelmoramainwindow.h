@@ -12,12 +12,11 @@ namespace Ui {
 class PelmoraMainWindow;
 }
 
+class KdMediaPlayer;
 class QByteArray;
 class KdTrackLoader;
 class QPushButton;
 class VoFileInfoModel;
-struct libvlc_instance_t;
-struct libvlc_media_player_t;
 
 enum PlayState {
     PlayStateStopped = 0,
@@ -25,9 +24,8 @@ enum PlayState {
     PlayStatePlaying = 2,
 };
 
-// The application's only top-level window. It owns the libVLC instance and
-// player, the playlist, the current file and play state, and every widget of
-// the screen. Its work is split into one source unit per concern: form and
+// The application's only top-level window. It owns the player object, the
+// playlist, the current file and play state, and every widget of the screen. Its work is split into one source unit per concern: form and
 // state (this file's .cpp), telemetry, playlist, window events, player,
 // controls and map bridge.
 class PelmoraMainWindow : public VoBasicWindow
@@ -38,8 +36,7 @@ public:
     explicit PelmoraMainWindow(QWidget *parent);
     ~PelmoraMainWindow() override;
 
-    // Puts the read-outs, needles and progress slider back to idle. The
-    // average-speed and distance read-outs keep their texts.
+    // Puts the read-outs, needles, trip figures and progress slider back to idle.
     void resetTelemetry();
     void setPlayControlsEnabled(bool enabled);
     // Loads the page for the stored map type and language into the map view.
@@ -69,7 +66,7 @@ public:
     float playRate() const { return m_playRate; }
     VoFileInfoModel *currentFile() const { return m_currentFile; }
     QList<VoFileInfoModel *> fileList() const { return m_fileList; }
-    libvlc_media_player_t *mediaPlayer() const { return m_mediaPlayer; }
+    KdMediaPlayer *player() const { return m_player; }
 
 signals:
     void stopPlaySignal();
@@ -94,6 +91,9 @@ private slots:
     void trackProgressSlot(int done, int total);
     void showAppSettingSlot();
     void mapLoadFinishedSlot(bool isok);
+    void playErrorSlot();
+    void videoSizeSlot(int width, int height);
+    void snapshotTakenSlot(const QString &path, bool saved);
     void posChangedSlot(double pos);
     void willCloseSlot();
     void showCustomMenuSlot(void *data);
@@ -131,7 +131,6 @@ private:
     void createVlcInstance();
     // Opens the settings dialog and applies what its Save changed.
     void runSettingsEntry();
-    void releaseVlc();
     // The listed entry for path, or a new model for it whose track is queued
     // for building (listed false); every other entry loses its current mark.
     VoFileInfoModel *findOrListFile(const QString &path, bool *listed);
@@ -153,20 +152,19 @@ private:
     void seekToNextEvent() { seekToEvent(true); }
     void seekToPreviousEvent() { seekToEvent(false); }
 
-    // libVLC's video callbacks (on its video output thread) read the current
-    // file's frame size and hand frames to the play widget.
-    friend unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height,
-                                  unsigned *pitches, unsigned *lines);
-    friend void *onVideoLock(void *opaque, void **planes);
-    friend void onVideoUnlock(void *opaque, void *picture, void *const *planes);
+    // The paths that are no recordings, each reported in the window.
+    QStringList withoutRejected(const QStringList &paths);
+    // A short line over the video that goes by itself; playback goes on.
+    void showNotice(const QString &text);
 
     Ui::PelmoraMainWindow *m_ui;
-    libvlc_instance_t *m_vlcInstance = nullptr;
-    libvlc_media_player_t *m_mediaPlayer = nullptr;
+    KdMediaPlayer *m_player = nullptr;
     QList<VoFileInfoModel *> m_fileList;
     // Builds the tracks of the listed files in worker threads.
     KdTrackLoader *m_trackLoader;
     VoFileInfoModel *m_currentFile = nullptr;
+    // The file of the latest playback, played again from the start after Stop.
+    VoFileInfoModel *m_lastFile = nullptr;
     float m_maxSpeed = 0.0f;
     bool m_sliderDragging = false;
     int m_playState = PlayStateStopped;
@@ -179,6 +177,3 @@ private:
     const VoFileInfoModel *m_eventsFile = nullptr;
     double m_eventsThreshold = 0.0;
 };
-
-// The window, for the libVLC video callbacks; set at the end of its constructor.
-extern PelmoraMainWindow *g_mainWindow;

@@ -4,47 +4,21 @@
 
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/playbackcontrols.h"
-#include "playback/kddecodethread.h"
+#include "playback/kdmediaplayer.h"
 #include "playback/playbackkeys.h"
 #include "settings/kddefaultsettings.h"
+#include "settings/kdfilemanager.h"
 #include "track/vofileinfomodel.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QImage>
-#include <QTemporaryFile>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMutexLocker>
 #include <QWebEnginePage>
 
-#include <vlc/vlc.h>
-
-namespace {
-
-// Runs on a snapshot thread of its own, which holds a reference to the
-// player so that a player replaced meanwhile stays valid. libVLC writes its
-// snapshots as PNG whatever the name says, so the picture goes through a
-// temporary file and is stored as the JPEG its name promises.
-void snapshotTask(void *arg)
-{
-    auto *player = static_cast<libvlc_media_player_t *>(arg);
-    const QString path = snapshotPath(KdDefaultSettings::instance()->snapDir(), QDateTime::currentDateTime());
-    QTemporaryFile grab(QDir::tempPath() + QStringLiteral("/pelmora-snapshot-XXXXXX.png"));
-    if (grab.open()) {
-        grab.close();
-        if (libvlc_video_take_snapshot(player, 0, QFile::encodeName(grab.fileName()).constData(), 0, 0) == 0) {
-            const QImage picture(grab.fileName());
-            if (!picture.isNull())
-                picture.save(path, "JPEG");
-        }
-    }
-    libvlc_media_player_release(player);
-}
-
-} // namespace
 
 void PelmoraMainWindow::setPlayControlsEnabled(bool enabled)
 {
@@ -69,8 +43,7 @@ void PelmoraMainWindow::setPlayControlsEnabled(bool enabled)
 void PelmoraMainWindow::pausePlay()
 {
     QMutexLocker locker(&m_playMutex);
-    if (m_mediaPlayer)
-        libvlc_media_player_set_pause(m_mediaPlayer, 1);
+    m_player->setPause(true);
     m_playState = PlayStatePaused;
     m_ui->pushBtn_play->setChecked(false);
 }
@@ -78,17 +51,27 @@ void PelmoraMainWindow::pausePlay()
 void PelmoraMainWindow::resumePlay()
 {
     QMutexLocker locker(&m_playMutex);
-    if (!m_mediaPlayer)
+    if (!m_player->hasPlayer())
         return;
-    libvlc_media_player_set_pause(m_mediaPlayer, 0);
+    m_player->setPause(false);
     m_ui->pushBtn_play->setChecked(true);
     m_playState = PlayStatePlaying;
 }
 
+// After Stop the file of the latest playback starts again from the start.
 void PelmoraMainWindow::on_pushBtn_play_clicked()
 {
-    if (!m_currentFile)
+    if (!m_currentFile) {
+        if (!m_lastFile || m_playState != PlayStateStopped)
+            return;
+        VoFileInfoModel *file = m_lastFile;
+        for (VoFileInfoModel *entry : qAsConst(m_fileList))
+            entry->m_isCurrent = false;
+        file->m_isCurrent = true;
+        refreshFileList();
+        playFile(file);
         return;
+    }
     if (m_playState == PlayStatePlaying)
         pausePlay();
     else
@@ -101,8 +84,7 @@ void PelmoraMainWindow::stopPlay()
         return;
     {
         QMutexLocker locker(&m_playMutex);
-        if (m_mediaPlayer)
-            libvlc_media_player_stop(m_mediaPlayer);
+        m_player->stop();
         m_ui->widget_draw_gsensor->setModel(nullptr);
         m_playState = PlayStateStopped;
         if (m_currentFile)
@@ -113,6 +95,7 @@ void PelmoraMainWindow::stopPlay()
         m_ui->widget_display->stopVideo();
         m_ui->webview->page()->runJavaScript(QStringLiteral("clearGPSLine()"));
         setPlayControlsEnabled(false);
+        m_ui->pushBtn_play->setEnabled(m_lastFile != nullptr);
         resetTelemetry();
     }
     if (m_ui->widget_display->isFullScreen())
@@ -138,8 +121,7 @@ void PelmoraMainWindow::checkSpeedButton(QPushButton *button)
 void PelmoraMainWindow::selectSpeed(int speedButton, QPushButton *button)
 {
     m_playRate = speedButtonRate(SpeedButton(speedButton));
-    if (m_mediaPlayer)
-        libvlc_media_player_set_rate(m_mediaPlayer, m_playRate);
+    m_player->setRate(m_playRate);
     checkSpeedButton(button);
 }
 
@@ -179,12 +161,9 @@ void PelmoraMainWindow::stepOneSecond(bool forward)
         pausePlay();
     {
         QMutexLocker locker(&m_playMutex);
-        if (m_playState != PlayStateStopped && m_mediaPlayer) {
-            const libvlc_time_t time = libvlc_media_player_get_time(m_mediaPlayer);
-            const libvlc_time_t target = forward
-                ? stepForwardTime(time, libvlc_media_player_get_length(m_mediaPlayer))
-                : stepBackTime(time);
-            libvlc_media_player_set_time(m_mediaPlayer, target);
+        if (m_playState != PlayStateStopped && m_player->hasPlayer()) {
+            const qint64 time = m_player->time();
+            m_player->setTime(forward ? stepForwardTime(time, m_player->length()) : stepBackTime(time));
         }
     }
     updateProgress();
@@ -205,17 +184,16 @@ void PelmoraMainWindow::on_horizontalSlider_progress_sliderPressed()
     m_sliderDragging = true;
     m_resumeAfterDrag = m_playState == PlayStatePlaying;
     QMutexLocker locker(&m_playMutex);
-    if (m_mediaPlayer)
-        libvlc_media_player_set_pause(m_mediaPlayer, 1);
+    m_player->setPause(true);
     m_playState = PlayStatePaused;
     m_ui->pushBtn_play->setChecked(false);
 }
 
 void PelmoraMainWindow::on_horizontalSlider_progress_valueChanged(int value)
 {
-    if (!m_sliderDragging || !m_mediaPlayer)
+    if (!m_sliderDragging || !m_player->hasPlayer())
         return;
-    libvlc_media_player_set_position(m_mediaPlayer, float(value / 100.0));
+    m_player->setPosition(float(value / 100.0));
     updateProgress();
 }
 
@@ -227,18 +205,18 @@ void PelmoraMainWindow::on_horizontalSlider_progress_sliderReleased()
     if (!m_resumeAfterDrag || m_playState == PlayStateStopped)
         return;
     QMutexLocker locker(&m_playMutex);
-    if (!m_mediaPlayer)
+    if (!m_player->hasPlayer())
         return;
-    libvlc_media_player_set_pause(m_mediaPlayer, 0);
+    m_player->setPause(false);
     m_ui->pushBtn_play->setChecked(true);
     m_playState = PlayStatePlaying;
 }
 
 void PelmoraMainWindow::posChangedSlot(double pos)
 {
-    if (!m_mediaPlayer)
+    if (!m_player->hasPlayer())
         return;
-    libvlc_media_player_set_position(m_mediaPlayer, float(pos));
+    m_player->setPosition(float(pos));
     updateProgress();
 }
 
@@ -253,24 +231,20 @@ void PelmoraMainWindow::on_horizontalSlider_volume_sliderReleased()
 }
 
 // Only a drag changes the volume; the telemetry update following libVLC's
-// volume and a click on the groove change the mute button alone.
+// volume and a click on the groove change the mute button alone. Volume and
+// mute belong to the player object, which carries them to the next file.
 void PelmoraMainWindow::on_horizontalSlider_volume_valueChanged(int value)
 {
-    if (!m_mediaPlayer || !m_currentFile)
-        return;
     if (m_sliderDragging) {
-        if (libvlc_audio_get_mute(m_mediaPlayer) == 1)
-            libvlc_audio_set_mute(m_mediaPlayer, 0);
-        libvlc_audio_set_volume(m_mediaPlayer, value);
+        m_player->setMuted(false);
+        m_player->setVolume(value);
     }
-    m_ui->pushBtn_mute->setChecked(value == 0);
+    m_ui->pushBtn_mute->setChecked(m_player->isMuted() || value == 0);
 }
 
 void PelmoraMainWindow::on_pushBtn_mute_clicked()
 {
-    if (!m_mediaPlayer || !m_currentFile)
-        return;
-    libvlc_audio_set_mute(m_mediaPlayer, m_ui->pushBtn_mute->isChecked() ? 1 : 0);
+    m_player->setMuted(m_ui->pushBtn_mute->isChecked());
 }
 
 void PelmoraMainWindow::on_pushBtn_capture_clicked()
@@ -278,12 +252,18 @@ void PelmoraMainWindow::on_pushBtn_capture_clicked()
     if (m_playState == PlayStateStopped)
         return;
     QMutexLocker locker(&m_playMutex);
-    if (!m_mediaPlayer)
-        return;
-    libvlc_media_player_retain(m_mediaPlayer);
-    auto *thread = new KdDecodeThread(snapshotTask, m_mediaPlayer);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::InheritPriority);
+    // A folder setting that is empty or no text at all would put the
+    // picture at the root of the file system, or beside the program.
+    QString folder = KdDefaultSettings::instance()->snapDir();
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        folder = KdFileManager::instance()->defaultSnapDir();
+    m_player->takeSnapshot(snapshotPath(folder, QDateTime::currentDateTime()));
+}
+
+void PelmoraMainWindow::snapshotTakenSlot(const QString &path, bool saved)
+{
+    showNotice(saved ? tr("截图已保存：%1").arg(QDir::toNativeSeparators(path))
+                     : tr("无法保存截图：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void PelmoraMainWindow::on_pushBtn_zoom_in_clicked()

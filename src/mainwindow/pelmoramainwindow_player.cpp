@@ -2,173 +2,31 @@
 
 #include "ui_pelmoramainwindow.h"
 
-#include "mainwindow/mainwindowlog.h"
-#include "mainwindow/planelayout.h"
+#include "playback/kdmediaplayer.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 
 #include <QMessageBox>
-#include <QMutex>
 #include <QMutexLocker>
 
-#include <vlc/vlc.h>
-#include <vlc_common.h>
-#include <vlc_fourcc.h>
-
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-PelmoraMainWindow *g_mainWindow = nullptr;
-
-namespace {
-
-char *g_frameBuffer = nullptr;
-QMutex g_frameMutex;
-
-// Runs on libVLC's threads. Its verbose log is developer output: it goes to
-// the debug level, so a terminal stays quiet unless debug is asked for.
-void onVlcLog(void *, int level, const libvlc_log_t *, const char *format, va_list args)
-{
-    if (!lcMainWindow().isDebugEnabled())
-        return;
-    char text[1024];
-    std::vsnprintf(text, sizeof text, format, args);
-    qCDebug(lcMainWindow, "libvlc(%d): %s", level, text);
-}
-
-vlc_fourcc_t fourccOf(const char *chroma)
-{
-    return VLC_FOURCC(chroma[0], chroma[1], chroma[2], chroma[3]);
-}
-
-ChromaGeometry geometryOf(const vlc_chroma_description_t *description)
-{
-    ChromaGeometry geometry;
-    geometry.planeCount = description->plane_count;
-    for (unsigned i = 0; i < description->plane_count && i < 4; ++i) {
-        geometry.planes[i].w.num = description->p[i].w.num;
-        geometry.planes[i].w.den = description->p[i].w.den;
-        geometry.planes[i].h.num = description->p[i].h.num;
-        geometry.planes[i].h.den = description->p[i].h.den;
-    }
-    geometry.pixelSize = description->pixel_size;
-    return geometry;
-}
-
-void onVideoDisplay(void *, void *)
-{
-}
-
-// Runs on libVLC's event thread: the queued connections bring the work to
-// the window's thread.
-void onMediaPlayerEvent(const libvlc_event_t *event, void *data)
-{
-    auto *window = static_cast<PelmoraMainWindow *>(data);
-    switch (event->type) {
-    case libvlc_MediaPlayerPlaying:
-        emit window->updateVideoinfoSignal();
-        break;
-    case libvlc_MediaPlayerEndReached:
-        emit window->stopPlaySignal();
-        break;
-    case libvlc_MediaPlayerTimeChanged:
-        emit window->updateProgressSignal();
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
-// The first offers are the hardware decoders' opaque surfaces, which have no
-// planes we could read: refusing them makes libVLC decode in software and
-// ask again with I420. The size offered is the decoder's padded one; keeping
-// it would make libVLC scale the picture into the padding, so the picture's
-// own size is taken instead, with rows exactly as wide as the picture, the
-// dense layout the renderer reads.
-unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height,
-                       unsigned *pitches, unsigned *lines)
-{
-    auto *window = static_cast<PelmoraMainWindow *>(*opaque);
-    const vlc_chroma_description_t *offered = vlc_fourcc_GetChromaDescription(fourccOf(chroma));
-    if (!offered || offered->plane_count == 0)
-        return 0;
-
-    unsigned pictureWidth = *width;
-    unsigned pictureHeight = *height;
-    if (libvlc_video_get_size(window->m_mediaPlayer, 0, &pictureWidth, &pictureHeight) != 0
-        || pictureWidth == 0 || pictureHeight == 0) {
-        pictureWidth = *width;
-        pictureHeight = *height;
-    }
-    *width = pictureWidth;
-    *height = pictureHeight;
-
-    std::memcpy(chroma, "I420", 5);
-    window->m_currentFile->m_videoWidth = pictureWidth;
-    window->m_currentFile->m_videoHeight = pictureHeight;
-    qCWarning(lcMainWindow) << pictureWidth << pictureHeight;
-
-    const vlc_chroma_description_t *description = vlc_fourcc_GetChromaDescription(VLC_CODEC_YV12);
-    const unsigned size = computePlaneLayout(geometryOf(description), pictureWidth, pictureHeight, pitches, lines);
-    pitches[0] = pictureWidth;
-    pitches[1] = pictureWidth / 2;
-    pitches[2] = pictureWidth / 2;
-    qCWarning(lcMainWindow) << "=========width" << pictureWidth << "height" << pictureHeight << "buffersize" << size;
-
-    std::free(g_frameBuffer);
-    g_frameBuffer = static_cast<char *>(std::malloc(size));
-    return size;
-}
-
-void *onVideoLock(void *opaque, void **planes)
-{
-    auto *window = static_cast<PelmoraMainWindow *>(opaque);
-    g_frameMutex.lock();
-    const unsigned w = window->m_currentFile->m_videoWidth;
-    const unsigned h = window->m_currentFile->m_videoHeight;
-    planes[0] = g_frameBuffer;
-    planes[1] = g_frameBuffer + w * h;
-    planes[2] = g_frameBuffer + w * h * 5 / 4;
-    return nullptr;
-}
-
-// The play widget copies the frame before the mutex is released, so libVLC
-// cannot overwrite the buffer during the copy.
-void onVideoUnlock(void *opaque, void *picture, void *const *planes)
-{
-    Q_UNUSED(picture)
-    auto *window = static_cast<PelmoraMainWindow *>(opaque);
-    window->m_ui->widget_display->showFrame(planes[0], int(window->m_currentFile->m_videoWidth),
-                                            int(window->m_currentFile->m_videoHeight));
-    g_frameMutex.unlock();
-}
-
+// The player object owns libVLC; its signals arrive on this thread, and
+// only for the player of the file being played.
 void PelmoraMainWindow::createVlcInstance()
 {
-    const char *const arguments[] = {"--verbose=2"};
-    m_vlcInstance = libvlc_new(1, arguments);
-    if (m_vlcInstance)
-        libvlc_log_set(m_vlcInstance, onVlcLog, nullptr);
-}
-
-void PelmoraMainWindow::releaseVlc()
-{
-    if (m_mediaPlayer)
-        libvlc_media_player_release(m_mediaPlayer);
-    m_mediaPlayer = nullptr;
-    if (m_vlcInstance)
-        libvlc_release(m_vlcInstance);
-    m_vlcInstance = nullptr;
+    m_player = new KdMediaPlayer(m_ui->widget_display, this);
+    connect(m_player, &KdMediaPlayer::playing, this, &PelmoraMainWindow::updateVideoinfoSignal);
+    connect(m_player, &KdMediaPlayer::timeChanged, this, &PelmoraMainWindow::updateProgressSignal);
+    connect(m_player, &KdMediaPlayer::endReached, this, &PelmoraMainWindow::stopPlaySignal);
+    connect(m_player, &KdMediaPlayer::error, this, &PelmoraMainWindow::playErrorSlot);
+    connect(m_player, &KdMediaPlayer::videoSizeChanged, this, &PelmoraMainWindow::videoSizeSlot);
+    connect(m_player, &KdMediaPlayer::snapshotTaken, this, &PelmoraMainWindow::snapshotTakenSlot);
 }
 
 void PelmoraMainWindow::playFile(VoFileInfoModel *file)
 {
     QMutexLocker locker(&m_playMutex);
     m_currentFile = file;
+    m_lastFile = file;
     m_maxSpeed = 0.0f;
 
     // The picture does not wait for the track: the route, the chart and the
@@ -178,9 +36,7 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
     else
         m_trackLoader->prioritise(file);
 
-    libvlc_media_t *media = m_vlcInstance ? libvlc_media_new_path(m_vlcInstance, file->filePath().toUtf8().constData())
-                                          : nullptr;
-    if (!media) {
+    if (!m_player->open(file->filePath())) {
         // Not under the mutex: the box runs an event loop.
         locker.unlock();
         QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("打开文件失败"), QMessageBox::Ok,
@@ -188,25 +44,32 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
         return;
     }
 
-    // The finished or stopped player has nothing left to show; the snapshot
-    // threads hold references of their own.
-    if (m_mediaPlayer)
-        libvlc_media_player_release(m_mediaPlayer);
-    m_mediaPlayer = libvlc_media_player_new_from_media(media);
-    libvlc_media_release(media);
-
-    libvlc_video_set_callbacks(m_mediaPlayer, onVideoLock, onVideoUnlock, onVideoDisplay, this);
-    libvlc_video_set_format_callbacks(m_mediaPlayer, onVideoFormat, nullptr);
-
-    libvlc_event_manager_t *events = libvlc_media_player_event_manager(m_mediaPlayer);
-    libvlc_event_attach(events, libvlc_MediaPlayerEndReached, onMediaPlayerEvent, this);
-    libvlc_event_attach(events, libvlc_MediaPlayerTimeChanged, onMediaPlayerEvent, this);
-    libvlc_event_attach(events, libvlc_MediaPlayerPlaying, onMediaPlayerEvent, this);
-
-    libvlc_media_player_play(m_mediaPlayer);
-
     m_ui->pushBtn_play->setChecked(true);
     setPlayControlsEnabled(true);
     m_playState = PlayStatePlaying;
     m_ui->widget_display->startVideo();
+}
+
+void PelmoraMainWindow::videoSizeSlot(int width, int height)
+{
+    if (!m_currentFile)
+        return;
+    m_currentFile->m_videoWidth = unsigned(width);
+    m_currentFile->m_videoHeight = unsigned(height);
+}
+
+// An unplayable entry must not stall the playlist: it is named in the
+// window, its row is marked, and the next entry plays.
+void PelmoraMainWindow::playErrorSlot()
+{
+    if (!m_currentFile)
+        return;
+    m_currentFile->m_unplayable = true;
+    showNotice(tr("无法播放：%1").arg(m_currentFile->fileName()));
+    autoPlayNext();
+}
+
+void PelmoraMainWindow::showNotice(const QString &text)
+{
+    m_ui->widget_display->showNotice(text);
 }

@@ -9,6 +9,7 @@
 #include "track/vofileinfomodel.h"
 
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -82,14 +83,27 @@ QStringList PelmoraMainWindow::videoFilesFromUrls(const QList<QUrl> &urls) const
 
 void PelmoraMainWindow::openFiles(const QStringList &paths)
 {
-    QList<QUrl> urls;
-    for (const QString &path : paths) {
-        if (QFileInfo(path).isFile())
-            urls << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    }
-    const QStringList files = videoFilesFromUrls(urls);
+    QStringList absolute;
+    for (const QString &path : paths)
+        absolute << QFileInfo(path).absoluteFilePath();
+    const QStringList files = withoutRejected(absolute);
     if (!files.isEmpty())
         addFilesAndPlayFirst(files);
+}
+
+QStringList PelmoraMainWindow::withoutRejected(const QStringList &paths)
+{
+    QStringList files;
+    for (const QString &path : paths) {
+        const QFileInfo fi(path);
+        if (!fi.exists())
+            showNotice(tr("文件不存在：%1").arg(QDir::toNativeSeparators(path)));
+        else if (!fi.isFile() || !isVideoFile(path))
+            showNotice(tr("不是录像文件：%1").arg(QDir::toNativeSeparators(path)));
+        else
+            files << path;
+    }
+    return files;
 }
 
 // The tracks are queued in the list's order, so that the rows fill in from
@@ -127,7 +141,12 @@ void PelmoraMainWindow::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     qCWarning(lcMainWindow) << "PelmoraMainWindow::dropEvent" << __LINE__ << urls;
-    const QStringList files = videoFilesFromUrls(urls);
+    QStringList local;
+    for (const QUrl &url : urls) {
+        if (!url.toLocalFile().isEmpty())
+            local << url.toLocalFile();
+    }
+    const QStringList files = withoutRejected(local);
     if (files.isEmpty())
         return;
     addFilesAndPlayFirst(files);
@@ -153,8 +172,11 @@ void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
     VoFileInfoModel *model = modelOfRow(index);
     if (!model)
         return;
+    if (model == m_lastFile)
+        m_lastFile = nullptr;
     if (model == m_currentFile)
         stopPlay();
+    m_ui->pushBtn_play->setEnabled(m_playState != PlayStateStopped || m_lastFile);
     m_fileList.removeAll(model);
     refreshFileList();
     if (model != m_currentFile)

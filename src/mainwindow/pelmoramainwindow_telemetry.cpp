@@ -4,6 +4,7 @@
 
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/telemetrytext.h"
+#include "playback/kdmediaplayer.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "track/gsensorevents.h"
@@ -13,25 +14,24 @@
 #include <QMutexLocker>
 #include <QWebEnginePage>
 
-#include <vlc/vlc.h>
-
 void PelmoraMainWindow::showPlayTime()
 {
-    const int t = int(libvlc_media_player_get_time(m_mediaPlayer) / 1000);
-    const int len = int(libvlc_media_player_get_length(m_mediaPlayer) / 1000);
+    const int t = int(m_player->time() / 1000);
+    const int len = int(m_player->length() / 1000);
     m_ui->label_play_time->setText(QStringLiteral("%1/%2").arg(formatPlayTime(t), formatPlayTime(len)));
 }
 
 void PelmoraMainWindow::updateProgress()
 {
-    if (!m_mediaPlayer || !m_currentFile)
+    if (!m_player->hasPlayer() || !m_currentFile)
         return;
-    const float pos = libvlc_media_player_get_position(m_mediaPlayer);
+    const float pos = m_player->position();
     if (!m_sliderDragging) {
         m_ui->horizontalSlider_progress->setValue(progressValue(pos));
-        // Not a drag: it only brings the mute button in line.
-        const int volume = libvlc_audio_get_volume(m_mediaPlayer);
-        if (float(m_ui->horizontalSlider_volume->value()) != float(volume))
+        // Not a drag: it only brings the mute button in line. A player
+        // without its sound output yet has no volume to show.
+        const int volume = m_player->volume();
+        if (volume >= 0 && float(m_ui->horizontalSlider_volume->value()) != float(volume))
             m_ui->horizontalSlider_volume->setValue(volume);
     }
     showPlayTime();
@@ -101,16 +101,16 @@ void PelmoraMainWindow::seekToEvent(bool forward)
     refreshEventMarks();
     {
         QMutexLocker locker(&m_playMutex);
-        if (!m_mediaPlayer)
+        if (!m_player->hasPlayer())
             return;
-        const libvlc_time_t length = libvlc_media_player_get_length(m_mediaPlayer);
+        const qint64 length = m_player->length();
         QList<qint64> times;
         for (double fraction : qAsConst(m_eventFractions))
             times << qint64(fraction * double(length));
-        const qint64 target = eventSeekTime(times, libvlc_media_player_get_time(m_mediaPlayer), forward);
+        const qint64 target = eventSeekTime(times, m_player->time(), forward);
         if (target < 0)
             return;
-        libvlc_media_player_set_time(m_mediaPlayer, target);
+        m_player->setTime(target);
     }
     updateProgress();
 }
@@ -120,10 +120,10 @@ void PelmoraMainWindow::seekToEvent(bool forward)
 void PelmoraMainWindow::updateVideoInfo()
 {
     qCWarning(lcMainWindow) << "PelmoraMainWindow::updateVideoInfo" << __LINE__;
-    if (!m_mediaPlayer)
+    if (!m_player->hasPlayer())
         return;
     showPlayTime();
-    libvlc_media_player_set_rate(m_mediaPlayer, m_playRate);
+    m_player->setRate(m_playRate);
 }
 
 void PelmoraMainWindow::on_pushBtn_gsensor_x_clicked()

@@ -78,6 +78,18 @@ SpeedReadout speedReadout(int speedUnit, float maxSpeedKnot, float speedKnot, fl
     return readout;
 }
 
+TripTexts idleTripTexts(int speedUnit)
+{
+    switch (speedUnit) {
+    case Knot:
+        return {QStringLiteral("0 Knot"), QStringLiteral("0.0 mile")};
+    case MilePerHour:
+        return {QStringLiteral("0 mph"), QStringLiteral("0.0 mi")};
+    default:
+        return {QStringLiteral("0 Km/h"), QStringLiteral("0.0 Km")};
+    }
+}
+
 TripTexts tripTexts(const VoFileInfoModel &file, int speedUnit)
 {
     switch (speedUnit) {

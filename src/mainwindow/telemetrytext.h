@@ -41,3 +41,5 @@ struct TripTexts {
     QString distance;
 };
 TripTexts tripTexts(const VoFileInfoModel &file, int speedUnit);
+// The same texts while nothing plays.
+TripTexts idleTripTexts(int speedUnit);

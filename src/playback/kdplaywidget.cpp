@@ -6,16 +6,32 @@
 #include "playback/zoomgeometry.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 KdPlayWidget::KdPlayWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::KdPlayWidget)
+    , m_notice(new QLabel(this))
 {
     ui->setupUi(this);
     ui->widget_zoom->hide();
     ui->widget_show_rgb->hide();
+
+    m_notice->setObjectName(QStringLiteral("label_notice"));
+    m_notice->setStyleSheet(QStringLiteral("background-color: rgba(51, 51, 51, 0.8);\ncolor: rgb(255, 255, 255);\n"
+                                           "font: 12px \"微软雅黑\";\npadding: 4px 8px;"));
+    m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    // Long enough to read a path, short enough not to hide the picture.
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(6000);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] {
+        m_noticeLines.clear();
+        m_notice->hide();
+    });
 }
 
 KdPlayWidget::~KdPlayWidget()
@@ -47,6 +63,23 @@ void KdPlayWidget::stopVideo()
 {
     m_videoActive = 0;
     ui->widget_opengl->clearFrame();
+}
+
+void KdPlayWidget::showNotice(const QString &text)
+{
+    m_noticeLines << text;
+    while (m_noticeLines.size() > 3)
+        m_noticeLines.removeFirst();
+    m_notice->setText(m_noticeLines.join(QLatin1Char('\n')));
+    placeNotice();
+    m_notice->show();
+    m_notice->raise();
+    m_noticeTimer.start();
+}
+
+void KdPlayWidget::placeNotice()
+{
+    m_notice->setGeometry(10, 10, qMax(width() - 20, 0), m_notice->heightForWidth(qMax(width() - 20, 0)));
 }
 
 void KdPlayWidget::on_pushBtn_zoomAdd_clicked()
@@ -165,6 +198,7 @@ void KdPlayWidget::resizeEvent(QResizeEvent *event)
         resetZoom();
     setFrameRect(QRect(QPoint(0, 0), size()));
     ui->widget_zoom->setGeometry(width() - 39, height() - 35, 29, 25);
+    placeNotice();
 }
 
 void KdPlayWidget::setFrameRect(const QRect &rect)

@@ -2,7 +2,11 @@
 #define KDPLAYWIDGET_H
 
 #include <QPoint>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
+
+class QLabel;
 
 namespace Ui {
 class KdPlayWidget;
@@ -24,6 +28,9 @@ public:
     bool keepVideoAspect() const;
     void startVideo();
     void stopVideo();
+    // Shows a line over the top of the picture for a few seconds, below the
+    // latest ones still showing.
+    void showNotice(const QString &text);
 
     // Called directly by the main window's zoom buttons and keys. Not slots:
     // no child of the form carries these names, so connecting them by name
@@ -51,11 +58,15 @@ private slots:
 private:
     void setFrameRect(const QRect &rect);
     void resetZoom();
+    void placeNotice();
 
     Ui::KdPlayWidget *ui;
     int m_zoomLevel = 0;
     QPoint m_lastMousePos;
     int m_videoActive = 0;
+    QLabel *m_notice;
+    QStringList m_noticeLines;
+    QTimer m_noticeTimer;
 };
 
 #endif // KDPLAYWIDGET_H

@@ -69,9 +69,11 @@ void VoOpenGLWidget::clearFrame()
     update();
 }
 
+// Repaints at once: a paused picture would otherwise keep the old shape.
 void VoOpenGLWidget::setKeepVideoAspect(bool keep)
 {
     m_keepAspect = keep;
+    update();
 }
 
 bool VoOpenGLWidget::keepVideoAspect() const
@@ -81,7 +83,6 @@ bool VoOpenGLWidget::keepVideoAspect() const
 
 void VoOpenGLWidget::updateSlot()
 {
-    qCWarning(lcPlayback) << "--------------------------will flush";
     // The paint pass sets the viewport and flushes; GL calls here would run
     // without a current context (or before initializeGL).
     update();
@@ -139,10 +140,12 @@ void VoOpenGLWidget::resizeGL(int w, int h)
 void VoOpenGLWidget::paintGL()
 {
     QMutexLocker locker(&m_mutex);
+    // Without a frame the area turns black: the framebuffer keeps its
+    // contents between paints, and a stopped playback must not leave its
+    // last picture behind.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!m_frame)
         return;
-
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const I420Layout layout = i420Layout(m_frameWidth, m_frameHeight);
     const char *frame = m_frame.get();

@@ -6,7 +6,7 @@ start_session
 start_viewer "$1" "$2"
 
 # Frames reach the renderer while it plays.
-grep -q -- "-will flush" "$work/viewer.log" || { echo "the recording did not play"; tail -20 "$work/viewer.log"; exit 1; }
+grep -q -- "=========width" "$work/viewer.log" || { echo "the recording did not play"; tail -20 "$work/viewer.log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The close button is the last of the 30-pixel buttons, 8 pixels from the right.
 xdotool mousemove --sync $((X + WIDTH - 23)) $((Y + 17)) click 1

@@ -2,6 +2,7 @@
 
 #include "dashcamfixture.h"
 #include "mainwindow/pelmoramainwindow.h"
+#include "playback/kdmediaplayer.h"
 #include "playback/voopenglwidget.h"
 #include "track/vofileinfomodel.h"
 

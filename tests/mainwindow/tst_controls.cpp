@@ -5,12 +5,14 @@
 #include "playback/voopenglwidget.h"
 #include "playbackfixtures.h"
 #include "settings/kddefaultsettings.h"
+#include "settings/kdfilemanager.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,12 +26,12 @@ namespace {
 
 int vlcState(PelmoraMainWindow *window)
 {
-    return int(libvlc_media_player_get_state(window->mediaPlayer()));
+    return int(libvlc_media_player_get_state(window->player()->handle()));
 }
 
 qint64 vlcTime(PelmoraMainWindow *window)
 {
-    return libvlc_media_player_get_time(window->mediaPlayer());
+    return libvlc_media_player_get_time(window->player()->handle());
 }
 
 } // namespace
@@ -73,8 +75,14 @@ private slots:
     void stopWhileDraggingProgress();
     void clickOnProgressSeeks();
     void volumeAndMute();
+    void muteAndVolumeCarryToTheNextFile();
     void snapshotWritesJpeg_data();
     void snapshotWritesJpeg();
+    void snapshotFolders_data();
+    void snapshotFolders();
+    void playAfterStop_data();
+    void playAfterStop();
+    void pictureFollowsTheUser();
     void fullScreenAndBack();
     void zoomButtonsAndKeys();
     void keysReachThePlayerThroughFocus_data();
@@ -177,16 +185,13 @@ void TestControls::stopResetsEverything()
     QVERIFY(!m_file->m_isCurrent);
     QCOMPARE(vlcState(m_window.get()), int(libvlc_Stopped));
     QVERIFY(!child("pushBtn_play")->isChecked());
-    for (const char *name : {"pushBtn_play", "pushBtn_stop", "pushBtn_capture", "pushBtn_fullscreen",
+    for (const char *name : {"pushBtn_stop", "pushBtn_capture", "pushBtn_fullscreen",
                              "pushBtn_lastFrame", "pushBtn_nextFrame", "pushBtn_speed_normal", "pushBtn_zoom_in"})
         QVERIFY2(!child(name)->isEnabled(), name);
     QVERIFY(!child<QSlider>("horizontalSlider_progress")->isEnabled());
     QVERIFY(child("pushBtn_mute")->isEnabled());
     QCOMPARE(child<QLabel>("label_play_time")->text(), QStringLiteral("00:00/00:00"));
 
-    // Nothing plays now: the play button has nothing to resume.
-    m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_play"))->click();
-    QCOMPARE(m_window->playState(), int(PlayStateStopped));
 }
 
 void TestControls::speedButtonsSetRate_data()
@@ -212,7 +217,7 @@ void TestControls::speedButtonsSetRate()
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(m_window->playRate(), rate);
-    QCOMPARE(libvlc_media_player_get_rate(m_window->mediaPlayer()), rate);
+    QCOMPARE(libvlc_media_player_get_rate(m_window->player()->handle()), rate);
     const QStringList speeds{"pushBtn_speed_slow_2", "pushBtn_speed_slow_1", "pushBtn_speed_normal",
                              "pushBtn_speed_fast_1", "pushBtn_speed_fast_2", "pushBtn_speed_fast_3"};
     for (const QString &name : speeds)
@@ -236,7 +241,7 @@ void TestControls::stepsPauseAndMoveOneSecond()
     QCOMPARE(m_window->playState(), int(PlayStatePaused));
 
     // Less than a second in: the step back stops at the start.
-    libvlc_media_player_set_time(m_window->mediaPlayer(), 400);
+    libvlc_media_player_set_time(m_window->player()->handle(), 400);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(vlcTime(m_window.get()) - 400) < 100, 5000);
     emit display()->playWidgetKeyEventSignal(Qt::Key_Left);
     QTRY_COMPARE_WITH_TIMEOUT(vlcTime(m_window.get()), qint64(0), 5000);
@@ -263,9 +268,9 @@ void TestControls::progressDrag()
     QCOMPARE(m_window->playState(), int(PlayStatePaused));
     QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Paused), 5000);
     slider->setValue(30);
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->mediaPlayer()) - 0.3f) < 0.05f, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->player()->handle()) - 0.3f) < 0.05f, 5000);
     slider->setValue(60);
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->mediaPlayer()) - 0.6f) < 0.05f, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->player()->handle()) - 0.6f) < 0.05f, 5000);
     slider->setSliderDown(false);
 
     if (pausedBefore) {
@@ -300,7 +305,7 @@ void TestControls::clickOnProgressSeeks()
     m_window->pausePlay();
     auto *slider = child<QSlider>("horizontalSlider_progress");
     QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() * 3 / 4, slider->height() / 2));
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->mediaPlayer()) - 0.75f) < 0.06f, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->player()->handle()) - 0.75f) < 0.06f, 5000);
     QCOMPARE(m_window->playState(), int(PlayStatePaused));
 }
 
@@ -308,7 +313,7 @@ void TestControls::volumeAndMute()
 {
     startPlaying();
     m_window->pausePlay();
-    libvlc_media_player_t *player = m_window->mediaPlayer();
+    libvlc_media_player_t *player = m_window->player()->handle();
     auto *volume = child<QSlider>("horizontalSlider_volume");
     QPushButton *mute = child("pushBtn_mute");
     QTRY_VERIFY_WITH_TIMEOUT(libvlc_audio_get_volume(player) >= 0, 5000);
@@ -338,6 +343,39 @@ void TestControls::volumeAndMute()
     QVERIFY(!mute->isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(player), 0, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_volume(player), 60, 5000);
+}
+
+void TestControls::muteAndVolumeCarryToTheNextFile()
+{
+    auto second = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101600.MP4"), drive(5));
+    QVERIFY(second);
+    startPlaying();
+    auto *volume = child<QSlider>("horizontalSlider_volume");
+    QPushButton *mute = child("pushBtn_mute");
+    volume->setSliderDown(true);
+    volume->setValue(35);
+    volume->setSliderDown(false);
+    QTest::mouseClick(mute, Qt::LeftButton);
+    QVERIFY(mute->isChecked());
+
+    // As at the end of a file: the next player replaces this one.
+    m_window->playFile(second.get());
+    libvlc_media_player_t *player = m_window->player()->handle();
+    QTRY_COMPARE_WITH_TIMEOUT(int(libvlc_media_player_get_state(player)), int(libvlc_Playing), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->player()->time() > 500, 10000);
+    QCOMPARE(libvlc_audio_get_mute(player), 1);
+    QCOMPARE(libvlc_audio_get_volume(player), 35);
+    QVERIFY(mute->isChecked());
+    QCOMPARE(volume->value(), 35);
+
+    // Unmuting while stopped holds for the next playback too.
+    QTest::mouseClick(child("pushBtn_stop"), Qt::LeftButton);
+    QTest::mouseClick(mute, Qt::LeftButton);
+    QVERIFY(!mute->isChecked());
+    m_window->playFile(m_file.get());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->player()->time() > 500, 10000);
+    QCOMPARE(libvlc_audio_get_mute(m_window->player()->handle()), 0);
+    QVERIFY(!mute->isChecked());
 }
 
 void TestControls::snapshotWritesJpeg_data()
@@ -374,6 +412,111 @@ void TestControls::snapshotWritesJpeg()
     QTRY_VERIFY_WITH_TIMEOUT(QImage(file.fileName()).size() == QSize(320, 240), 5000);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(2), QByteArray("\xff\xd8"));
+}
+
+void TestControls::snapshotFolders_data()
+{
+    QTest::addColumn<QVariant>("setting"); // "%1": inside the test's folder
+    QTest::addColumn<QString>("expectedFolder"); // empty: the default folder
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("missing folder is made") << QVariant(QStringLiteral("%1/made/deeper")) << QStringLiteral("%1/made/deeper") << true;
+    QTest::newRow("empty setting") << QVariant(QString()) << QString() << true;
+    QTest::newRow("setting that is no text") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")}) << QString() << true;
+    QTest::newRow("setting that is a number") << QVariant(7) << QString() << true;
+    // Root may write anywhere a mode allows nothing; below a plain file nobody can.
+    QTest::newRow("folder that cannot be made") << QVariant(QStringLiteral("%1/plain/snaps")) << QStringLiteral("%1/plain/snaps") << false;
+}
+
+void TestControls::snapshotFolders()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(QString, expectedFolder);
+    QFETCH(bool, saved);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QFile plain(root.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    if (setting.type() == QVariant::String)
+        setting = setting.toString().arg(root.path());
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TARX"), QStringLiteral("Pelmora Viewer"));
+        store.setValue(QStringLiteral("g_settingKey_snapDir"), setting);
+    }
+    const QString folder = expectedFolder.isEmpty() ? KdFileManager::instance()->defaultSnapDir() : expectedFolder.arg(root.path());
+    startPlaying();
+    QTest::mouseClick(child("pushBtn_capture"), Qt::LeftButton);
+    auto *notice = display()->findChild<QLabel *>(QStringLiteral("label_notice"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
+    const QString expectedText = saved ? QStringLiteral("截图已保存") : QStringLiteral("无法保存截图");
+    QVERIFY2(notice->text().startsWith(expectedText), qPrintable(notice->text()));
+    const QString shownPath = QDir::fromNativeSeparators(notice->text().section(QStringLiteral("："), 1));
+    QCOMPARE(QFileInfo(shownPath).absolutePath(), QDir(folder).absolutePath());
+    QCOMPARE(QFileInfo::exists(shownPath), saved);
+    QVERIFY(QDir::root().entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty());
+}
+
+void TestControls::playAfterStop_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("play button") << false;
+    QTest::newRow("space") << true;
+}
+
+// Stop leaves the file ready: play starts it again from the start.
+void TestControls::playAfterStop()
+{
+    QFETCH(bool, byKey);
+    startPlaying();
+    QTRY_VERIFY_WITH_TIMEOUT(vlcTime(m_window.get()) > 1000, 5000);
+    QTest::mouseClick(child("pushBtn_stop"), Qt::LeftButton);
+    QCOMPARE(m_window->playState(), int(PlayStateStopped));
+    QVERIFY(child("pushBtn_play")->isEnabled());
+    QVERIFY(!m_file->m_isCurrent);
+
+    if (byKey)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    else
+        QTest::mouseClick(child("pushBtn_play"), Qt::LeftButton);
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    QCOMPARE(m_window->currentFile(), m_file.get());
+    QVERIFY(m_file->m_isCurrent);
+    QVERIFY(child("pushBtn_play")->isChecked());
+    QVERIFY(child("pushBtn_stop")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Playing), 10000);
+    QVERIFY(vlcTime(m_window.get()) < 1000);
+}
+
+// The picture shows what the user asked for at once, and nothing stays of
+// a playback that ended.
+void TestControls::pictureFollowsTheUser()
+{
+    startPlaying();
+    m_window->pausePlay();
+    QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Paused), 5000);
+    auto *renderer = m_window->findChild<VoOpenGLWidget *>();
+    // What the X server shows at the left edge: a bar cleared to black
+    // beside the 4:3 picture, then the picture itself (whose black is 16 of
+    // 255) once it fills the area. No frame arrives while paused.
+    auto leftEdge = [&] {
+        const QPoint at = renderer->mapTo(m_window.get(), QPoint(4, renderer->height() / 2));
+        const QImage shot = m_window->screen()->grabWindow(m_window->winId(), at.x(), at.y(), 1, 1).toImage();
+        return shot.pixelColor(0, 0);
+    };
+    QVERIFY(renderer->width() * 3 > renderer->height() * 4 + 40);
+    QTRY_COMPARE_WITH_TIMEOUT(leftEdge().value(), 0, 2000);
+    QTest::qWait(300);
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "keepVideoAspectSlot"));
+    QTRY_VERIFY_WITH_TIMEOUT(leftEdge().value() >= 12, 2000);
+
+    // The last file of the list ends: black picture and idle read-outs.
+    m_window->resumePlay();
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>("label_average_speed")->text() != QStringLiteral("0 Knot"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->playState(), int(PlayStateStopped), 15000);
+    QVERIFY(!showsColour(renderer));
+    QCOMPARE(child<QLabel>("label_average_speed")->text(), QStringLiteral("0 Knot"));
+    QCOMPARE(child<QLabel>("label_driving_distance")->text(), QStringLiteral("0.0 mile"));
 }
 
 void TestControls::fullScreenAndBack()
@@ -453,7 +596,7 @@ void TestControls::keysReachThePlayerThroughFocus()
     QFETCH(int, timeMove);
     // A step either way stays inside the 3 s recording.
     if (timeMove != 0) {
-        libvlc_media_player_set_time(m_window->mediaPlayer(), 1500);
+        libvlc_media_player_set_time(m_window->player()->handle(), 1500);
         QTRY_VERIFY_WITH_TIMEOUT(vlcTime(m_window.get()) >= 1500, 5000);
     }
 

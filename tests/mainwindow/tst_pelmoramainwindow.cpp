@@ -83,7 +83,7 @@ private slots:
     void widgetTree();
     void idleReadouts_data();
     void idleReadouts();
-    void resetKeepsTripReadouts();
+    void resetClearsTripReadouts();
     void settingsAppliedAtConstruction_data();
     void settingsAppliedAtConstruction();
     void mapPageFollowsSettings_data();
@@ -113,7 +113,6 @@ void TestPelmoraMainWindow::constructionWarnsNothing()
     g_previousHandler = qInstallMessageHandler(recordWarnings);
     {
         PelmoraMainWindow window(nullptr);
-        QCOMPARE(g_mainWindow, &window);
         QCOMPARE(window.objectName(), QStringLiteral("PelmoraMainWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Pelmora Viewer V01"));
         QVERIFY(window.acceptDrops());
@@ -233,12 +232,13 @@ void TestPelmoraMainWindow::idleReadouts_data()
 {
     QTest::addColumn<int>("speedUnit"); // -1: nothing stored
     QTest::addColumn<QString>("maxSpeed");
+    QTest::addColumn<QString>("distance");
 
-    QTest::newRow("empty store") << -1 << "0 Knot";
-    QTest::newRow("Km/h") << int(KmPerHour) << "0 Km/h";
-    QTest::newRow("Knot") << int(Knot) << "0 Knot";
-    QTest::newRow("mph") << int(MilePerHour) << "0 mph";
-    QTest::newRow("unknown unit") << 4 << "0 Km/h";
+    QTest::newRow("empty store") << -1 << "0 Knot" << "0.0 mile";
+    QTest::newRow("Km/h") << int(KmPerHour) << "0 Km/h" << "0.0 Km";
+    QTest::newRow("Knot") << int(Knot) << "0 Knot" << "0.0 mile";
+    QTest::newRow("mph") << int(MilePerHour) << "0 mph" << "0.0 mi";
+    QTest::newRow("unknown unit") << 4 << "0 Km/h" << "0.0 Km";
 }
 
 void TestPelmoraMainWindow::idleReadouts()
@@ -254,15 +254,16 @@ void TestPelmoraMainWindow::idleReadouts()
     QCOMPARE(child<QLabel>(&window, "label_lng")->text(), QStringLiteral("000.0000"));
     QCOMPARE(child<QLabel>(&window, "label_lat")->text(), QStringLiteral("00.0000"));
     QCOMPARE(child<QLabel>(&window, "label_max_speed")->text(), maxSpeed);
-    QCOMPARE(child<QLabel>(&window, "label_average_speed")->text(), QStringLiteral("0 KM/H"));
-    QCOMPARE(child<QLabel>(&window, "label_driving_distance")->text(), QStringLiteral("0 KM/H"));
+    QCOMPARE(child<QLabel>(&window, "label_average_speed")->text(), maxSpeed);
+    QTEST(child<QLabel>(&window, "label_driving_distance")->text(), "distance");
     QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_x")->text(), QStringLiteral("X:0.0000G"));
     QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_y")->text(), QStringLiteral("Y:0.0000G"));
     QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_z")->text(), QStringLiteral("Z:0.0000G"));
     QCOMPARE(child<QSlider>(&window, "horizontalSlider_progress")->value(), 0);
 }
 
-void TestPelmoraMainWindow::resetKeepsTripReadouts()
+// The trip figures of a file that played do not stay behind once it stopped.
+void TestPelmoraMainWindow::resetClearsTripReadouts()
 {
     PelmoraMainWindow window(nullptr);
     const char *reset[] = {"label_play_time", "label_lng", "label_lat", "label_max_speed"};
@@ -282,8 +283,8 @@ void TestPelmoraMainWindow::resetKeepsTripReadouts()
     QCOMPARE(child<QLabel>(&window, "label_max_speed")->text(), QStringLiteral("0 Km/h"));
     QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_y")->text(), QStringLiteral("Y:0.0000G"));
     QCOMPARE(child<QSlider>(&window, "horizontalSlider_progress")->value(), 0);
-    QCOMPARE(child<QLabel>(&window, "label_average_speed")->text(), QStringLiteral("42 Km/h"));
-    QCOMPARE(child<QLabel>(&window, "label_driving_distance")->text(), QStringLiteral("3.5 Km"));
+    QCOMPARE(child<QLabel>(&window, "label_average_speed")->text(), QStringLiteral("0 Km/h"));
+    QCOMPARE(child<QLabel>(&window, "label_driving_distance")->text(), QStringLiteral("0.0 Km"));
 }
 
 void TestPelmoraMainWindow::settingsAppliedAtConstruction_data()

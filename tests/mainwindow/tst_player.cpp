@@ -107,7 +107,7 @@ void TestPlayer::playShowsFramesAndEnablesControls()
 
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
     QCOMPARE(m_window->currentFile(), file.get());
-    QVERIFY(m_window->mediaPlayer());
+    QVERIFY(m_window->player()->handle());
     QVERIFY(child<QPushButton>("pushBtn_play")->isChecked());
     QVERIFY(child<QPushButton>("pushBtn_stop")->isEnabled());
     QVERIFY(child<QSlider>("horizontalSlider_progress")->isEnabled());
@@ -115,7 +115,7 @@ void TestPlayer::playShowsFramesAndEnablesControls()
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(renderer()), 10000);
     QCOMPARE(file->m_videoWidth, 320u);
     QCOMPARE(file->m_videoHeight, 240u);
-    QTRY_COMPARE_WITH_TIMEOUT(int(libvlc_media_player_get_state(m_window->mediaPlayer())), int(libvlc_Playing), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(libvlc_media_player_get_state(m_window->player()->handle())), int(libvlc_Playing), 10000);
 }
 
 void TestPlayer::playerEventsBecomeSignalsOnGuiThread()

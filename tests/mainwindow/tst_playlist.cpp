@@ -44,7 +44,7 @@ QMimeData *uriList(const QStringList &paths)
 // The file the window's player plays.
 QString playing(PelmoraMainWindow *window)
 {
-    libvlc_media_t *media = libvlc_media_player_get_media(window->mediaPlayer());
+    libvlc_media_t *media = libvlc_media_player_get_media(window->player()->handle());
     if (!media)
         return QString();
     char *mrl = libvlc_media_get_mrl(media);
@@ -127,6 +127,7 @@ private:
     void drop(const QStringList &paths);
     KdDeviceTreeView *view() const { return m_window->findChild<KdDeviceTreeView *>(); }
     QModelIndex row(const QString &name) const;
+    QString notice() const { return m_window->findChild<QLabel *>(QStringLiteral("label_notice"))->text(); }
     QStringList rows() const;
 
 private slots:
@@ -140,6 +141,8 @@ private slots:
     void dropSortsAndPlaysFirst();
     void dropOfTsRecordingPlays();
     void commandLineFilesPlay();
+    void unplayableEntriesAreShownAndSkipped();
+    void staleEndOfFileIsIgnored();
     void duplicatesReuseTheirEntry();
     void openDialogAddsSortsAndRemembers();
     void cancelledDialogChangesNothing();
@@ -305,10 +308,72 @@ void TestPlaylist::commandLineFilesPlay()
     QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
     QCOMPARE(m_window->currentFile()->filePath(), b);
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    // Each path left out is named in the window.
+    const QString shown = notice();
+    for (const QString &skipped : {QStringLiteral("missing.mp4"), QStringLiteral("notes.txt"), m_dir->path()})
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(skipped)), qPrintable(shown));
 
     m_window->openFiles({notes});
     QCOMPARE(m_window->fileList().size(), 2);
     QCOMPARE(m_window->currentFile()->filePath(), b);
+}
+
+// A clip cut off by a power cut or a renamed text file must not stall the
+// playlist: each is named in the window, its row marked, and the next plays.
+void TestPlaylist::unplayableEntriesAreShownAndSkipped()
+{
+    const QString empty = path(QStringLiteral("2024_0412_100100.MP4"));
+    const QString text = path(QStringLiteral("2024_0412_100200.MP4"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    QFile textFile(text);
+    QVERIFY(textFile.open(QIODevice::WriteOnly));
+    textFile.write(QByteArray("not a recording, only some words\n").repeated(200));
+    textFile.close();
+    for (const auto &dated : {qMakePair(empty, 1), qMakePair(text, 2)}) {
+        QFile file(dated.first);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(10, dated.second)), QFileDevice::FileModificationTime));
+    }
+    const QString good = recording(QStringLiteral("2024_0412_100300.MP4"), 3);
+
+    drop({empty, text, good});
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile() ? m_window->currentFile()->filePath() : QString(), good, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_window->findChild<VoOpenGLWidget *>()), 10000);
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+
+    const QStringList lines = notice().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).contains(QStringLiteral("2024_0412_100100.MP4")), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).contains(QStringLiteral("2024_0412_100200.MP4")), qPrintable(lines.at(1)));
+    const QList<VoFileInfoModel *> files = m_window->fileList();
+    QVERIFY(files.at(0)->m_unplayable);
+    QVERIFY(files.at(1)->m_unplayable);
+    QVERIFY(!files.at(2)->m_unplayable);
+}
+
+// An end-of-file event of the player the user just left, delivered after
+// the next file started, must not skip that file.
+void TestPlaylist::staleEndOfFileIsIgnored()
+{
+    const QString a = recording(QStringLiteral("a.MP4"), 1);
+    const QString b = recording(QStringLiteral("b.MP4"), 2);
+    const QString c = recording(QStringLiteral("c.MP4"), 3);
+    drop({a, b, c});
+    KdMediaPlayer *player = m_window->player();
+    QTRY_VERIFY_WITH_TIMEOUT(player->time() > 0, 10000);
+    const int stale = player->playerId();
+
+    emit view()->doubleClicked(row(QStringLiteral("b.MP4")));
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
+    player->deliverEvent(stale, libvlc_MediaPlayerEndReached);
+    player->deliverEvent(stale, libvlc_MediaPlayerEncounteredError);
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
+    QVERIFY(!m_window->currentFile()->m_unplayable);
+
+    // The current player's own end still moves on.
+    QTRY_VERIFY_WITH_TIMEOUT(player->time() > 0, 10000);
+    player->deliverEvent(player->playerId(), libvlc_MediaPlayerEndReached);
+    QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("c.MP4"));
 }
 
 void TestPlaylist::dropOfTsRecordingPlays()
@@ -394,12 +459,12 @@ void TestPlaylist::doubleClick()
     const QString a = recording(QStringLiteral("a.MP4"), 1);
     const QString b = recording(QStringLiteral("b.MP4"), 2);
     drop({a, b});
-    libvlc_media_player_t *player = m_window->mediaPlayer();
+    libvlc_media_player_t *player = m_window->player()->handle();
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(player), libvlc_Playing, 10000);
 
     // The playing entry is not restarted.
     emit view()->doubleClicked(row(QStringLiteral("a.MP4")));
-    QCOMPARE(m_window->mediaPlayer(), player);
+    QCOMPARE(m_window->player()->handle(), player);
     QCOMPARE(libvlc_media_player_get_state(player), libvlc_Playing);
     QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("a.MP4"));
 

@@ -119,14 +119,14 @@ void TestTelemetry::cleanup()
 void TestTelemetry::startPaused(VoFileInfoModel *file)
 {
     m_window->playFile(file);
-    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->mediaPlayer()), libvlc_Playing, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Playing, 10000);
     m_window->pausePlay();
-    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->mediaPlayer()), libvlc_Paused, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Paused, 10000);
 }
 
 int TestTelemetry::seekTo(double position, int sampleCount)
 {
-    libvlc_media_player_t *player = m_window->mediaPlayer();
+    libvlc_media_player_t *player = m_window->player()->handle();
     QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, position));
     if (!QTest::qWaitFor([&] { return qAbs(libvlc_media_player_get_position(player) - position) < 0.04; }, 5000))
         return -2;
@@ -162,7 +162,7 @@ void TestTelemetry::followsPlayback()
     QVERIFY(text("label_max_speed") != QLatin1String("0 Knot"));
     QVERIFY(!markerSteps().isEmpty());
     // libVLC's volume reached the slider.
-    QCOMPARE(child<QSlider>("horizontalSlider_volume")->value(), libvlc_audio_get_volume(m_window->mediaPlayer()));
+    QCOMPARE(child<QSlider>("horizontalSlider_volume")->value(), libvlc_audio_get_volume(m_window->player()->handle()));
 
     // Once stopped, a late time event changes nothing.
     m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_stop"))->click();
@@ -195,7 +195,7 @@ void TestTelemetry::readoutsOfTheShownSample()
     QCOMPARE(text("label_average_speed"), file->averageSpeedKnotText());
     QCOMPARE(text("label_driving_distance"), file->distanceMileText());
     QCOMPARE(child<QSlider>("horizontalSlider_progress")->value(),
-             progressValue(libvlc_media_player_get_position(m_window->mediaPlayer())));
+             progressValue(libvlc_media_player_get_position(m_window->player()->handle())));
     QTRY_VERIFY(markerSteps().endsWith(QStringLiteral(",%1").arg(i)) || markerSteps() == QString::number(i));
 
     // The needles stand where the sample says: drawing them there again
@@ -310,19 +310,19 @@ void TestTelemetry::rateAppliedToEveryPlayer()
     QVERIFY(first && second);
     m_window->playFile(first.get());
     QTest::mouseClick(child<QPushButton>("pushBtn_speed_fast_2"), Qt::LeftButton);
-    QCOMPARE(libvlc_media_player_get_rate(m_window->mediaPlayer()), 2.5f);
+    QCOMPARE(libvlc_media_player_get_rate(m_window->player()->handle()), 2.5f);
 
     m_window->pausePlay();
     m_window->resumePlay();
-    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->mediaPlayer()), libvlc_Playing, 10000);
-    QCOMPARE(libvlc_media_player_get_rate(m_window->mediaPlayer()), 2.5f);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Playing, 10000);
+    QCOMPARE(libvlc_media_player_get_rate(m_window->player()->handle()), 2.5f);
 
     // A new player starts at the normal rate; its Playing event brings the
     // chosen one back.
     QMetaObject::invokeMethod(m_window.get(), "stopPlay");
     m_window->playFile(second.get());
-    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->mediaPlayer()), libvlc_Playing, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_rate(m_window->mediaPlayer()), 2.5f, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Playing, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_rate(m_window->player()->handle()), 2.5f, 5000);
     QVERIFY(child<QPushButton>("pushBtn_speed_fast_2")->isChecked());
     QVERIFY(!child<QPushButton>("pushBtn_speed_normal")->isChecked());
 }

@@ -119,6 +119,8 @@ private slots:
     void aspectBars();
     void oddWidthFrameMatchesReference();
     void frameFromDecoderThreadRepaints();
+    void aspectChangeRepaintsAtOnce();
+    void clearedFrameLeavesBlack();
     void resizeWithZeroHeight();
     void copyReusesBufferOfSameSize();
 
@@ -287,6 +289,33 @@ void TestVoOpenGLWidget::frameFromDecoderThreadRepaints()
     QCOMPARE(widget.paints, paintsBefore);
     QTRY_VERIFY(widget.paints > paintsBefore);
     QVERIFY(near(widget.grabFramebuffer().pixel(32, 16), Qt::white, 1));
+}
+
+// A paused playback sends no frames: the new shape must not wait for one.
+void TestVoOpenGLWidget::aspectChangeRepaintsAtOnce()
+{
+    GLWidget widget;
+    QVERIFY(showWidget(widget, QSize(64, 32)));
+    const QByteArray frame = flatFrame(16, 16, 255, 128, 128);
+    widget.showFrame(frame.constData(), 16, 16);
+    QTRY_VERIFY(widget.paints > 0);
+    QTest::qWait(50);
+    const int paintsBefore = widget.paints;
+    widget.setKeepVideoAspect(false);
+    QTRY_VERIFY(widget.paints > paintsBefore);
+}
+
+// The framebuffer keeps its contents between paints; a stopped playback
+// must not leave its last picture behind.
+void TestVoOpenGLWidget::clearedFrameLeavesBlack()
+{
+    VoOpenGLWidget widget;
+    QVERIFY(showWidget(widget, QSize(64, 32)));
+    const QByteArray frame = flatFrame(16, 8, 255, 128, 128);
+    widget.showFrame(frame.constData(), 16, 8);
+    QVERIFY(near(widget.grabFramebuffer().pixel(32, 16), Qt::white, 1));
+    widget.clearFrame();
+    QVERIFY(near(widget.grabFramebuffer().pixel(32, 16), Qt::black, 1));
 }
 
 void TestVoOpenGLWidget::resizeWithZeroHeight()

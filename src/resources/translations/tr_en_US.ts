@@ -124,6 +124,26 @@
         <translation>Distance</translation>
     </message>
     <message>
+        <source>无法播放：%1</source>
+        <translation>Cannot play: %1</translation>
+    </message>
+    <message>
+        <source>文件不存在：%1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>不是录像文件：%1</source>
+        <translation>Not a recording: %1</translation>
+    </message>
+    <message>
+        <source>截图已保存：%1</source>
+        <translation>Snapshot saved: %1</translation>
+    </message>
+    <message>
+        <source>无法保存截图：%1</source>
+        <translation>Cannot save the snapshot: %1</translation>
+    </message>
+    <message>
         <source>打开文件</source>
         <translation>Open File</translation>
     </message>

@@ -124,6 +124,26 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>无法播放：%1</source>
+        <translation>再生できません：%1</translation>
+    </message>
+    <message>
+        <source>文件不存在：%1</source>
+        <translation>ファイルが見つかりません：%1</translation>
+    </message>
+    <message>
+        <source>不是录像文件：%1</source>
+        <translation>録画ファイルではありません：%1</translation>
+    </message>
+    <message>
+        <source>截图已保存：%1</source>
+        <translation>スナップショットを保存しました：%1</translation>
+    </message>
+    <message>
+        <source>无法保存截图：%1</source>
+        <translation>スナップショットを保存できません：%1</translation>
+    </message>
+    <message>
         <source>打开文件</source>
         <translation>ファイルを開く</translation>
     </message>

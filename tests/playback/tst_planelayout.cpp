@@ -1,4 +1,4 @@
-#include "mainwindow/planelayout.h"
+#include "playback/planelayout.h"
 
 #include <QTest>
 

@@ -1,0 +1,399 @@
+#include "playback/kdmediaplayer.h"
+
+#include "playback/kddecodethread.h"
+#include "playback/kdplaywidget.h"
+#include "playback/planelayout.h"
+#include "playback/playbacklog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMutex>
+#include <QTemporaryFile>
+
+#include <vlc/vlc.h>
+#include <vlc_common.h>
+#include <vlc_fourcc.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+struct KdSnapshotJob {
+    libvlc_media_player_t *player;
+    QString path;
+    bool saved = false;
+};
+
+// What libVLC's callbacks of one player may touch: the frame buffer, its
+// size and the display, nothing of the window. Lives until its player is
+// stopped, after which libVLC calls none of them.
+struct KdPlayerSession {
+    KdMediaPlayer *owner = nullptr;
+    KdPlayWidget *display = nullptr;
+    int id = 0;
+    libvlc_media_player_t *player = nullptr;
+    QMutex frameMutex;
+    std::unique_ptr<char[]> frame;
+    unsigned width = 0;
+    unsigned height = 0;
+    // Set by the first frame format or time change: a file that ends
+    // without either never played.
+    std::atomic<bool> started{false};
+};
+
+namespace {
+
+const libvlc_event_type_t kPlayerEvents[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerTimeChanged,
+                                             libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEncounteredError};
+
+// Runs on libVLC's threads. Its verbose log is developer output: it goes to
+// the debug level, so a terminal stays quiet unless debug is asked for.
+void onVlcLog(void *, int level, const libvlc_log_t *, const char *format, va_list args)
+{
+    if (!lcPlayback().isDebugEnabled())
+        return;
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    qCDebug(lcPlayback, "libvlc(%d): %s", level, text);
+}
+
+vlc_fourcc_t fourccOf(const char *chroma)
+{
+    return VLC_FOURCC(chroma[0], chroma[1], chroma[2], chroma[3]);
+}
+
+ChromaGeometry geometryOf(const vlc_chroma_description_t *description)
+{
+    ChromaGeometry geometry;
+    geometry.planeCount = description->plane_count;
+    for (unsigned i = 0; i < description->plane_count && i < 4; ++i) {
+        geometry.planes[i].w.num = description->p[i].w.num;
+        geometry.planes[i].w.den = description->p[i].w.den;
+        geometry.planes[i].h.num = description->p[i].h.num;
+        geometry.planes[i].h.den = description->p[i].h.den;
+    }
+    geometry.pixelSize = description->pixel_size;
+    return geometry;
+}
+
+// The first offers are the hardware decoders' opaque surfaces, which have no
+// planes we could read: refusing them makes libVLC decode in software and
+// ask again with I420. The size offered is the decoder's padded one; keeping
+// it would make libVLC scale the picture into the padding, so the picture's
+// own size is taken instead, with rows exactly as wide as the picture, the
+// dense layout the renderer reads.
+unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches,
+                       unsigned *lines)
+{
+    auto *session = static_cast<KdPlayerSession *>(*opaque);
+    const vlc_chroma_description_t *offered = vlc_fourcc_GetChromaDescription(fourccOf(chroma));
+    if (!offered || offered->plane_count == 0)
+        return 0;
+
+    unsigned pictureWidth = *width;
+    unsigned pictureHeight = *height;
+    if (libvlc_video_get_size(session->player, 0, &pictureWidth, &pictureHeight) != 0 || pictureWidth == 0
+        || pictureHeight == 0) {
+        pictureWidth = *width;
+        pictureHeight = *height;
+    }
+    *width = pictureWidth;
+    *height = pictureHeight;
+
+    std::memcpy(chroma, "I420", 5);
+    session->width = pictureWidth;
+    session->height = pictureHeight;
+    session->started = true;
+    qCWarning(lcPlayback) << pictureWidth << pictureHeight;
+
+    const vlc_chroma_description_t *description = vlc_fourcc_GetChromaDescription(VLC_CODEC_YV12);
+    const unsigned size = computePlaneLayout(geometryOf(description), pictureWidth, pictureHeight, pitches, lines);
+    pitches[0] = pictureWidth;
+    pitches[1] = pictureWidth / 2;
+    pitches[2] = pictureWidth / 2;
+    qCWarning(lcPlayback) << "=========width" << pictureWidth << "height" << pictureHeight << "buffersize" << size;
+
+    // Before the first lock of this video output: no frame is in flight.
+    session->frame.reset(new char[size]);
+    KdMediaPlayer *owner = session->owner;
+    const int id = session->id;
+    QMetaObject::invokeMethod(
+        owner, [owner, id, pictureWidth, pictureHeight] { owner->deliverVideoSize(id, int(pictureWidth), int(pictureHeight)); },
+        Qt::QueuedConnection);
+    return size;
+}
+
+void *onVideoLock(void *opaque, void **planes)
+{
+    auto *session = static_cast<KdPlayerSession *>(opaque);
+    session->frameMutex.lock();
+    const unsigned w = session->width;
+    const unsigned h = session->height;
+    char *frame = session->frame.get();
+    planes[0] = frame;
+    planes[1] = frame + w * h;
+    planes[2] = frame + w * h * 5 / 4;
+    return nullptr;
+}
+
+// The play widget copies the frame before the mutex is released, so libVLC
+// cannot overwrite the buffer during the copy.
+void onVideoUnlock(void *opaque, void *, void *const *planes)
+{
+    auto *session = static_cast<KdPlayerSession *>(opaque);
+    session->display->showFrame(planes[0], int(session->width), int(session->height));
+    session->frameMutex.unlock();
+}
+
+void onVideoDisplay(void *, void *)
+{
+}
+
+// Runs on libVLC's event thread: the event travels to the owner's thread
+// with the number of its player.
+void onMediaPlayerEvent(const libvlc_event_t *event, void *data)
+{
+    auto *session = static_cast<KdPlayerSession *>(data);
+    if (event->type == libvlc_MediaPlayerTimeChanged)
+        session->started = true;
+    KdMediaPlayer *owner = session->owner;
+    const int id = session->id;
+    const int type = event->type;
+    QMetaObject::invokeMethod(owner, [owner, id, type] { owner->deliverEvent(id, type); }, Qt::QueuedConnection);
+}
+
+// On a snapshot thread, which holds a reference to the player. libVLC
+// writes its snapshots as PNG whatever the name says, so the picture goes
+// through a temporary file and is stored as the JPEG its name promises.
+void runSnapshot(void *arg)
+{
+    auto *job = static_cast<KdSnapshotJob *>(arg);
+    QTemporaryFile grab(QDir::tempPath() + QStringLiteral("/pelmora-snapshot-XXXXXX.png"));
+    if (grab.open()) {
+        grab.close();
+        if (libvlc_video_take_snapshot(job->player, 0, QFile::encodeName(grab.fileName()).constData(), 0, 0) == 0) {
+            const QImage picture(grab.fileName());
+            job->saved = !picture.isNull() && QDir().mkpath(QFileInfo(job->path).absolutePath())
+                && picture.save(job->path, "JPEG");
+        }
+    }
+    libvlc_media_player_release(job->player);
+}
+
+} // namespace
+
+KdMediaPlayer::KdMediaPlayer(KdPlayWidget *display, QObject *parent)
+    : QObject(parent)
+    , m_display(display)
+{
+    // Without the preview libVLC would draw the snapshot's file name and a
+    // thumbnail over the picture.
+    const char *const arguments[] = {"--verbose=2", "--no-snapshot-preview"};
+    m_instance = libvlc_new(2, arguments);
+    if (m_instance)
+        libvlc_log_set(m_instance, onVlcLog, nullptr);
+}
+
+KdMediaPlayer::~KdMediaPlayer()
+{
+    // Each waits for its snapshot to finish.
+    for (const auto &snapshot : qAsConst(m_snapshots)) {
+        delete snapshot.first;
+        delete snapshot.second;
+    }
+    releaseSession();
+    if (m_instance)
+        libvlc_release(m_instance);
+}
+
+bool KdMediaPlayer::isReady() const
+{
+    return m_instance != nullptr;
+}
+
+bool KdMediaPlayer::open(const QString &path)
+{
+    libvlc_media_t *media = m_instance ? libvlc_media_new_path(m_instance, path.toUtf8().constData()) : nullptr;
+    if (!media)
+        return false;
+    releaseSession();
+
+    m_session = std::make_unique<KdPlayerSession>();
+    KdPlayerSession *session = m_session.get();
+    session->owner = this;
+    session->display = m_display;
+    session->id = ++m_lastPlayerId;
+    session->player = libvlc_media_player_new_from_media(media);
+    libvlc_media_release(media);
+
+    libvlc_video_set_callbacks(session->player, onVideoLock, onVideoUnlock, onVideoDisplay, session);
+    libvlc_video_set_format_callbacks(session->player, onVideoFormat, nullptr);
+    libvlc_event_manager_t *events = libvlc_media_player_event_manager(session->player);
+    for (libvlc_event_type_t type : kPlayerEvents)
+        libvlc_event_attach(events, type, onMediaPlayerEvent, session);
+
+    applySound();
+    libvlc_media_player_play(session->player);
+    return true;
+}
+
+void KdMediaPlayer::stop()
+{
+    if (m_session)
+        libvlc_media_player_stop(m_session->player);
+}
+
+// Stopping joins libVLC's decoder and video threads, and detaching returns
+// only once no event callback runs: nothing can reach the session after.
+void KdMediaPlayer::releaseSession()
+{
+    if (!m_session)
+        return;
+    libvlc_event_manager_t *events = libvlc_media_player_event_manager(m_session->player);
+    for (libvlc_event_type_t type : kPlayerEvents)
+        libvlc_event_detach(events, type, onMediaPlayerEvent, m_session.get());
+    libvlc_media_player_stop(m_session->player);
+    libvlc_media_player_release(m_session->player);
+    m_session.reset();
+}
+
+bool KdMediaPlayer::hasPlayer() const
+{
+    return m_session != nullptr;
+}
+
+int KdMediaPlayer::playerId() const
+{
+    return m_session ? m_session->id : 0;
+}
+
+libvlc_media_player_t *KdMediaPlayer::handle() const
+{
+    return m_session ? m_session->player : nullptr;
+}
+
+void KdMediaPlayer::setPause(bool pause)
+{
+    if (m_session)
+        libvlc_media_player_set_pause(m_session->player, pause ? 1 : 0);
+}
+
+qint64 KdMediaPlayer::time() const
+{
+    return m_session ? libvlc_media_player_get_time(m_session->player) : 0;
+}
+
+qint64 KdMediaPlayer::length() const
+{
+    return m_session ? libvlc_media_player_get_length(m_session->player) : 0;
+}
+
+float KdMediaPlayer::position() const
+{
+    return m_session ? libvlc_media_player_get_position(m_session->player) : -1.0f;
+}
+
+void KdMediaPlayer::setTime(qint64 milliseconds)
+{
+    if (m_session)
+        libvlc_media_player_set_time(m_session->player, milliseconds);
+}
+
+void KdMediaPlayer::setPosition(float position)
+{
+    if (m_session)
+        libvlc_media_player_set_position(m_session->player, position);
+}
+
+void KdMediaPlayer::setRate(float rate)
+{
+    if (m_session)
+        libvlc_media_player_set_rate(m_session->player, rate);
+}
+
+int KdMediaPlayer::volume() const
+{
+    return m_session ? libvlc_audio_get_volume(m_session->player) : -1;
+}
+
+void KdMediaPlayer::setVolume(int percent)
+{
+    m_volume = percent;
+    if (m_session)
+        libvlc_audio_set_volume(m_session->player, percent);
+}
+
+bool KdMediaPlayer::isMuted() const
+{
+    return m_muted;
+}
+
+void KdMediaPlayer::setMuted(bool muted)
+{
+    m_muted = muted;
+    if (m_session)
+        libvlc_audio_set_mute(m_session->player, muted ? 1 : 0);
+}
+
+// The sound output of a new player starts at full volume, unmuted; a
+// started output can reset it, so it is applied again at Playing.
+void KdMediaPlayer::applySound()
+{
+    if (!m_session)
+        return;
+    if (m_volume >= 0)
+        libvlc_audio_set_volume(m_session->player, m_volume);
+    libvlc_audio_set_mute(m_session->player, m_muted ? 1 : 0);
+}
+
+void KdMediaPlayer::takeSnapshot(const QString &path)
+{
+    if (!m_session)
+        return;
+    libvlc_media_player_retain(m_session->player);
+    auto *job = new KdSnapshotJob{m_session->player, path};
+    auto *thread = new KdDecodeThread(runSnapshot, job);
+    m_snapshots << qMakePair(thread, job);
+    connect(thread, &QThread::finished, this, [this, thread, job] {
+        m_snapshots.removeOne(qMakePair(thread, job));
+        emit snapshotTaken(job->path, job->saved);
+        delete job;
+        thread->deleteLater();
+    });
+    thread->start(QThread::InheritPriority);
+}
+
+void KdMediaPlayer::deliverEvent(int playerId, int eventType)
+{
+    if (!m_session || playerId != m_session->id)
+        return;
+    switch (eventType) {
+    case libvlc_MediaPlayerPlaying:
+        applySound();
+        emit playing();
+        break;
+    case libvlc_MediaPlayerTimeChanged:
+        emit timeChanged();
+        break;
+    case libvlc_MediaPlayerEndReached:
+        if (m_session->started)
+            emit endReached();
+        else
+            emit error();
+        break;
+    case libvlc_MediaPlayerEncounteredError:
+        emit error();
+        break;
+    default:
+        break;
+    }
+}
+
+void KdMediaPlayer::deliverVideoSize(int playerId, int width, int height)
+{
+    if (m_session && playerId == m_session->id)
+        emit videoSizeChanged(width, height);
+}

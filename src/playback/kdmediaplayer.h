@@ -1,0 +1,92 @@
+#ifndef KDMEDIAPLAYER_H
+#define KDMEDIAPLAYER_H
+
+#include <QList>
+#include <QPair>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class KdDecodeThread;
+class KdPlayWidget;
+struct KdPlayerSession;
+struct KdSnapshotJob;
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+
+// Owns libVLC: the one instance and the player of the file being played,
+// with the frame buffer and the callbacks of that player. libVLC calls back
+// on its own threads with the player's own session; events come to this
+// object's thread tagged with their player, and only those of the current
+// player become signals. Frames go straight to the play widget.
+class KdMediaPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KdMediaPlayer(KdPlayWidget *display, QObject *parent = nullptr);
+    ~KdMediaPlayer() override;
+
+    // False when libVLC could not be started: nothing can play.
+    bool isReady() const;
+    // Stops and releases the previous player, then plays path in a new one
+    // with the volume and mute of the previous. False when libVLC makes no
+    // media of the path; nothing plays then.
+    bool open(const QString &path);
+    // Stops the player; it stays current, and open starts the next one.
+    void stop();
+    bool hasPlayer() const;
+    // The current player's number: every open makes a new one; 0 before the first.
+    int playerId() const;
+
+    void setPause(bool pause);
+    qint64 time() const;
+    qint64 length() const;
+    // 0 to 1; -1 without a player.
+    float position() const;
+    void setTime(qint64 milliseconds);
+    void setPosition(float position);
+    void setRate(float rate);
+    // libVLC's volume in percent; -1 while the player has no sound output.
+    int volume() const;
+    void setVolume(int percent);
+    bool isMuted() const;
+    void setMuted(bool muted);
+
+    // Saves the current picture as a JPEG at path, creating its folder, on
+    // a thread of its own; snapshotTaken follows on this object's thread.
+    void takeSnapshot(const QString &path);
+
+    // For tests and benchmarks that ask libVLC itself.
+    libvlc_media_player_t *handle() const;
+
+    // libVLC's event thread queues each player event here with the number
+    // of its player; events of a replaced player are dropped.
+    void deliverEvent(int playerId, int eventType);
+    void deliverVideoSize(int playerId, int width, int height);
+
+signals:
+    void playing();
+    void timeChanged();
+    void endReached();
+    // libVLC failed on the file, or it ended without showing anything.
+    void error();
+    void videoSizeChanged(int width, int height);
+    void snapshotTaken(const QString &path, bool saved);
+
+private:
+    void releaseSession();
+    void applySound();
+
+    KdPlayWidget *m_display;
+    libvlc_instance_t *m_instance = nullptr;
+    std::unique_ptr<KdPlayerSession> m_session;
+    int m_lastPlayerId = 0;
+    int m_volume = -1;
+    bool m_muted = false;
+    QList<QPair<KdDecodeThread *, KdSnapshotJob *>> m_snapshots;
+};
+
+#endif // KDMEDIAPLAYER_H
