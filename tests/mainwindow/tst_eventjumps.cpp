@@ -53,8 +53,8 @@ private:
     std::unique_ptr<VoFileInfoModel> m_smooth;
 
     VoProgressSlider *slider() const { return m_window->findChild<VoProgressSlider *>("horizontalSlider_progress"); }
-    qint64 time() const { return libvlc_media_player_get_time(m_window->mediaPlayer()); }
-    qint64 length() const { return libvlc_media_player_get_length(m_window->mediaPlayer()); }
+    qint64 time() const { return libvlc_media_player_get_time(m_window->player()->handle()); }
+    qint64 length() const { return libvlc_media_player_get_length(m_window->player()->handle()); }
     // Plays the file, then pauses it at the start.
     void startPaused(VoFileInfoModel *file);
     // A key as the window system delivers it: to the focus widget.
@@ -104,11 +104,11 @@ void TestEventJumps::cleanup()
 void TestEventJumps::startPaused(VoFileInfoModel *file)
 {
     m_window->playFile(file);
-    QTRY_COMPARE_WITH_TIMEOUT(int(libvlc_media_player_get_state(m_window->mediaPlayer())), int(libvlc_Playing),
+    QTRY_COMPARE_WITH_TIMEOUT(int(libvlc_media_player_get_state(m_window->player()->handle())), int(libvlc_Playing),
                               10000);
     QTRY_VERIFY_WITH_TIMEOUT(length() > 9000, 5000);
     m_window->pausePlay();
-    libvlc_media_player_set_time(m_window->mediaPlayer(), 0);
+    libvlc_media_player_set_time(m_window->player()->handle(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(time() < 200, 5000);
 }
 
@@ -193,7 +193,7 @@ void TestEventJumps::contextMenuItems()
     const qint64 first = qint64(0.5 * length()) - 2000;
     QTRY_VERIFY2_WITH_TIMEOUT(qAbs(time() - first) < 150, qPrintable(QString::number(time())), 5000);
 
-    libvlc_media_player_set_time(m_window->mediaPlayer(), 9500);
+    libvlc_media_player_set_time(m_window->player()->handle(), 9500);
     QTRY_VERIFY_WITH_TIMEOUT(time() > 9000, 5000);
     contextMenu(QStringLiteral("上一个重力感应事件"));
     const qint64 second = qint64(0.8 * length()) - 2000;
