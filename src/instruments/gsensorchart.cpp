@@ -25,6 +25,23 @@ float gsensorScale(float half, float maxAbs)
     return maxAbs > 0.0f ? half / maxAbs : 0.0f;
 }
 
+float gsensorScaleTop(float maxAbs)
+{
+    if (!(maxAbs > 0.0f))
+        return 0.0f;
+    float top = 0.5f;
+    while (top < maxAbs && top < 1.0e6f)
+        top *= 2.0f;
+    return top;
+}
+
+QString gsensorCaption(float value)
+{
+    if (value == 0.0f)
+        return QStringLiteral("0");
+    return QString::number(double(value)) + QLatin1Char('G');
+}
+
 float gsensorY(float value, float half, float scale)
 {
     return half - value * scale;

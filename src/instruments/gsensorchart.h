@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 
@@ -17,6 +18,7 @@ struct GsensorChartState
     bool showX = true;
     bool showY = true;
     bool showZ = true;
+    // The top of the scale: this reaches the top and bottom edges.
     float maxAbs = 0.0f;
 };
 
@@ -36,6 +38,12 @@ float gsensorMarkerX(int currentIndex, float shift);
 // Pixels per g: the largest magnitude seen reaches the top and bottom edges.
 // A chart that has only seen zeros draws them on the zero line.
 float gsensorScale(float half, float maxAbs);
+// The top of the scale for a recording whose largest magnitude is maxAbs:
+// the next power of two from 0.5 g up, so that the captions read 0.5G, 1G,
+// 2G, 4G and so on; 0 while nothing but zeros has been seen.
+float gsensorScaleTop(float maxAbs);
+// A caption of the scale: "2G", "-0.5G", "0".
+QString gsensorCaption(float value);
 float gsensorY(float value, float half, float scale);
 // Number of segments that the three series form together.
 int gsensorSegmentCount(const GsensorChartState &chart);

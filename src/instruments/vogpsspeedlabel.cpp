@@ -2,6 +2,8 @@
 
 #include "instruments/needlepainter.h"
 
+#include <algorithm>
+
 VoGPSSpeedLabel::VoGPSSpeedLabel(QWidget *parent)
     : QLabel(parent)
 {
@@ -9,7 +11,7 @@ VoGPSSpeedLabel::VoGPSSpeedLabel(QWidget *parent)
 
 void VoGPSSpeedLabel::setAngle(float degrees)
 {
-    m_angle = degrees;
+    m_angle = std::clamp(degrees, 0.0f, kFullScale);
     update();
 }
 

@@ -16,12 +16,17 @@ VoGsensorWidget::VoGsensorWidget(QWidget *parent)
 
 void VoGsensorWidget::setModel(VoFileInfoModel *model)
 {
-    if (!model || model->m_hasGsensor)
-        m_model = model;
+    if (model && !model->m_hasGsensor)
+        return;
+    m_model = model;
     update();
     if (!m_model)
         return;
 
+    const float before = scaleTop();
+    m_maxAbs = 0.0f;
+    m_maxAbsY = 0.0f;
+    m_maxAbsZ = 0.0f;
     const QList<float> x = m_model->gsensorXList();
     const QList<float> y = m_model->gsensorYList();
     const QList<float> z = m_model->gsensorZList();
@@ -36,6 +41,13 @@ void VoGsensorWidget::setModel(VoFileInfoModel *model)
     qCDebug(lcInstruments) << "gps X" << x << "and max" << m_maxAbs;
     qCDebug(lcInstruments) << "gps Y" << y << "and max" << m_maxAbsY;
     qCDebug(lcInstruments) << "gps Z" << z << "and max" << m_maxAbsZ;
+    if (scaleTop() != before)
+        emit scaleChanged(scaleTop());
+}
+
+float VoGsensorWidget::scaleTop() const
+{
+    return gsensorScaleTop(m_maxAbs);
 }
 
 void VoGsensorWidget::setCurrentIndex(int index)
@@ -76,7 +88,7 @@ void VoGsensorWidget::paintEvent(QPaintEvent *)
     chart.showX = m_showX;
     chart.showY = m_showY;
     chart.showZ = m_showZ;
-    chart.maxAbs = m_maxAbs;
+    chart.maxAbs = scaleTop();
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -3,6 +3,7 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "chrome/votitlebar.h"
+#include "instruments/gsensorchart.h"
 #include "mainwindow/kdedgeresizer.h"
 #include "mainwindow/telemetrytext.h"
 #include "playback/kdmediaplayer.h"
@@ -44,6 +45,11 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     connect(m_ui->horizontalSlider_progress, &VoProgressSlider::posChangedSignal, this, &PelmoraMainWindow::posChangedSlot);
     connect(m_trackLoader, &KdTrackLoader::trackLoaded, this, &PelmoraMainWindow::trackLoadedSlot);
     connect(m_trackLoader, &KdTrackLoader::progressChanged, this, &PelmoraMainWindow::trackProgressSlot);
+    // The chart's captions tell the scale it draws in.
+    connect(m_ui->widget_draw_gsensor, &VoGsensorWidget::scaleChanged, this, [this](float top) {
+        m_ui->label_2->setText(gsensorCaption(top));
+        m_ui->label_5->setText(gsensorCaption(-top));
+    });
 
     createVlcInstance();
 

@@ -35,7 +35,9 @@ struct SpeedReadout {
 };
 SpeedReadout speedReadout(int speedUnit, float maxSpeedKnot, float speedKnot, float speedKmh);
 
-// The file's average speed and distance texts in the chosen unit.
+// The file's average speed and distance texts in the chosen unit, the
+// distance in the unit that goes with it (km with km/h, nautical miles with
+// knots, statute miles with mph).
 struct TripTexts {
     QString average;
     QString distance;

@@ -23,7 +23,8 @@ void TestVoGPSSpeedLabel::needleDirection_data()
     QTest::newRow("0: zero mark, lower left") << 0.0f << 150.0;
     QTest::newRow("120: straight up") << 120.0f << 270.0;
     QTest::newRow("240: end of scale, lower right") << 240.0f << 30.0;
-    QTest::newRow("300: past the end, unclamped") << 300.0f << 90.0;
+    QTest::newRow("300: past the end, stops there") << 300.0f << 30.0;
+    QTest::newRow("below zero stops at zero") << -12.0f << 150.0;
     QTest::newRow("60: upper left") << 60.0f << 210.0;
 }
 
@@ -37,13 +38,13 @@ void TestVoGPSSpeedLabel::needleDirection()
     label.setAngle(speed);
     const QImage image = renderNeedle(label);
 
-    const QPointF pivot = needlePivot(label.size(), QPointF(1, 1), QSize(140, 140), speed);
+    const QPointF pivot = needlePivot(label.size(), QPointF(1, 1), QSize(138, 138), qBound(0.0f, speed, 240.0f));
     const double measured = ::needleDirection(image, pivot);
     QVERIFY2(angleBetween(measured, screenDegrees) < 3.0,
              qPrintable(QStringLiteral("needle at %1 degrees").arg(measured)));
 }
 
-// The 156 px picture is scaled down to the 140 px label, drawn from (1, 1).
+// The picture fits the 140 px label drawn from (1, 1).
 void TestVoGPSSpeedLabel::scaledToFit()
 {
     VoGPSSpeedLabel label(nullptr);

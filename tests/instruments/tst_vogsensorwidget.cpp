@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,7 +110,10 @@ private slots:
     void markerAndScale();
     void frame();
     void scrolling();
-    void scaleKeepsLargestMagnitude();
+    void scaleTop_data();
+    void scaleTop();
+    void scaleFollowsRecording_data();
+    void scaleFollowsRecording();
     void hiddenAxes();
     void nullModelFrameOnly();
     void modelWithoutGsensorIgnored();
@@ -253,22 +257,70 @@ void TestVoGsensorWidget::scrolling()
     QCOMPARE(paintedRows(image, 2), (QList<int>{59, 60, 119}));
 }
 
-// After a 4 g file, a 1 g file keeps the 4 g scale: 1 g is 15 px above zero.
-void TestVoGsensorWidget::scaleKeepsLargestMagnitude()
+void TestVoGsensorWidget::scaleTop_data()
 {
+    QTest::addColumn<float>("maxAbs");
+    QTest::addColumn<float>("top");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("nothing seen") << 0.0f << 0.0f << QStringLiteral("0");
+    QTest::newRow("small readings") << 0.2f << 0.5f << QStringLiteral("0.5G");
+    QTest::newRow("gravity a little under 1 g") << 0.98f << 1.0f << QStringLiteral("1G");
+    QTest::newRow("exactly 2 g") << 2.0f << 2.0f << QStringLiteral("2G");
+    QTest::newRow("just over 2 g") << 2.01f << 4.0f << QStringLiteral("4G");
+    QTest::newRow("a 31 g spike") << 31.0f << 32.0f << QStringLiteral("32G");
+}
+
+void TestVoGsensorWidget::scaleTop()
+{
+    QFETCH(float, maxAbs);
+    QFETCH(float, top);
+    QFETCH(QString, caption);
+    QCOMPARE(gsensorScaleTop(maxAbs), top);
+    QCOMPARE(gsensorCaption(top), caption);
+    if (top > 0.0f)
+        QCOMPARE(gsensorCaption(-top), QLatin1Char('-') + caption);
+}
+
+// Each recording gets its own scale: after a loud one, a calm one fills the
+// chart again. Its Y axis reads 0.75 g throughout, on a 1 g scale 15 px below
+// the top.
+void TestVoGsensorWidget::scaleFollowsRecording_data()
+{
+    QTest::addColumn<float>("spike");
+    QTest::addColumn<bool>("clearedBetween");
+
+    QTest::newRow("after a 31 g spike") << 31.0f << false;
+    QTest::newRow("after a 4 g file, stopped between") << 4.0f << true;
+    QTest::newRow("after a calm file") << 0.5f << false;
+}
+
+void TestVoGsensorWidget::scaleFollowsRecording()
+{
+    QFETCH(float, spike);
+    QFETCH(bool, clearedBetween);
+
     QList<float> loud = constant(50, 0.0f);
-    loud[10] = -4.0f;
+    loud[10] = -spike;
     const auto first = track(loud, constant(50, 0.0f), constant(50, 0.0f));
-    const auto second = track(constant(50, 0.0f), constant(50, 1.0f), constant(50, 0.0f));
+    const auto second = track(constant(50, 0.0f), constant(50, 0.75f), constant(50, 0.0f));
     VoGsensorWidget chart(nullptr);
     chart.resize(400, 120);
+    QSignalSpy scales(&chart, &VoGsensorWidget::scaleChanged);
     chart.setModel(first.get());
-    chart.setModel(nullptr);
+    QCOMPARE(chart.scaleTop(), gsensorScaleTop(spike));
+    if (clearedBetween) {
+        chart.setModel(nullptr);
+        QCOMPARE(chart.scaleTop(), gsensorScaleTop(spike));
+    }
     chart.setModel(second.get());
+    QCOMPARE(chart.scaleTop(), 1.0f);
+    QCOMPARE(scales.count(), gsensorScaleTop(spike) == 1.0f ? 1 : 2);
+    QCOMPARE(scales.last().first().toFloat(), 1.0f);
     chart.setShowX(false);
     chart.setShowZ(false);
 
-    QCOMPARE(rowsOf(renderChart(chart), 100, kAxisY), (QList<int>{44, 45}));
+    QCOMPARE(rowsOf(renderChart(chart), 100, kAxisY), (QList<int>{14, 15}));
 }
 
 void TestVoGsensorWidget::hiddenAxes()
@@ -431,7 +483,7 @@ void TestVoGsensorWidget::visiblePaintMatchesFullPaint()
     state.z = model->gsensorZList();
     state.currentIndex = index;
     state.showY = showY;
-    state.maxAbs = maxAbs;
+    state.maxAbs = gsensorScaleTop(maxAbs);
     const GsensorSegmentRange visible = gsensorVisibleSegments(state);
     QVERIFY(visible.last - visible.first < 110);
 

@@ -269,8 +269,8 @@ void TestPelmoraMainWindow::resetClearsTripReadouts()
     const char *reset[] = {"label_play_time", "label_lng", "label_lat", "label_max_speed"};
     for (const char *name : reset)
         child<QLabel>(&window, name)->setText(QStringLiteral("stale"));
-    child<QLabel>(&window, "label_average_speed")->setText(QStringLiteral("42 Km/h"));
-    child<QLabel>(&window, "label_driving_distance")->setText(QStringLiteral("3.5 Km"));
+    child<QLabel>(&window, "label_average_speed")->setText(QStringLiteral("22 Knot"));
+    child<QLabel>(&window, "label_driving_distance")->setText(QStringLiteral("1.6 mile"));
     child<QPushButton>(&window, "pushBtn_gsensor_y")->setText(QStringLiteral("Y:1.5000G"));
     child<QSlider>(&window, "horizontalSlider_progress")->setValue(57);
     KdDefaultSettings::instance()->setSpeedUnit(KmPerHour);

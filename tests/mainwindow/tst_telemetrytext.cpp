@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "settings/settingcodes.h"
+#include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -26,6 +28,8 @@ private slots:
     void gsensor();
     void speeds_data();
     void speeds();
+    void tripUnits_data();
+    void tripUnits();
     void routeIndex_data();
     void routeIndex();
 };
@@ -149,6 +153,40 @@ void TestTelemetryText::speeds()
     QCOMPARE(readout.unit, unitText);
     QCOMPARE(readout.maximum, maximum);
     QCOMPARE(readout.needle, needle);
+}
+
+// Before any figure and for a file, every read-out speaks the unit in force.
+void TestTelemetryText::tripUnits_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("average");
+    QTest::addColumn<QString>("distance");
+
+    QTest::newRow("km/h") << int(KmPerHour) << "Km/h" << "0 Km/h" << "0.0 Km";
+    QTest::newRow("knot") << int(Knot) << "Knot" << "0 Knot" << "0.0 mile";
+    QTest::newRow("mph") << int(MilePerHour) << "mph" << "0 mph" << "0.0 mi";
+    QTest::newRow("unknown code reads as km/h") << 9 << "Km/h" << "0 Km/h" << "0.0 Km";
+}
+
+void TestTelemetryText::tripUnits()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, word);
+    QFETCH(QString, average);
+    QFETCH(QString, distance);
+
+    QCOMPARE(speedUnitText(unit), word);
+    QCOMPARE(speedReadout(unit, 0.0f, 0.0f, 0.0f).unit, word);
+    const TripTexts idle = idleTripTexts(unit);
+    QCOMPARE(idle.average, average);
+    QCOMPARE(idle.distance, distance);
+    // A file without a track reads the same as no file at all.
+    const VoFileInfoModel empty(QStringLiteral("none.MP4"), QStringLiteral("/nonexistent/none.MP4"),
+                                QDir::tempPath());
+    const TripTexts file = tripTexts(empty, unit);
+    QCOMPARE(file.average, idle.average);
+    QCOMPARE(file.distance, idle.distance);
 }
 
 void TestTelemetryText::routeIndex_data()

@@ -148,6 +148,8 @@ void TestWindowEvents::settingsEntryAppliesUnit()
     answerSettings([](VoAppSettingDialog *dialog) { choose(dialog, "comboBox_unit", KmPerHour); }, true);
     child<QPushButton>(entry.toLatin1())->click();
     QCOMPARE(child<QLabel>("label_max_speed")->text(), QString("0 Km/h"));
+    QCOMPARE(child<QLabel>("label_average_speed")->text(), QString("0 Km/h"));
+    QCOMPARE(child<QLabel>("label_driving_distance")->text(), QString("0.0 Km"));
     QVERIFY(child("widget_gsensor")->isVisible());
 }
 

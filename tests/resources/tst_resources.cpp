@@ -158,7 +158,7 @@ void TestResources::pathExists_data()
     const struct { const char *name; QSize size; } images[] = {
         {"Playicon.png", any},
         {"level_line.png", any},
-        {"icon_meter_pointer.png", QSize(156, 156)},
+        {"icon_meter_pointer.png", QSize(138, 138)},
         {"icon_pointer.png", QSize(241, 241)},
         {"icon_top_cancel.png", title},
         {"icon_top_cancel_press.png", title},
@@ -331,10 +331,10 @@ void TestResources::picturesShowWhatTheButtonDoes()
 void TestResources::speedNeedleTurnsAboutItsCentre()
 {
     const QImage needle = load(kImages + "icon_meter_pointer.png");
-    const QPointF centre(78, 78);
+    const QPointF centre(69, 69);
     // Unrotated, it points at the dial's zero: lower left, 30 degrees below
     // the horizontal, which is 150 degrees clockwise from +x on screen.
-    for (double r : {20.0, 40.0, 60.0})
+    for (double r : {20.0, 30.0, 40.0})
         QVERIFY2(opaque(needle, polar(centre, r, 150).x(), polar(centre, r, 150).y()), qPrintable(QString::number(r)));
     for (double a : {330.0, 60.0, 240.0, 270.0, 0.0}) {
         const QPoint p = polar(centre, 40, a);
