@@ -1,8 +1,13 @@
 #include "track/gpsextraction.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "track/tracklog.h"
 #include "track/trackvalues.h"
@@ -49,12 +54,20 @@ int64_t fileSizeOf(FILE *file)
 }
 
 // Reads up to count bytes at pos; returns how many were read. Nothing is read
-// at a position outside the file.
+// at a position outside the file. One positioned read per record: a seek of
+// the stream would drop its buffer and cost a second system call.
 size_t readAt(FILE *file, int64_t fileSize, int64_t pos, void *buffer, size_t count)
 {
-    if (pos < 0 || pos >= fileSize || fseek(file, long(pos), SEEK_SET) != 0)
+    if (pos < 0 || pos >= fileSize)
+        return 0;
+#ifdef _WIN32
+    if (fseek(file, long(pos), SEEK_SET) != 0)
         return 0;
     return fread(buffer, 1, count, file);
+#else
+    const ssize_t got = pread(fileno(file), buffer, count, off_t(pos));
+    return got > 0 ? size_t(got) : 0;
+#endif
 }
 
 // The box's own bytes from the current position, as far as the file holds them.
@@ -97,6 +110,48 @@ GpsRecord decodeRecord(const unsigned char *p)
     return r;
 }
 
+// One cache line as printf's conversions write it: %c, %.Nd and %d, and
+// %.Nf of a float widened to double (to_chars rounds exactly as printf does).
+class LineWriter
+{
+public:
+    void put(char c)
+    {
+        if (m_end < m_buffer + sizeof m_buffer)
+            *m_end++ = c;
+    }
+    void putInt(int value, int minDigits)
+    {
+        unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+        if (value < 0)
+            put('-');
+        char digits[10];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        for (int i = count; i < minDigits; ++i)
+            put('0');
+        while (count)
+            put(digits[--count]);
+    }
+    void putFixed(float value, int decimals)
+    {
+        const std::to_chars_result result
+            = std::to_chars(m_end, m_buffer + sizeof m_buffer, double(value), std::chars_format::fixed, decimals);
+        m_end = result.ec == std::errc() ? result.ptr : m_buffer + sizeof m_buffer;
+    }
+    // The line fits the reader's line length.
+    bool fits() const { return length() <= size_t(maxLineLength); }
+    const char *text() const { return m_buffer; }
+    size_t length() const { return size_t(m_end - m_buffer); }
+
+private:
+    char m_buffer[maxLineLength + 1];
+    char *m_end = m_buffer;
+};
+
 // Year rule, zero-coordinate rule, then one line. A position no map can
 // show (non-finite, beyond 90 or 180 degrees) is void like a zero one, and
 // values out of their range read 0, so no line ever holds nan or inf. A
@@ -116,15 +171,34 @@ void appendRecordLine(std::string *lines, GpsRecord r)
     r.gx = plausibleGCount(r.gx);
     r.gy = plausibleGCount(r.gy);
     r.gz = plausibleGCount(r.gz);
-    char line[512] = {};
-    const int length = snprintf(line, sizeof line,
-                                "%c20%.2d%.2d%.2d%.2d%.2d%.2d,%f,%c,%f,%c,%.2f,%.2f,%d,%d,%d\n",
-                                r.status, r.year, r.month, r.day, r.hour, r.minute, r.second,
-                                double(r.lat), r.northSouth, double(r.lng), r.eastWest,
-                                double(r.speed), double(r.course), r.gx, r.gy, r.gz);
-    if (length < 0 || length > maxLineLength)
+    // The bytes of "%c20%.2d%.2d%.2d%.2d%.2d%.2d,%f,%c,%f,%c,%.2f,%.2f,%d,%d,%d\n",
+    // without printf's format parsing, which cost a third of a model's build.
+    LineWriter line;
+    line.put(r.status);
+    line.put('2');
+    line.put('0');
+    for (int field : {r.year, r.month, r.day, r.hour, r.minute, r.second})
+        line.putInt(field, 2);
+    line.put(',');
+    line.putFixed(r.lat, 6);
+    line.put(',');
+    line.put(r.northSouth);
+    line.put(',');
+    line.putFixed(r.lng, 6);
+    line.put(',');
+    line.put(r.eastWest);
+    line.put(',');
+    line.putFixed(r.speed, 2);
+    line.put(',');
+    line.putFixed(r.course, 2);
+    for (int g : {r.gx, r.gy, r.gz}) {
+        line.put(',');
+        line.putInt(g, 1);
+    }
+    line.put('\n');
+    if (!line.fits())
         return;
-    lines->append(line, size_t(length));
+    lines->append(line.text(), line.length());
 }
 
 bool isOneOf(const char *type, std::initializer_list<const char *> types)
@@ -156,7 +230,7 @@ bool readBoxHeader(FILE *file, int64_t fileSize, int64_t offset, BoxHeader *box)
     if (box->size == 0) {
         box->size = fileSize - offset;
     } else if (box->size == 1) {
-        if (fread(header + 8, 1, 8, file) != 8)
+        if (readAt(file, fileSize, offset + 8, header + 8, 8) != 8)
             return false;
         const uint64_t large = uint64_t(be32(header + 8)) << 32 | be32(header + 12);
         box->headerLength = 16;

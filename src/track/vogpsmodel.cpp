@@ -1,10 +1,74 @@
 #include "track/vogpsmodel.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
 #include "track/coordinateconversion.h"
 #include "track/trackvalues.h"
+
+namespace {
+
+// A field of the line as the extraction writes it; anything else is left to
+// sscanf, which reads it with all of its own rules.
+class StrictFields
+{
+public:
+    explicit StrictFields(const char *line) : m_p(line) {}
+
+    bool comma() { return *m_p++ == ','; }
+    bool letter(char *c)
+    {
+        *c = *m_p;
+        return *m_p != ',' && *m_p++ != '\0';
+    }
+    // Up to the next comma, at least one and at most 255 characters.
+    bool block(char *out, size_t size)
+    {
+        const char *comma = strchr(m_p, ',');
+        if (!comma || comma == m_p || size_t(comma - m_p) >= size)
+            return false;
+        memcpy(out, m_p, size_t(comma - m_p));
+        m_p = comma;
+        return true;
+    }
+    // [-]digits[.digits], which strtof and from_chars round alike.
+    bool real(float *value)
+    {
+        const char *q = m_p + (*m_p == '-');
+        const char *digits = q;
+        while (isDigit(*q))
+            ++q;
+        if (q == digits)
+            return false;
+        if (*q == '.') {
+            const char *decimals = ++q;
+            while (isDigit(*q))
+                ++q;
+            if (q == decimals)
+                return false;
+        }
+        return std::from_chars(m_p, q, *value).ptr == q && (m_p = q);
+    }
+    bool integer(int *value)
+    {
+        const char *q = m_p + (*m_p == '-');
+        const char *digits = q;
+        while (isDigit(*q))
+            ++q;
+        if (q == digits)
+            return false;
+        const std::from_chars_result result = std::from_chars(m_p, q, *value);
+        return result.ec == std::errc() && (m_p = q);
+    }
+
+private:
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    const char *m_p;
+};
+
+} // namespace
 
 VoGPSModel::VoGPSModel(const char *line, QObject *parent)
     : QObject(parent)
@@ -17,8 +81,22 @@ VoGPSModel::VoGPSModel(const char *line, QObject *parent)
     // what m_timeText holds, so a long block never overruns it and the
     // fields after it still count.
     char timeBlock[256] = {};
-    sscanf(line, "%c%255[^,],%f,%c,%f,%c,%f,%f,%d,%d,%d", &m_status, timeBlock, &rawLat,
-           &northSouth, &rawLng, &eastWest, &m_speedKnot, &m_heading, &m_gx, &m_gy, &m_gz);
+    StrictFields f(line);
+    const bool strict = f.letter(&m_status) && f.block(timeBlock, sizeof timeBlock)
+        && f.comma() && f.real(&rawLat) && f.comma() && f.letter(&northSouth) && f.comma() && f.real(&rawLng)
+        && f.comma() && f.letter(&eastWest) && f.comma() && f.real(&m_speedKnot) && f.comma()
+        && f.real(&m_heading) && f.comma() && f.integer(&m_gx) && f.comma() && f.integer(&m_gy) && f.comma()
+        && f.integer(&m_gz);
+    if (!strict) {
+        m_status = '\0';
+        memset(timeBlock, 0, sizeof timeBlock);
+        northSouth = 'N';
+        eastWest = 'E';
+        rawLat = rawLng = m_speedKnot = m_heading = 0.0f;
+        m_gx = m_gy = m_gz = 0;
+        sscanf(line, "%c%255[^,],%f,%c,%f,%c,%f,%f,%d,%d,%d", &m_status, timeBlock, &rawLat,
+               &northSouth, &rawLng, &eastWest, &m_speedKnot, &m_heading, &m_gx, &m_gy, &m_gz);
+    }
     strncpy(m_timeText, timeBlock, sizeof m_timeText - 1);
 
     double lat = degreesFromRaw(rawLat);
