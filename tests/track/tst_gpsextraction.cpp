@@ -1,6 +1,7 @@
 #include <climits>
 #include <limits>
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +97,7 @@ private slots:
     void fileKindsWithoutExtraction_data();
     void fileKindsWithoutExtraction();
     void unwritableCache();
+    void linesAsPrintfWritesThem();
 
 private:
     QTemporaryDir m_dir;
@@ -375,6 +377,47 @@ void TestGpsExtraction::unwritableCache()
     QCOMPARE(readGpsLog(QFile::encodeName(m_dir.filePath("missing.mp4")).constData(), FileKindMp4, &lines),
              GpsLogUnreadable);
     QVERIFY(lines.empty());
+}
+
+// The cache format's bytes, as the C library's printf writes them, for
+// records the rules leave as they are: random values in their ranges, and
+// halves at the last decimal, which printf rounds to even.
+void TestGpsExtraction::linesAsPrintfWritesThem()
+{
+    QRandomGenerator random(7);
+    QVector<FixtureRecord> records;
+    QByteArray expected;
+    for (int i = 0; i < 400; ++i) {
+        FixtureRecord r = sample();
+        r.year = i % 2 ? 2000 + random.bounded(100) : random.bounded(100);
+        r.month = random.bounded(-20, 20);
+        r.day = random.bounded(-200, 200);
+        r.hour = int(random.generate());
+        r.minute = random.bounded(60);
+        r.second = random.bounded(-9, 9);
+        r.northSouth = "NS"[random.bounded(2)];
+        r.eastWest = "EW"[random.bounded(2)];
+        r.lat = float(random.bounded(1, 895900) / 100.0 + random.bounded(128) / 128.0 / 100.0);
+        r.lng = i < 10 ? float(i + 1) / 128 : float(1.0 + random.bounded(17958.0));
+        r.speedKnot = i < 40 ? float(i) / 8 : float(random.bounded(1000.0));
+        r.course = i < 40 ? float(i + 40) / 128 : float(random.bounded(360.0));
+        r.gx = random.bounded(-64 * 256, 64 * 256 + 1);
+        r.gy = -r.gx;
+        r.gz = i - 200;
+        records << r;
+        char line[512];
+        const int length = snprintf(line, sizeof line,
+                                    "%c20%.2d%.2d%.2d%.2d%.2d%.2d,%f,%c,%f,%c,%.2f,%.2f,%d,%d,%d\n", r.status,
+                                    r.year % 1000, r.month, r.day, r.hour, r.minute, r.second, double(r.lat),
+                                    r.northSouth, double(r.lng), r.eastWest, double(r.speedKnot),
+                                    double(r.course), r.gx, r.gy, r.gz);
+        expected += QByteArray(line, length);
+    }
+    QVERIFY(expected.contains(",0.12,") && expected.contains(",0.38,"));
+    const QString video = makeRecording(m_dir.filePath("printf.mp4"), records);
+    std::string lines;
+    QCOMPARE(readGpsLog(QFile::encodeName(video).constData(), FileKindMp4, &lines), GpsLogFound);
+    QCOMPARE(QByteArray::fromStdString(lines), expected);
 }
 
 QTEST_APPLESS_MAIN(TestGpsExtraction)

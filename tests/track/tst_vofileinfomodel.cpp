@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +74,7 @@ private slots:
     void unwritableCacheFolder_data();
     void unwritableCacheFolder();
     void tracingIsOffByDefault();
+    void pointListsAsQStringNumberWritesThem();
     void chinaTrackIsConverted();
 
 private:
@@ -432,6 +434,47 @@ void TestVoFileInfoModel::tracingIsOffByDefault()
     QCOMPARE(traced.count("convert_wgs84_to_gcj02 is out of china\n"), 2);
     QCOMPARE(traced.count(") to ("), 1);
     QVERIFY(traced.contains("===============\n[{lng:"));
+}
+
+// The point lists are written without QString::number, to the same digits:
+// positions of every range, and exact halves at the seventh decimal, which
+// it rounds away from zero.
+void TestVoFileInfoModel::pointListsAsQStringNumberWritesThem()
+{
+    QRandomGenerator random(5);
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < 300; ++i) {
+        FixtureRecord r = at(i % 7 ? 'A' : 'V', float(1 + random.bounded(8958.0)), float(1 + random.bounded(17958.0)));
+        // (2i + 1) / 128 degrees: 15 (2i + 1) / 32 minutes.
+        if (i < 20)
+            r.lng = 15.0f * float(2 * i + 1) / 32;
+        r.northSouth = "NS"[random.bounded(2)];
+        r.eastWest = "EW"[random.bounded(2)];
+        // Every tenth inside the China region, for the BD-09 list.
+        if (i % 10 == 0) {
+            r.lat = float(2200 + random.bounded(1500.0));
+            r.lng = float(10500 + random.bounded(1500.0));
+            r.northSouth = 'N';
+            r.eastWest = 'E';
+        }
+        records << r;
+    }
+    QScopedPointer<VoFileInfoModel> model(build("digits.mp4", records));
+    QString google = QStringLiteral("[");
+    QString baidu = QStringLiteral("[");
+    const QList<VoGPSModel *> samples = model->samples();
+    for (const VoGPSModel *s : samples) {
+        if (s->m_status != 'A')
+            continue;
+        const QString comma = s == samples.last() ? QString() : QStringLiteral(",");
+        google += "{lng:" + QString::number(s->m_wgsLng, 'f', 6) + ",lat:" + QString::number(s->m_wgsLat, 'f', 6)
+            + "}" + comma;
+        baidu += "{lng:" + QString::number(s->m_bdLng, 'f', 6) + ",lat:" + QString::number(s->m_bdLat, 'f', 6) + "}"
+            + comma;
+    }
+    QCOMPARE(model->googlePointList(), google + "]");
+    QCOMPARE(model->baiduPointList(), baidu + "]");
+    QVERIFY2(google.contains(QLatin1String("lng:-0.039063,")), qPrintable(google.left(400)));
 }
 
 void TestVoFileInfoModel::chinaTrackIsConverted()

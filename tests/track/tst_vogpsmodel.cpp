@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "track/vogpsmodel.h"
@@ -11,6 +12,7 @@ private slots:
     void parse();
     void degreesInSinglePrecision_data();
     void degreesInSinglePrecision();
+    void readsAsSscanfDoes();
 };
 
 void TestVoGPSModel::parse_data()
@@ -127,6 +129,42 @@ void TestVoGPSModel::degreesInSinglePrecision()
         const QString expected = lat.startsWith('-') && !sign.isEmpty() ? lat.mid(1) : sign + lat;
         QCOMPARE(QString::number(sample.m_wgsLat, 'f', 6), expected);
         QCOMPARE(QString::number(sample.m_wgsLng, 'f', 6), expected);
+    }
+}
+
+// Lines of the written form are read without sscanf. A blank before each
+// number sends the same line to sscanf (which skips it): every member must
+// come out the same, for random lines of every range.
+void TestVoGPSModel::readsAsSscanfDoes()
+{
+    QRandomGenerator random(11);
+    for (int i = 0; i < 3000; ++i) {
+        const auto real = [&](double range, int decimals) {
+            const double value = random.bounded(2 * range) - range;
+            return QByteArray::number(value, 'f', decimals);
+        };
+        const QByteArray status(1, "AVX"[random.bounded(3)]);
+        const QByteArray time = "20" + QByteArray::number(random.bounded(100000000)) + "12345";
+        const QList<QByteArray> numbers{real(9200, 6), real(18100, 6), real(1100, 2), real(400, 2),
+                                        QByteArray::number(random.bounded(-20000, 20000)),
+                                        QByteArray::number(int(random.generate())), QByteArray::number(i)};
+        const QByteArray ns(1, "NS"[random.bounded(2)]);
+        const QByteArray ew(1, "EW"[random.bounded(2)]);
+        const auto line = [&](const QByteArray &blank) {
+            return status + time + "," + blank + numbers[0] + "," + ns + "," + blank + numbers[1] + "," + ew + ","
+                + blank + numbers[2] + "," + blank + numbers[3] + "," + blank + numbers[4] + "," + blank
+                + numbers[5] + "," + blank + numbers[6] + "\n";
+        };
+        const VoGPSModel fast(line("").constData());
+        const VoGPSModel scanned(line(" ").constData());
+        const QByteArray where = line("");
+        QVERIFY2(fast.m_status == scanned.m_status, where.constData());
+        QVERIFY2(qstrcmp(fast.m_timeText, scanned.m_timeText) == 0, where.constData());
+        QVERIFY2(fast.m_wgsLat == scanned.m_wgsLat && fast.m_wgsLng == scanned.m_wgsLng, where.constData());
+        QVERIFY2(fast.m_bdLat == scanned.m_bdLat && fast.m_bdLng == scanned.m_bdLng, where.constData());
+        QVERIFY2(fast.m_speedKnot == scanned.m_speedKnot && fast.m_heading == scanned.m_heading, where.constData());
+        QVERIFY2(fast.m_gx == scanned.m_gx && fast.m_gy == scanned.m_gy && fast.m_gz == scanned.m_gz,
+                 where.constData());
     }
 }
 
