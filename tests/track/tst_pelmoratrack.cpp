@@ -116,6 +116,7 @@ private slots:
     void json();
     void gpx();
     void csv();
+    void kml();
     void badFilesAreReportedAndSkipped();
     void noValidSampleIsAFailure();
     void nothingNonFinite();
@@ -263,6 +264,32 @@ void TestPelmoraTrack::csv()
     QCOMPARE(lines[2].split(',')[1], QByteArray("V"));
 }
 
+void TestPelmoraTrack::kml()
+{
+    const Run run = runTool({"--format", "kml", m_mp4, m_mov});
+    QCOMPARE(run.exitCode, 0);
+    QXmlStreamReader xml(run.out);
+    QStringList names;
+    QStringList coordinates;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("kml"))
+            QCOMPARE(xml.namespaceUri().toString(), QStringLiteral("http://www.opengis.net/kml/2.2"));
+        else if (xml.name() == QLatin1String("Placemark"))
+            names.append(QString());
+        else if (xml.name() == QLatin1String("name") && !names.isEmpty())
+            names.last() = xml.readElementText();
+        else if (xml.name() == QLatin1String("coordinates"))
+            coordinates.append(xml.readElementText());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(names, (QStringList{"2023_0115_083045_001.MP4", "shenzhen.mov"}));
+    // Longitude first; the V sample is no position.
+    QCOMPARE(coordinates.value(0).split(QLatin1Char(' ')).size(), 2);
+    QVERIFY2(coordinates.value(0).startsWith(QStringLiteral("139.7583")), qPrintable(coordinates.value(0)));
+}
+
 void TestPelmoraTrack::badFilesAreReportedAndSkipped()
 {
     const QString ts = makeRecording(m_dir.filePath("night.ts"), {record('A', 3541.25f, 13945.5f)});
@@ -276,7 +303,7 @@ void TestPelmoraTrack::badFilesAreReportedAndSkipped()
     QVERIFY(run.err.contains("notes.mp4: no GPS log found"));
     QVERIFY(run.err.contains(QFile::encodeName(m_dir.path()) + ": cannot read the file"));
 
-    const Run wrongFormat = runTool({"--format", "kml", m_mp4});
+    const Run wrongFormat = runTool({"--format", "shp", m_mp4});
     QCOMPARE(wrongFormat.exitCode, 2);
     QVERIFY(wrongFormat.out.isEmpty());
 }

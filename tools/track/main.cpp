@@ -1,6 +1,6 @@
 // pelmora-track: writes the tracks of dash-cam recordings in other formats.
 //
-//   pelmora-track [--format cache|json|gpx|csv] [-o FILE] [--verbose] RECORDING...
+//   pelmora-track [--format cache|json|gpx|kml|csv] [-o FILE] [--verbose] RECORDING...
 //
 // Each recording is read exactly as the viewer reads it, with its track cache
 // in a temporary folder, so the viewer's own cache is never touched. Standard
@@ -12,7 +12,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -20,8 +19,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <QXmlStreamWriter>
 
+#include "track/trackdocument.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
@@ -72,67 +71,6 @@ QJsonObject modelJson(const VoFileInfoModel &model)
     };
 }
 
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-QByteArray modelCsv(const VoFileInfoModel &model)
-{
-    QByteArray csv;
-    for (const VoGPSModel *s : model.samples()) {
-        const QStringList row{
-            csvField(model.filePath()),
-            csvField(statusText(s)),
-            csvField(QString::fromLatin1(s->m_timeText)),
-            QString::number(s->m_wgsLat, 'f', 6),
-            QString::number(s->m_wgsLng, 'f', 6),
-            QString::number(s->m_bdLat, 'f', 6),
-            QString::number(s->m_bdLng, 'f', 6),
-            QString::number(s->m_speedKnot, 'g', 7),
-            QString::number(s->m_speedKmh, 'g', 7),
-            QString::number(s->m_heading, 'g', 7),
-            QString::number(s->m_gx),
-            QString::number(s->m_gy),
-            QString::number(s->m_gz),
-        };
-        csv += row.join(QLatin1Char(',')).toUtf8() + '\n';
-    }
-    return csv;
-}
-
-void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &model)
-{
-    xml->writeStartElement("trk");
-    xml->writeTextElement("name", model.fileName());
-    xml->writeStartElement("trkseg");
-    for (const VoGPSModel *s : model.samples()) {
-        if (s->m_status != 'A')
-            continue;
-        xml->writeStartElement("trkpt");
-        xml->writeAttribute("lat", QString::number(s->m_wgsLat, 'f', 6));
-        xml->writeAttribute("lon", QString::number(s->m_wgsLng, 'f', 6));
-        // The recorder logs UTC.
-        const QDateTime time = QDateTime::fromString(QString::fromLatin1(s->m_timeText),
-                                                     QStringLiteral("yyyyMMddHHmmss"));
-        if (time.isValid()) {
-            xml->writeTextElement("time", QDateTime(time.date(), time.time(), Qt::UTC)
-                                              .toString(Qt::ISODate));
-        }
-        xml->writeStartElement("extensions");
-        xml->writeStartElement("gpxtpx:TrackPointExtension");
-        xml->writeTextElement("gpxtpx:speed", QString::number(s->m_speedKnot * 1852.0 / 3600.0, 'f', 3));
-        xml->writeTextElement("gpxtpx:course", QString::number(s->m_heading, 'f', 2));
-        xml->writeEndElement();
-        xml->writeEndElement();
-        xml->writeEndElement();
-    }
-    xml->writeEndElement();
-    xml->writeEndElement();
-}
-
 bool hasValidSample(const VoFileInfoModel &model)
 {
     const QList<VoGPSModel *> samples = model.samples();
@@ -149,7 +87,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Writes the GPS tracks of dash-cam recordings."));
     parser.addHelpOption();
     parser.addOptions({
-        {"format", "Output format: cache, json, gpx or csv (default cache).", "format", "cache"},
+        {"format", "Output format: cache, json, gpx, kml or csv (default cache).", "format", "cache"},
         {{"o", "output"}, "Write to FILE instead of standard output.", "FILE"},
         {"verbose", "Trace the extraction of every record on standard error."},
     });
@@ -160,7 +98,9 @@ int main(int argc, char *argv[])
                                                              : QStringLiteral("pelmora.track.warning=false"));
 
     const QString format = parser.value("format");
-    if (!QStringList{"cache", "json", "gpx", "csv"}.contains(format)) {
+    TrackFormat trackFormat = TrackFormat::Gpx;
+    const bool isTrackFormat = trackFormatFromName(format, &trackFormat);
+    if (!isTrackFormat && format != "cache" && format != "json") {
         fprintf(stderr, "pelmora-track: unknown format \"%s\"\n", qPrintable(format));
         return 2;
     }
@@ -180,18 +120,7 @@ int main(int argc, char *argv[])
 
     QByteArray text;
     QJsonArray json;
-    QXmlStreamWriter gpx(&text);
-    if (format == "csv")
-        text = "file,status,time,wgs_lat,wgs_lng,bd_lat,bd_lng,speed_knot,speed_kmh,heading,gx,gy,gz\n";
-    if (format == "gpx") {
-        gpx.setAutoFormatting(true);
-        gpx.writeStartDocument();
-        gpx.writeStartElement("gpx");
-        gpx.writeAttribute("version", "1.1");
-        gpx.writeAttribute("creator", "pelmora-track");
-        gpx.writeDefaultNamespace("http://www.topografix.com/GPX/1/1");
-        gpx.writeNamespace("http://www.garmin.com/xmlschemas/TrackPointExtension/v2", "gpxtpx");
-    }
+    TrackDocument document(trackFormat);
 
     int failures = 0;
     for (const QString &recording : recordings) {
@@ -226,16 +155,14 @@ int main(int argc, char *argv[])
             text += cache.readAll();
         else if (format == "json")
             json.append(modelJson(model));
-        else if (format == "csv")
-            text += modelCsv(model);
         else
-            writeGpxTrack(&gpx, model);
+            document.add(model);
     }
 
     if (format == "json")
         text = QJsonDocument(json).toJson();
-    if (format == "gpx")
-        gpx.writeEndDocument();
+    if (isTrackFormat)
+        text = document.finish();
     if (output.write(text) != text.size() || !output.flush()) {
         fprintf(stderr, "pelmora-track: cannot write the output\n");
         return 2;

@@ -1,0 +1,240 @@
+#include "track/trackdocument.h"
+
+#include "track/vofileinfomodel.h"
+#include "track/vogpsmodel.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+// The recorder logs UTC.
+QDateTime sampleTime(const VoGPSModel *sample)
+{
+    const QDateTime time
+        = QDateTime::fromString(QString::fromLatin1(sample->m_timeText), QStringLiteral("yyyyMMddHHmmss"));
+    return time.isValid() ? QDateTime(time.date(), time.time(), Qt::UTC) : QDateTime();
+}
+
+QString degrees(double value)
+{
+    return QString::number(value, 'f', 6);
+}
+
+QList<const VoGPSModel *> validSamples(const VoFileInfoModel &recording)
+{
+    QList<const VoGPSModel *> valid;
+    for (const VoGPSModel *s : recording.samples()) {
+        if (s->m_status == 'A')
+            valid << s;
+    }
+    return valid;
+}
+
+void startGpx(QXmlStreamWriter *xml)
+{
+    xml->writeStartElement("gpx");
+    xml->writeAttribute("version", "1.1");
+    xml->writeAttribute("creator", "pelmora-track");
+    xml->writeDefaultNamespace("http://www.topografix.com/GPX/1/1");
+    xml->writeNamespace("http://www.garmin.com/xmlschemas/TrackPointExtension/v2", "gpxtpx");
+}
+
+void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &recording)
+{
+    xml->writeStartElement("trk");
+    xml->writeTextElement("name", recording.fileName());
+    xml->writeStartElement("trkseg");
+    for (const VoGPSModel *s : validSamples(recording)) {
+        xml->writeStartElement("trkpt");
+        xml->writeAttribute("lat", degrees(s->m_wgsLat));
+        xml->writeAttribute("lon", degrees(s->m_wgsLng));
+        const QDateTime time = sampleTime(s);
+        if (time.isValid())
+            xml->writeTextElement("time", time.toString(Qt::ISODate));
+        xml->writeStartElement("extensions");
+        xml->writeStartElement("gpxtpx:TrackPointExtension");
+        xml->writeTextElement("gpxtpx:speed", QString::number(s->m_speedKnot * 1852.0 / 3600.0, 'f', 3));
+        xml->writeTextElement("gpxtpx:course", QString::number(s->m_heading, 'f', 2));
+        xml->writeEndElement();
+        xml->writeEndElement();
+        xml->writeEndElement();
+    }
+    xml->writeEndElement();
+    xml->writeEndElement();
+}
+
+void startKml(QXmlStreamWriter *xml)
+{
+    xml->writeStartElement("kml");
+    xml->writeDefaultNamespace("http://www.opengis.net/kml/2.2");
+    xml->writeStartElement("Document");
+    xml->writeTextElement("name", "pelmora-track");
+    // The route colour of the map pages, #4a7feb, as KML's aabbggrr.
+    xml->writeStartElement("Style");
+    xml->writeAttribute("id", "route");
+    xml->writeStartElement("LineStyle");
+    xml->writeTextElement("color", "ffeb7f4a");
+    xml->writeTextElement("width", "4");
+    xml->writeEndElement();
+    xml->writeEndElement();
+}
+
+// A LineString needs two positions: a single fix is a Point, a recording
+// without one a placemark with its name alone.
+void writeKmlPlacemark(QXmlStreamWriter *xml, const VoFileInfoModel &recording)
+{
+    const QList<const VoGPSModel *> valid = validSamples(recording);
+    xml->writeStartElement("Placemark");
+    xml->writeTextElement("name", recording.fileName());
+    if (!valid.isEmpty()) {
+        const QDateTime begin = sampleTime(valid.first());
+        const QDateTime end = sampleTime(valid.last());
+        if (begin.isValid() && end.isValid()) {
+            xml->writeStartElement("TimeSpan");
+            xml->writeTextElement("begin", begin.toString(Qt::ISODate));
+            xml->writeTextElement("end", end.toString(Qt::ISODate));
+            xml->writeEndElement();
+        }
+    }
+    xml->writeTextElement("styleUrl", "#route");
+    QStringList coordinates;
+    for (const VoGPSModel *s : valid)
+        coordinates << degrees(s->m_wgsLng) + QLatin1Char(',') + degrees(s->m_wgsLat);
+    if (coordinates.size() == 1) {
+        xml->writeStartElement("Point");
+        xml->writeTextElement("coordinates", coordinates.first());
+        xml->writeEndElement();
+    } else if (coordinates.size() > 1) {
+        xml->writeStartElement("LineString");
+        xml->writeTextElement("tessellate", "1");
+        xml->writeTextElement("coordinates", coordinates.join(QLatin1Char(' ')));
+        xml->writeEndElement();
+    }
+    xml->writeEndElement();
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString statusText(const VoGPSModel *sample)
+{
+    return sample->m_status ? QString(QLatin1Char(sample->m_status)) : QString();
+}
+
+QByteArray csvRows(const VoFileInfoModel &recording)
+{
+    QByteArray csv;
+    for (const VoGPSModel *s : recording.samples()) {
+        const QStringList row{
+            csvField(recording.filePath()),
+            csvField(statusText(s)),
+            csvField(QString::fromLatin1(s->m_timeText)),
+            degrees(s->m_wgsLat),
+            degrees(s->m_wgsLng),
+            degrees(s->m_bdLat),
+            degrees(s->m_bdLng),
+            QString::number(s->m_speedKnot, 'g', 7),
+            QString::number(s->m_speedKmh, 'g', 7),
+            QString::number(s->m_heading, 'g', 7),
+            QString::number(s->m_gx),
+            QString::number(s->m_gy),
+            QString::number(s->m_gz),
+        };
+        csv += row.join(QLatin1Char(',')).toUtf8() + '\n';
+    }
+    return csv;
+}
+
+} // namespace
+
+bool trackFormatFromName(const QString &name, TrackFormat *format)
+{
+    for (TrackFormat candidate : {TrackFormat::Gpx, TrackFormat::Kml, TrackFormat::Csv}) {
+        if (name.compare(trackFormatSuffix(candidate), Qt::CaseInsensitive) == 0) {
+            *format = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString trackFormatSuffix(TrackFormat format)
+{
+    switch (format) {
+    case TrackFormat::Gpx:
+        return QStringLiteral("gpx");
+    case TrackFormat::Kml:
+        return QStringLiteral("kml");
+    case TrackFormat::Csv:
+        break;
+    }
+    return QStringLiteral("csv");
+}
+
+TrackDocument::TrackDocument(TrackFormat format)
+    : m_format(format)
+    , m_xml(&m_text)
+{
+    m_xml.setAutoFormatting(true);
+    switch (m_format) {
+    case TrackFormat::Gpx:
+        m_xml.writeStartDocument();
+        startGpx(&m_xml);
+        break;
+    case TrackFormat::Kml:
+        m_xml.writeStartDocument();
+        startKml(&m_xml);
+        break;
+    case TrackFormat::Csv:
+        m_text = "file,status,time,wgs_lat,wgs_lng,bd_lat,bd_lng,speed_knot,speed_kmh,heading,gx,gy,gz\n";
+        break;
+    }
+}
+
+void TrackDocument::add(const VoFileInfoModel &recording)
+{
+    switch (m_format) {
+    case TrackFormat::Gpx:
+        writeGpxTrack(&m_xml, recording);
+        break;
+    case TrackFormat::Kml:
+        writeKmlPlacemark(&m_xml, recording);
+        break;
+    case TrackFormat::Csv:
+        m_text += csvRows(recording);
+        break;
+    }
+}
+
+QByteArray TrackDocument::finish()
+{
+    if (m_format != TrackFormat::Csv)
+        m_xml.writeEndDocument();
+    return m_text;
+}
+
+bool saveTrackFile(const QString &path, TrackFormat format, const QList<const VoFileInfoModel *> &recordings,
+                   QString *error)
+{
+    TrackDocument document(format);
+    for (const VoFileInfoModel *recording : recordings)
+        document.add(*recording);
+    const QByteArray text = document.finish();
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (a full disk) is seen here: through
+    // the buffer a failed flush went unnoticed and commit() renamed the
+    // truncated file into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size()
+        || !file.commit()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
