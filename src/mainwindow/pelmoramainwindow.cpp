@@ -38,6 +38,10 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     connect(m_ui->widget_display, &KdPlayWidget::showCustomMenuSignal, this, &PelmoraMainWindow::showCustomMenuSlot);
     connect(m_ui->widget_display, &KdPlayWidget::playWidgetKeyEventSignal, this, &PelmoraMainWindow::playWidgetKeyEventSlot);
     connect(m_ui->treeView_filelist, &KdDeviceTreeView::willDeleteFileSignal, this, &PelmoraMainWindow::willDeleteFileSlot);
+    connect(m_ui->treeView_filelist, &QWidget::customContextMenuRequested, this, &PelmoraMainWindow::fileListMenuSlot);
+    // A right click on the open button offers the folder as well.
+    m_ui->pushBtn_open_dir->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->pushBtn_open_dir, &QWidget::customContextMenuRequested, this, &PelmoraMainWindow::openMenuSlot);
     connect(m_titleBar, &VoTitleBar::signalShowAppSetting, this, &PelmoraMainWindow::showAppSettingSlot);
     // After the base window's own connection: the quit request comes first.
     connect(m_titleBar, &VoTitleBar::signalButtonCloseClicked, this, &PelmoraMainWindow::willCloseSlot);

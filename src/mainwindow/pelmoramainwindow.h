@@ -58,9 +58,15 @@ public:
     void refreshFileList();
     // The local video files among dropped URLs, in their order.
     QStringList videoFilesFromUrls(const QList<QUrl> &urls) const;
+    // The local video files and folders among dropped URLs, in their order.
+    QStringList droppedPaths(const QList<QUrl> &urls) const;
     // Files named on the command line: the recordings among them join the
-    // playlist as dropped ones do, and the first plays.
+    // playlist as dropped ones do, and the first plays; folders as by
+    // openFolder.
     void openFiles(const QStringList &paths);
+    // Every recording below folder joins the playlist and the first in list
+    // order plays; one line says how many were added and skipped.
+    void openFolder(const QString &folder);
 
     int playState() const { return m_playState; }
     float playRate() const { return m_playRate; }
@@ -100,6 +106,12 @@ private slots:
     void keepVideoAspectSlot();
     void playWidgetKeyEventSlot(int key);
     void on_pushBtn_open_dir_clicked();
+    // Asks for a folder and opens it.
+    void openFolderSlot();
+    // The open button's menu: open files or a folder.
+    void openMenuSlot(const QPoint &pos);
+    // The file list's menu: export the row's track or all, open a folder.
+    void fileListMenuSlot(const QPoint &pos);
     void on_treeView_filelist_doubleClicked(QModelIndex index);
     void on_pushBtn_zoom_in_clicked();
     void on_pushBtn_speed_fast_1_clicked();
@@ -137,6 +149,16 @@ private:
     // Shows the current file's route and G series, once its track is ready.
     void showCurrentTrack();
     void addFilesAndPlayFirst(const QStringList &files);
+    // Dropped or named paths: the recordings among the files and those below
+    // the folders join the list and the first plays; a line counts the
+    // folders' recordings and skipped entries.
+    void openPaths(const QStringList &paths);
+    // Asks where and in which format, then writes the recordings' tracks in
+    // list order; a failure is shown.
+    void exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName);
+    // Has the tracks not built yet built first and waits for them; false
+    // when one of the files left the list meanwhile.
+    bool waitForTracks(const QList<VoFileInfoModel *> &files);
     // "elapsed/total" from the player's time and length.
     void showPlayTime();
     void selectSpeed(int speedButton, QPushButton *button);

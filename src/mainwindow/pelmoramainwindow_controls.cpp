@@ -374,6 +374,8 @@ void PelmoraMainWindow::keyPressEvent(QKeyEvent *event)
                 on_pushBtn_fullscreen_clicked();
         } else if (key == (Qt::CTRL | Qt::Key_N)) {
             on_pushBtn_open_dir_clicked();
+        } else if (key == (Qt::CTRL | Qt::SHIFT | Qt::Key_N)) {
+            openFolderSlot();
         }
     }
     qCWarning(lcMainWindow) << event;

@@ -4,6 +4,7 @@
 
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/playlistrules.h"
+#include "mainwindow/recordingfolder.h"
 #include "settings/kddefaultsettings.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
@@ -13,16 +14,27 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSet>
 #include <QWebEnginePage>
-
 
 namespace {
 
 VoFileInfoModel *modelOfRow(const QModelIndex &index)
 {
     return index.data(Qt::UserRole + 1).value<VoFileInfoModel *>();
+}
+
+// "42 recordings added, 3 files skipped"; the skipped part only when there
+// are some.
+QString openedFoldersText(int added, int skipped)
+{
+    const QString addedText = PelmoraMainWindow::tr("已添加 %n 个录像", nullptr, added);
+    if (skipped == 0)
+        return addedText;
+    return PelmoraMainWindow::tr("%1，%2").arg(addedText, PelmoraMainWindow::tr("跳过 %n 个文件", nullptr, skipped));
 }
 
 } // namespace
@@ -81,12 +93,61 @@ QStringList PelmoraMainWindow::videoFilesFromUrls(const QList<QUrl> &urls) const
     return files;
 }
 
+QStringList PelmoraMainWindow::droppedPaths(const QList<QUrl> &urls) const
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            paths << path;
+        else
+            paths << videoFilesFromUrls({url});
+    }
+    return paths;
+}
+
 void PelmoraMainWindow::openFiles(const QStringList &paths)
 {
     QStringList absolute;
     for (const QString &path : paths)
         absolute << QFileInfo(path).absoluteFilePath();
-    const QStringList files = withoutRejected(absolute);
+    openPaths(absolute);
+}
+
+void PelmoraMainWindow::openFolder(const QString &folder)
+{
+    openPaths({QFileInfo(folder).absoluteFilePath()});
+}
+
+void PelmoraMainWindow::openPaths(const QStringList &paths)
+{
+    QStringList files;
+    bool folders = false;
+    int skipped = 0;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isDir()) {
+            const FolderRecordings found = collectRecordings(path);
+            files << found.recordings;
+            skipped += found.skipped;
+            folders = true;
+        } else {
+            files << withoutRejected({path});
+        }
+    }
+    if (folders) {
+        QSet<QString> listed;
+        for (const VoFileInfoModel *entry : qAsConst(m_fileList))
+            listed.insert(entry->identityPath());
+        int added = 0;
+        for (const QString &file : qAsConst(files)) {
+            const QString identity = VoFileInfoModel::identityPathOf(file);
+            if (!listed.contains(identity)) {
+                listed.insert(identity);
+                ++added;
+            }
+        }
+        showNotice(openedFoldersText(added, skipped));
+    }
     if (!files.isEmpty())
         addFilesAndPlayFirst(files);
 }
@@ -129,11 +190,35 @@ void PelmoraMainWindow::on_pushBtn_open_dir_clicked()
     settings->setVideoDir(files.first());
 }
 
+void PelmoraMainWindow::openFolderSlot()
+{
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    // The stored path may be a file's: its folder is where to start.
+    const QFileInfo last(settings->videoDir());
+    const QString start = last.isDir() ? last.absoluteFilePath() : last.absolutePath();
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("打开文件夹"), start);
+    if (folder.isEmpty())
+        return;
+    openFolder(folder);
+    settings->setVideoDir(folder);
+}
+
+void PelmoraMainWindow::openMenuSlot(const QPoint &pos)
+{
+    QMenu menu(m_ui->pushBtn_open_dir);
+    QFile sheet(QStringLiteral(":/images/images/appMenuSheet.css"));
+    if (sheet.open(QIODevice::ReadOnly))
+        menu.setStyleSheet(menu.styleSheet() + QString::fromLatin1(sheet.readAll()));
+    connect(menu.addAction(tr("打开文件…")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_open_dir_clicked);
+    connect(menu.addAction(tr("打开文件夹…")), &QAction::triggered, this, &PelmoraMainWindow::openFolderSlot);
+    menu.exec(m_ui->pushBtn_open_dir->mapToGlobal(pos));
+}
+
 void PelmoraMainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *mime = event->mimeData();
     qCWarning(lcMainWindow) << "PelmoraMainWindow::dragEnterEvent" << __LINE__ << mime->urls();
-    if (mime->hasFormat(QStringLiteral("text/uri-list")) && !videoFilesFromUrls(mime->urls()).isEmpty())
+    if (mime->hasFormat(QStringLiteral("text/uri-list")) && !droppedPaths(mime->urls()).isEmpty())
         event->acceptProposedAction();
 }
 
@@ -146,10 +231,7 @@ void PelmoraMainWindow::dropEvent(QDropEvent *event)
         if (!url.toLocalFile().isEmpty())
             local << url.toLocalFile();
     }
-    const QStringList files = withoutRejected(local);
-    if (files.isEmpty())
-        return;
-    addFilesAndPlayFirst(files);
+    openPaths(local);
 }
 
 void PelmoraMainWindow::on_treeView_filelist_doubleClicked(QModelIndex index)

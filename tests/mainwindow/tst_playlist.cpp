@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,6 +144,8 @@ private slots:
     void commandLineFilesPlay();
     void unplayableEntriesAreShownAndSkipped();
     void staleEndOfFileIsIgnored();
+    void folderOpensRecursively_data();
+    void folderOpensRecursively();
     void duplicatesReuseTheirEntry();
     void openDialogAddsSortsAndRemembers();
     void cancelledDialogChangesNothing();
@@ -267,6 +270,7 @@ void TestPlaylist::dragEnterAcceptsRecordingsOnly_data()
     QTest::newRow("remote recording") << QStringList{QStringLiteral("https://example.org/clip.mp4")} << false;
     QTest::newRow("text file and recording")
         << QStringList{QStringLiteral("/rec/notes.txt"), QStringLiteral("/rec/a.MOV")} << true;
+    QTest::newRow("folder") << QStringList{QDir::tempPath()} << true;
 }
 
 void TestPlaylist::dragEnterAcceptsRecordingsOnly()
@@ -302,16 +306,20 @@ void TestPlaylist::commandLineFilesPlay()
     const QString notes = path(QStringLiteral("notes.txt"));
     QFile(notes).open(QIODevice::WriteOnly);
 
-    // Relative paths as a shell gives them; a missing file and a folder are skipped.
+    // Relative paths as a shell gives them; a missing file is skipped, a
+    // folder adds what it holds.
     QDir::setCurrent(m_dir->path());
     m_window->openFiles({QStringLiteral("b.MP4"), QStringLiteral("missing.mp4"), notes, QStringLiteral("."), a});
     QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
     QCOMPARE(m_window->currentFile()->filePath(), b);
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
-    // Each path left out is named in the window.
+    // Each file left out is named in the window; the folder's line counts
+    // what joined and what it skipped (notes.txt and the fixtures' two
+    // track caches).
     const QString shown = notice();
-    for (const QString &skipped : {QStringLiteral("missing.mp4"), QStringLiteral("notes.txt"), m_dir->path()})
+    for (const QString &skipped : {QStringLiteral("missing.mp4"), QStringLiteral("notes.txt")})
         QVERIFY2(shown.contains(QDir::toNativeSeparators(skipped)), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("已添加 2 个录像，跳过 3 个文件")), qPrintable(shown));
 
     m_window->openFiles({notes});
     QCOMPARE(m_window->fileList().size(), 2);
@@ -384,6 +392,77 @@ void TestPlaylist::dropOfTsRecordingPlays()
     drop({ts});
     QCOMPARE(names(m_window->fileList()), QStringList{QStringLiteral("CLIP0001.TS*")});
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_window->findChild<VoOpenGLWidget *>()), 10000);
+}
+
+void TestPlaylist::folderOpensRecursively_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("open button's menu") << QStringLiteral("menu");
+    QTest::newRow("Control+Shift+N") << QStringLiteral("key");
+    QTest::newRow("drop") << QStringLiteral("drop");
+    QTest::newRow("command line") << QStringLiteral("command line");
+}
+
+void TestPlaylist::folderOpensRecursively()
+{
+    QFETCH(QString, way);
+    QVERIFY(QDir(m_dir->path()).mkpath("card/DCIM/Normal") && QDir(m_dir->path()).mkpath("card/Event"));
+    recording(QStringLiteral("card/DCIM/Normal/b.MP4"), 2);
+    recording(QStringLiteral("card/Event/a.MOV"), 1, baseMov());
+    QFile(path(QStringLiteral("card/notes.txt"))).open(QIODevice::WriteOnly);
+    QFile(path(QStringLiteral("card/DCIM/.b.MP4"))).open(QIODevice::WriteOnly);
+    const QString card = path(QStringLiteral("card"));
+
+    auto open = [&] {
+        if (way == QLatin1String("menu") || way == QLatin1String("key")) {
+            DialogAnswer answer;
+            answer.names = QStringList{card};
+            answer.arm();
+            if (way == QLatin1String("key")) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_N,
+                                Qt::ControlModifier | Qt::ShiftModifier);
+            } else {
+                // The window system turns a right press into the menu request.
+                QTimer::singleShot(300, [] {
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    QVERIFY(menu);
+                    const QList<QAction *> actions = menu->actions();
+                    QCOMPARE(actions.size(), 2);
+                    QCOMPARE(actions.at(0)->text(), QStringLiteral("打开文件…"));
+                    menu->close();
+                    actions.at(1)->trigger();
+                });
+                auto *button = m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_open_dir"));
+                QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                                  button->mapTo(m_window.get(), button->rect().center()));
+                QTest::qWait(500);
+            }
+            QTRY_VERIFY(answer.seen);
+        } else if (way == QLatin1String("drop")) {
+            QVERIFY(dragEnter({card}));
+            drop({card});
+        } else {
+            m_window->openFiles({card});
+        }
+    };
+
+    open();
+    const QStringList expected{QStringLiteral("a.MOV*"), QStringLiteral("b.MP4")};
+    QTRY_COMPARE(names(m_window->fileList()), expected);
+    QCOMPARE(rows(), expected);
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    auto *notice = m_window->findChild<QLabel *>(QStringLiteral("label_notice"));
+    QVERIFY(notice && notice->isVisible());
+    // notes.txt, .b.MP4 and the two track caches the fixtures left beside
+    // their recordings.
+    QCOMPARE(notice->text().split(QLatin1Char('\n')).last(), QStringLiteral("已添加 2 个录像，跳过 4 个文件"));
+
+    // Again: nothing new joins the list.
+    if (way != QLatin1String("menu") && way != QLatin1String("key")) {
+        open();
+        QCOMPARE(names(m_window->fileList()), expected);
+        QCOMPARE(notice->text().split(QLatin1Char('\n')).last(), QStringLiteral("已添加 0 个录像，跳过 4 个文件"));
+    }
 }
 
 void TestPlaylist::duplicatesReuseTheirEntry()

@@ -108,6 +108,60 @@
         <translation>Previous G-sensor event</translation>
     </message>
     <message>
+        <source>导出轨迹…</source>
+        <translation>Export track…</translation>
+    </message>
+    <message>
+        <source>导出全部轨迹…</source>
+        <translation>Export all tracks…</translation>
+    </message>
+    <message>
+        <source>轨迹</source>
+        <translation>tracks</translation>
+    </message>
+    <message>
+        <source>导出轨迹</source>
+        <translation>Export Track</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>轨迹已导出：%1</source>
+        <translation>Track saved: %1</translation>
+    </message>
+    <message>
+        <source>打开文件夹</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>打开文件…</source>
+        <translation>Open files…</translation>
+    </message>
+    <message>
+        <source>打开文件夹…</source>
+        <translation>Open folder…</translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>已添加 %n 个录像</source>
+        <translation>
+            <numerusform>%n recording added</numerusform>
+            <numerusform>%n recordings added</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>跳过 %n 个文件</source>
+        <translation>
+            <numerusform>%n file skipped</numerusform>
+            <numerusform>%n files skipped</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>删除</source>
         <translation>Delete</translation>
     </message>

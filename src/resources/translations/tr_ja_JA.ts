@@ -108,6 +108,58 @@
         <translation>前のGセンサーイベント</translation>
     </message>
     <message>
+        <source>导出轨迹…</source>
+        <translation>軌跡をエクスポート…</translation>
+    </message>
+    <message>
+        <source>导出全部轨迹…</source>
+        <translation>すべての軌跡をエクスポート…</translation>
+    </message>
+    <message>
+        <source>轨迹</source>
+        <translation>軌跡</translation>
+    </message>
+    <message>
+        <source>导出轨迹</source>
+        <translation>軌跡のエクスポート</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>%1 に書き込めません：%2</translation>
+    </message>
+    <message>
+        <source>轨迹已导出：%1</source>
+        <translation>軌跡を保存しました：%1</translation>
+    </message>
+    <message>
+        <source>打开文件夹</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>打开文件…</source>
+        <translation>ファイルを開く…</translation>
+    </message>
+    <message>
+        <source>打开文件夹…</source>
+        <translation>フォルダを開く…</translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>已添加 %n 个录像</source>
+        <translation>
+            <numerusform>%n 件の録画を追加しました</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>跳过 %n 个文件</source>
+        <translation>
+            <numerusform>%n 件のファイルをスキップ</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>删除</source>
         <translation>削除</translation>
     </message>

@@ -1,0 +1,111 @@
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "ui_pelmoramainwindow.h"
+
+#include "track/kdtrackloader.h"
+#include "track/trackdocument.h"
+#include "track/vofileinfomodel.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+struct ExportChoice {
+    const char *filter;
+    TrackFormat format;
+};
+
+// The save dialog's filters; the first is the default.
+const ExportChoice kExportChoices[] = {{"GPX 1.1 (*.gpx)", TrackFormat::Gpx},
+                                       {"KML 2.2 (*.kml)", TrackFormat::Kml},
+                                       {"CSV (*.csv)", TrackFormat::Csv}};
+
+} // namespace
+
+void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
+{
+    const QModelIndex index = m_ui->treeView_filelist->indexAt(pos);
+    auto *row = index.isValid() ? index.data(Qt::UserRole + 1).value<VoFileInfoModel *>() : nullptr;
+
+    QMenu menu(m_ui->treeView_filelist);
+    QFile sheet(QStringLiteral(":/images/images/appMenuSheet.css"));
+    if (sheet.open(QIODevice::ReadOnly))
+        menu.setStyleSheet(menu.styleSheet() + QString::fromLatin1(sheet.readAll()));
+    if (row) {
+        connect(menu.addAction(tr("导出轨迹…")), &QAction::triggered, this, [this, row] {
+            exportTracks({row}, QFileInfo(row->fileName()).completeBaseName());
+        });
+    }
+    QAction *all = menu.addAction(tr("导出全部轨迹…"));
+    all->setEnabled(!m_fileList.isEmpty());
+    connect(all, &QAction::triggered, this, [this] { exportTracks(m_fileList, tr("轨迹")); });
+    menu.addSeparator();
+    connect(menu.addAction(tr("打开文件夹…")), &QAction::triggered, this, &PelmoraMainWindow::openFolderSlot);
+    menu.exec(m_ui->treeView_filelist->viewport()->mapToGlobal(pos));
+}
+
+bool PelmoraMainWindow::waitForTracks(const QList<VoFileInfoModel *> &files)
+{
+    // A file removed from the list meanwhile is settled too: it is never built.
+    auto settled = [&] {
+        return std::all_of(files.cbegin(), files.cend(), [&](VoFileInfoModel *file) {
+            return !m_fileList.contains(file) || file->m_trackReady;
+        });
+    };
+    for (VoFileInfoModel *file : files) {
+        if (!file->m_trackReady)
+            m_trackLoader->prioritise(file);
+    }
+    if (!settled()) {
+        QEventLoop loop;
+        QTimer poll;
+        auto check = [&] {
+            if (settled())
+                loop.quit();
+        };
+        connect(m_trackLoader, &KdTrackLoader::trackLoaded, &loop, check);
+        connect(&poll, &QTimer::timeout, &loop, check);
+        poll.start(200);
+        loop.exec();
+    }
+    return std::all_of(files.cbegin(), files.cend(), [&](VoFileInfoModel *file) { return m_fileList.contains(file); });
+}
+
+void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName)
+{
+    if (files.isEmpty())
+        return;
+    QStringList filters;
+    for (const ExportChoice &choice : kExportChoices)
+        filters << QString::fromLatin1(choice.filter);
+    const QString start = QFileInfo(files.first()->filePath()).absoluteDir().filePath(suggestedName + ".gpx");
+    QString filter = filters.first();
+    QString path = QFileDialog::getSaveFileName(this, tr("导出轨迹"), start, filters.join(";;"), &filter);
+    if (path.isEmpty())
+        return;
+
+    // A name's own known extension decides; otherwise the chosen filter's is added.
+    TrackFormat format = kExportChoices[qMax(0, filters.indexOf(filter))].format;
+    if (!trackFormatFromName(QFileInfo(path).suffix(), &format))
+        path += QLatin1Char('.') + trackFormatSuffix(format);
+
+    if (!waitForTracks(files))
+        return;
+    QList<const VoFileInfoModel *> recordings;
+    for (VoFileInfoModel *file : files)
+        recordings << file;
+    QString error;
+    if (saveTrackFile(path, format, recordings, &error))
+        showNotice(tr("轨迹已导出：%1").arg(QDir::toNativeSeparators(path)));
+    else
+        QMessageBox::warning(this, tr("导出轨迹"), tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
+}

@@ -1,0 +1,186 @@
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "app/platformsetup.h"
+#include "filelist/kddevicetreeview.h"
+#include "playbackfixtures.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+using namespace PlaybackFixtures;
+
+namespace {
+
+// The names of the tracks (GPX) or placemarks (KML) of a file, in order.
+QStringList trackNames(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing>")};
+    QXmlStreamReader xml(&file);
+    QStringList names;
+    bool inTrack = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("trk") || xml.name() == QLatin1String("Placemark"))
+            inTrack = true;
+        else if (xml.name() == QLatin1String("name") && inTrack) {
+            names << xml.readElementText();
+            inTrack = false;
+        }
+    }
+    return xml.hasError() ? QStringList{xml.errorString()} : names;
+}
+
+} // namespace
+
+class TestTrackExport : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        prepareApplicationPlatform();
+    }
+
+private:
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_dir;
+    std::unique_ptr<PelmoraMainWindow> m_window;
+
+    KdDeviceTreeView *view() const { return m_window->findChild<KdDeviceTreeView *>(); }
+    // Right-clicks the list at row (-1: below the rows), picks the menu item
+    // named choice, answers the save dialog with answer, and returns the
+    // menu's texts.
+    QStringList exportThroughMenu(int row, const QString &choice, const QString &answer);
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void exportOneAndAll();
+    void failedExportIsShown();
+};
+
+void TestTrackExport::initTestCase()
+{
+    QVERIFY(m_settingsDir.isValid());
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QVERIFY(makeRecording(m_dir.path(), QStringLiteral("2024_0412_101500.MP4"), drive(8)));
+    QVERIFY(makeRecording(m_dir.path(), QStringLiteral("2024_0412_102000.MOV"), drive(6), baseMov()));
+    // List order is the files' modification order.
+    QFile later(m_dir.filePath(QStringLiteral("2024_0412_102000.MOV")));
+    QVERIFY(later.open(QIODevice::ReadWrite));
+    QVERIFY(later.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+}
+
+void TestTrackExport::init()
+{
+    m_window = freshWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->openFiles({m_dir.filePath(QStringLiteral("2024_0412_102000.MOV")),
+                         m_dir.filePath(QStringLiteral("2024_0412_101500.MP4"))});
+    QCOMPARE(m_window->fileList().size(), 2);
+}
+
+void TestTrackExport::cleanup()
+{
+    m_window.reset();
+}
+
+QStringList TestTrackExport::exportThroughMenu(int row, const QString &choice, const QString &answer)
+{
+    QStringList texts;
+    QTimer::singleShot(300, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            texts << action->text();
+            if (action->text() == choice)
+                chosen = action;
+        }
+        menu->close();
+        if (!chosen)
+            return;
+        QTimer::singleShot(300, [answer] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (answer.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(answer);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        chosen->trigger();
+    });
+    QWidget *viewport = view()->viewport();
+    const QPoint at = row >= 0 ? view()->visualRect(view()->model()->index(row, 0)).center()
+                               : QPoint(100, viewport->height() - 10);
+    // The window system turns a right press into the menu request.
+    QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier, viewport->mapTo(m_window.get(), at));
+    QTest::qWait(1000);
+    return texts;
+}
+
+void TestTrackExport::exportOneAndAll()
+{
+    const QString one = m_dir.filePath(QStringLiteral("one.kml"));
+    const QStringList texts = exportThroughMenu(1, QStringLiteral("导出轨迹…"), one);
+    QCOMPARE(texts, (QStringList{QStringLiteral("导出轨迹…"), QStringLiteral("导出全部轨迹…"), QString(),
+                                 QStringLiteral("打开文件夹…")}));
+    // Row 1 is the later file; the name's extension chose KML.
+    QTRY_COMPARE(trackNames(one), QStringList{QStringLiteral("2024_0412_102000.MOV")});
+    QVERIFY(QFile::exists(one));
+    auto *notice = m_window->findChild<QLabel *>(QStringLiteral("label_notice"));
+    QVERIFY(notice && notice->text().contains(QDir::toNativeSeparators(one)));
+
+    // Below the rows there is no row to export; a name without an
+    // extension gets the chosen filter's, GPX by default.
+    const QStringList belowRows = exportThroughMenu(-1, QStringLiteral("导出全部轨迹…"), m_dir.filePath("all"));
+    QCOMPARE(belowRows, (QStringList{QStringLiteral("导出全部轨迹…"), QString(), QStringLiteral("打开文件夹…")}));
+    QTRY_COMPARE(trackNames(m_dir.filePath("all.gpx")),
+                 (QStringList{QStringLiteral("2024_0412_101500.MP4"), QStringLiteral("2024_0412_102000.MOV")}));
+
+    // A cancelled dialog writes nothing.
+    exportThroughMenu(0, QStringLiteral("导出轨迹…"), QString());
+    QVERIFY(!QFile::exists(m_dir.filePath("2024_0412_101500.gpx")));
+}
+
+void TestTrackExport::failedExportIsShown()
+{
+    // A file where the folder should be: nothing can be written there.
+    const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    QString shown;
+    QTimer::singleShot(2000, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->text();
+        box->accept();
+    });
+    exportThroughMenu(0, QStringLiteral("导出全部轨迹…"), blocker + QStringLiteral("/tracks.csv"));
+    QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY2(shown.startsWith(QStringLiteral("无法写入 ") + QDir::toNativeSeparators(blocker + "/tracks.csv")),
+             qPrintable(shown));
+    QVERIFY(!QFile::exists(blocker + QStringLiteral("/tracks.csv")));
+}
+
+QTEST_MAIN(TestTrackExport)
+#include "tst_trackexport.moc"
