@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
+
 // Every row of the file list is the same 490 x 30 strip; the rectangles are
 // in viewport coordinates, top being the top of the row.
 constexpr int kFileRowWidth = 490;
@@ -31,8 +33,14 @@ inline QRect fileNameRect(int top)
     return QRect(10, top, fileSizeRect(top).left() - 10 - 12, kFileRowHeight);
 }
 
-// Whole mebibytes, truncated: "1 MB" for 1.5 MiB, "0 MB" below 1 MiB.
+// Mebibytes: whole ones, truncated, from 1 MB up ("1 MB" for 1.5 MiB); one
+// decimal below that ("0.4 MB"), truncated but never "0.0 MB" for a file
+// that is not empty.
 inline QString fileSizeText(qint64 bytes)
 {
-    return QStringLiteral("%1 MB").arg(int(bytes / 1024.0 / 1024.0), 0, 10, QLatin1Char(' '));
+    const double mebibytes = bytes / 1024.0 / 1024.0;
+    if (bytes <= 0 || mebibytes >= 1.0)
+        return QStringLiteral("%1 MB").arg(qint64(mebibytes), 0, 10, QLatin1Char(' '));
+    const int tenths = std::max(1, int(mebibytes * 10.0));
+    return QStringLiteral("0.%1 MB").arg(tenths);
 }

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 KdDeviceTreeView::KdDeviceTreeView(QWidget *parent)
@@ -20,6 +21,19 @@ KdDeviceTreeView::KdDeviceTreeView(QWidget *parent)
     // Hover events tell the delegate which row is under the pointer, whatever
     // the platform style, so that its name turns blue.
     viewport()->setAttribute(Qt::WA_Hover);
+    // Moves with no button held reach the delegate too: the bin lights up
+    // and the hand shows as the pointer passes.
+    setMouseTracking(true);
+    // Rows beyond the panel's height are reached by a scroll bar too, a
+    // narrow one in the window's greys that keeps clear of the bins.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }\n"
+        "QScrollBar::handle:vertical { background: #dbdbdb; border-radius: 4px; min-height: 24px; }\n"
+        "QScrollBar::handle:vertical:hover { background: #999999; }\n"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }\n"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     qRegisterMetaType<VoFileInfoModel *>("VoFileInfoModel");
     m_delegate = std::make_unique<KdTreeItemDelegate>(this);
     setItemDelegate(m_delegate.get());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLoggingCategory>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +44,8 @@ private slots:
     void doubleClickOnBinDeletesOneFile();
     void selectionPaintsNothingBesideTheName();
     void pointingHandWhileOverTheBin();
+    void hoverWithoutButton();
+    void scrollBarWhenRowsDoNotFit();
 
 private:
     QModelIndex row(int i) const { return m_view->model()->index(i, 0); }
@@ -251,6 +254,49 @@ void TestKdDeviceTreeView::pointingHandWhileOverTheBin()
     QVERIFY(pointingHand());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, bin.center());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// The bin lights up and the hand shows as the pointer passes, no button held.
+void TestKdDeviceTreeView::hoverWithoutButton()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QWidget *viewport = m_view->viewport();
+    const QRect bin = deleteButtonRect(rowTop(1));
+    auto moveTo = [&](QPoint pos) { QTest::mouseMove(m_view->windowHandle(), viewport->mapTo(m_view.get(), pos)); };
+
+    moveTo(QPoint(100, rowTop(1) + 15));
+    const QImage plain = viewport->grab(bin).toImage();
+    QVERIFY(!QApplication::overrideCursor());
+    moveTo(bin.center());
+    moveTo(bin.center() + QPoint(1, 0));
+    QVERIFY(pointingHand());
+    QVERIFY(viewport->grab(bin).toImage() != plain);
+    moveTo(QPoint(100, rowTop(1) + 15));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(viewport->grab(bin).toImage(), plain);
+}
+
+// Rows that the panel cannot show are reached by the scroll bar as well as by
+// the wheel; a short list shows none.
+void TestKdDeviceTreeView::scrollBarWhenRowsDoNotFit()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(!m_view->verticalScrollBar()->isVisible());
+
+    QList<VoFileInfoModel *> many = m_files->all();
+    for (int i = 0; i < 25; ++i)
+        many << m_files->add(QStringLiteral("2023_0115_0900%1_002.ts").arg(i, 2, 10, QLatin1Char('0')), 2048);
+    m_view->setFileList(many);
+    QTRY_VERIFY(m_view->verticalScrollBar()->isVisible());
+    // The bins stay clear of it.
+    QScrollBar *bar = m_view->verticalScrollBar();
+    QVERIFY(m_view->viewport()->mapTo(m_view.get(), deleteButtonRect(0).topRight()).x()
+            < bar->mapTo(m_view.get(), QPoint()).x());
+    bar->setValue(bar->maximum());
+    const QModelIndex last = m_view->model()->index(many.size() - 1, 0);
+    QVERIFY(m_view->viewport()->rect().contains(m_view->visualRect(last)));
 }
 
 QTEST_MAIN(TestKdDeviceTreeView)

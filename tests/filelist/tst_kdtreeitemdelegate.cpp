@@ -88,7 +88,9 @@ void TestKdTreeItemDelegate::sizeText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("1.5 MiB truncates to 1") << qint64(3 * kMiB / 2) << QStringLiteral("1 MB");
-    QTest::newRow("just under 1 MiB") << qint64(kMiB - 1) << QStringLiteral("0 MB");
+    QTest::newRow("just under 1 MiB, one decimal") << qint64(kMiB - 1) << QStringLiteral("0.9 MB");
+    QTest::newRow("0.45 MiB truncates to 0.4") << qint64(kMiB * 45 / 100) << QStringLiteral("0.4 MB");
+    QTest::newRow("a few bytes are not nothing") << qint64(3) << QStringLiteral("0.1 MB");
     QTest::newRow("empty file") << qint64(0) << QStringLiteral("0 MB");
     QTest::newRow("700 MiB") << qint64(700 * kMiB) << QStringLiteral("700 MB");
     QTest::newRow("one byte short of 2 MiB") << qint64(2 * kMiB - 1) << QStringLiteral("1 MB");
@@ -135,7 +137,7 @@ void TestKdTreeItemDelegate::longNameElidedInTheMiddle()
     // The size text beside it is untouched by the long name.
     const QRect sizeRect = fileSizeRect(0);
     QCOMPARE(image.copy(sizeRect),
-             expectedText(image, sizeRect, QStringLiteral("0 MB"), Qt::AlignCenter, kGrey, Qt::ElideMiddle));
+             expectedText(image, sizeRect, QStringLiteral("0.1 MB"), Qt::AlignCenter, kGrey, Qt::ElideMiddle));
     QCOMPARE(view.model()->index(0, 0).data(Qt::ToolTipRole).toString(), file->filePath());
 }
 
