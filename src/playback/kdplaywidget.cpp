@@ -201,10 +201,13 @@ void KdPlayWidget::resizeEvent(QResizeEvent *event)
     placeNotice();
 }
 
+// The renderer keeps the widget's size whatever the zoom: it is told where
+// the zoomed picture lies and draws the part of it that shows.
 void KdPlayWidget::setFrameRect(const QRect &rect)
 {
     ui->widget_show_rgb->setGeometry(rect);
-    ui->widget_opengl->setGeometry(rect);
+    ui->widget_opengl->setGeometry(QRect(QPoint(0, 0), size()));
+    ui->widget_opengl->setViewRect(rect);
 }
 
 void KdPlayWidget::resetZoom()

@@ -81,6 +81,17 @@ bool VoOpenGLWidget::keepVideoAspect() const
     return m_keepAspect;
 }
 
+void VoOpenGLWidget::setViewRect(const QRect &rect)
+{
+    m_viewRect = rect;
+    update();
+}
+
+QRect VoOpenGLWidget::viewRect() const
+{
+    return m_viewRect.isEmpty() ? rect() : m_viewRect;
+}
+
 void VoOpenGLWidget::updateSlot()
 {
     // The paint pass sets the viewport and flushes; GL calls here would run
@@ -160,8 +171,12 @@ void VoOpenGLWidget::paintGL()
     glUniform1i(m_uniformU, 1);
     glUniform1i(m_uniformV, 2);
 
-    const QSizeF picture = pictureSize(m_frameWidth, m_frameHeight, width(), height(), m_keepAspect);
-    const QuadExtent extent = quadExtent(picture, width(), height());
+    // The quad is laid out in the whole picture area; the viewport puts that
+    // area where it lies (GL counts rows from the bottom) and clips the rest.
+    const QRect area = viewRect();
+    glViewport(area.x(), height() - area.y() - area.height(), area.width(), area.height());
+    const QSizeF picture = pictureSize(m_frameWidth, m_frameHeight, area.width(), area.height(), m_keepAspect);
+    const QuadExtent extent = quadExtent(picture, area.width(), area.height());
     const GLfloat ax = GLfloat(extent.ax);
     const GLfloat ay = GLfloat(extent.ay);
     const GLfloat vertices[] = {-ax, -ay, ax, -ay, -ax, ay, ax, ay};

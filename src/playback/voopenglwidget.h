@@ -28,6 +28,12 @@ public:
     void setKeepVideoAspect(bool keep);
     bool keepVideoAspect() const;
 
+    // Where the whole picture area lies in the widget's coordinates: larger
+    // than the widget and partly outside it when zoomed. Only the visible
+    // part is drawn, so the cost does not grow with the zoom.
+    void setViewRect(const QRect &rect);
+    QRect viewRect() const;
+
 signals:
     void updateSignal();
 
@@ -49,6 +55,7 @@ private:
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     bool m_keepAspect = true;
+    QRect m_viewRect;
 
     QOpenGLShader *m_vertexShader = nullptr;
     QOpenGLShader *m_fragmentShader = nullptr;

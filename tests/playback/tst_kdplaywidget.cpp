@@ -72,6 +72,8 @@ private slots:
     void keys();
     void contextMenuRequest();
     void framesReachTheRenderer();
+    void zoomedPictureIsTheVisiblePartOfTheWhole_data();
+    void zoomedPictureIsTheVisiblePartOfTheWhole();
     void fullScreenWindowRoundTrip();
 
 private:
@@ -143,7 +145,7 @@ void TestKdPlayWidget::zoomSteps()
             m_widget->on_pushBtn_zoomMin_clicked();
     }
     QCOMPARE(parts.frame->geometry(), rect);
-    QCOMPARE(parts.renderer->geometry(), rect);
+    QCOMPARE(parts.renderer->viewRect(), rect);
     QCOMPARE(parts.label->text(), label);
     QCOMPARE(parts.indicator->isVisible(), !label.isEmpty());
 }
@@ -153,10 +155,10 @@ void TestKdPlayWidget::wheelZooms()
     const Parts parts = partsOf(*m_widget);
     m_widget->startVideo();
     sendWheel(m_widget, 120);
-    QCOMPARE(parts.renderer->geometry(), QRect(-50, -30, 900, 540));
+    QCOMPARE(parts.renderer->viewRect(), QRect(-50, -30, 900, 540));
     QCOMPARE(parts.label->text(), QStringLiteral("1X"));
     sendWheel(m_widget, -120);
-    QCOMPARE(parts.renderer->geometry(), QRect(0, 0, 800, 480));
+    QCOMPARE(parts.renderer->viewRect(), QRect(0, 0, 800, 480));
     QVERIFY(!parts.indicator->isVisible());
 }
 
@@ -165,7 +167,7 @@ void TestKdPlayWidget::inactiveVideoIgnoresZoom()
     const Parts parts = partsOf(*m_widget);
     m_widget->on_pushBtn_zoomAdd_clicked();
     sendWheel(m_widget, 120);
-    QCOMPARE(parts.renderer->geometry(), QRect(0, 0, 800, 480));
+    QCOMPARE(parts.renderer->viewRect(), QRect(0, 0, 800, 480));
     QVERIFY(!parts.indicator->isVisible());
 
     m_widget->startVideo();
@@ -174,7 +176,7 @@ void TestKdPlayWidget::inactiveVideoIgnoresZoom()
     m_widget->on_pushBtn_zoomAdd_clicked();
     m_widget->on_pushBtn_zoomMin_clicked();
     QCOMPARE(parts.label->text(), QStringLiteral("1X"));
-    QCOMPARE(parts.renderer->geometry(), QRect(-50, -30, 900, 540));
+    QCOMPARE(parts.renderer->viewRect(), QRect(-50, -30, 900, 540));
 }
 
 void TestKdPlayWidget::panClampsAtBothEdges()
@@ -183,7 +185,7 @@ void TestKdPlayWidget::panClampsAtBothEdges()
     m_widget->startVideo();
     m_widget->on_pushBtn_zoomAdd_clicked();
     m_widget->on_pushBtn_zoomAdd_clicked();
-    QCOMPARE(parts.renderer->geometry(), QRect(-100, -60, 1000, 600));
+    QCOMPARE(parts.renderer->viewRect(), QRect(-100, -60, 1000, 600));
 
     // As with a real mouse, the events go to the picture under the pointer
     // and reach the play widget by propagation; pos is in play widget terms.
@@ -194,19 +196,19 @@ void TestKdPlayWidget::panClampsAtBothEdges()
     drag(QEvent::MouseButtonPress, QPoint(400, 240), Qt::LeftButton, Qt::LeftButton);
     QCOMPARE(m_widget->cursor().shape(), Qt::ClosedHandCursor);
     drag(QEvent::MouseMove, QPoint(430, 220), Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(parts.renderer->geometry(), QRect(-70, -80, 1000, 600));
+    QCOMPARE(parts.renderer->viewRect(), QRect(-70, -80, 1000, 600));
     drag(QEvent::MouseMove, QPoint(3000, 2000), Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(parts.renderer->geometry(), QRect(0, 0, 1000, 600));
+    QCOMPARE(parts.renderer->viewRect(), QRect(0, 0, 1000, 600));
     drag(QEvent::MouseMove, QPoint(-3000, -2000), Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(parts.renderer->geometry(), QRect(-200, -120, 1000, 600));
-    QCOMPARE(parts.frame->geometry(), parts.renderer->geometry());
+    QCOMPARE(parts.renderer->viewRect(), QRect(-200, -120, 1000, 600));
+    QCOMPARE(parts.frame->geometry(), parts.renderer->viewRect());
     drag(QEvent::MouseButtonRelease, QPoint(-3000, -2000), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(m_widget->cursor().shape(), Qt::ArrowCursor);
 
     // A drag with another button does not pan.
     drag(QEvent::MouseButtonPress, QPoint(400, 240), Qt::RightButton, Qt::RightButton);
     drag(QEvent::MouseMove, QPoint(500, 300), Qt::NoButton, Qt::RightButton);
-    QCOMPARE(parts.renderer->geometry(), QRect(-200, -120, 1000, 600));
+    QCOMPARE(parts.renderer->viewRect(), QRect(-200, -120, 1000, 600));
 }
 
 void TestKdPlayWidget::resizeWhileZoomedFits()
@@ -216,7 +218,7 @@ void TestKdPlayWidget::resizeWhileZoomedFits()
     for (int i = 0; i < 3; ++i)
         m_widget->on_pushBtn_zoomAdd_clicked();
     m_widget->resize(640, 400);
-    QCOMPARE(parts.renderer->geometry(), QRect(0, 0, 640, 400));
+    QCOMPARE(parts.renderer->viewRect(), QRect(0, 0, 640, 400));
     QCOMPARE(parts.frame->geometry(), QRect(0, 0, 640, 400));
     QCOMPARE(parts.label->text(), QString());
     QVERIFY(!parts.indicator->isVisible());
@@ -224,7 +226,7 @@ void TestKdPlayWidget::resizeWhileZoomedFits()
 
     // Back at level 0: the next step is 1X of the new size.
     m_widget->on_pushBtn_zoomAdd_clicked();
-    QCOMPARE(parts.renderer->geometry(), QRect(-40, -25, 720, 450));
+    QCOMPARE(parts.renderer->viewRect(), QRect(-40, -25, 720, 450));
     QCOMPARE(parts.label->text(), QStringLiteral("1X"));
 }
 
@@ -235,12 +237,12 @@ void TestKdPlayWidget::stopKeepsZoomUntilResize()
     m_widget->on_pushBtn_zoomAdd_clicked();
     m_widget->on_pushBtn_zoomAdd_clicked();
     m_widget->stopVideo();
-    QCOMPARE(parts.renderer->geometry(), QRect(-100, -60, 1000, 600));
+    QCOMPARE(parts.renderer->viewRect(), QRect(-100, -60, 1000, 600));
     QVERIFY(parts.indicator->isVisible());
 
     // A resize while stopped fits the picture and drops the stale indicator.
     m_widget->resize(640, 400);
-    QCOMPARE(parts.renderer->geometry(), QRect(0, 0, 640, 400));
+    QCOMPARE(parts.renderer->viewRect(), QRect(0, 0, 640, 400));
     QVERIFY(!parts.indicator->isVisible());
     QCOMPARE(parts.label->text(), QString());
     m_widget->startVideo();
@@ -325,6 +327,74 @@ void TestKdPlayWidget::framesReachTheRenderer()
     m_widget->setKeepVideoAspect(false);
     image = renderer->grabFramebuffer();
     QCOMPARE(image.pixelColor(400, 20), QColor(Qt::white));
+}
+
+void TestKdPlayWidget::zoomedPictureIsTheVisiblePartOfTheWhole_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QPoint>("drag");
+    QTest::addColumn<bool>("keepAspect");
+    QTest::newRow("level 14, centred") << 14 << QPoint() << true;
+    QTest::newRow("level 14, dragged to the top left corner") << 14 << QPoint(5000, 5000) << true;
+    QTest::newRow("level 5, dragged, filling") << 5 << QPoint(-120, 70) << false;
+}
+
+// The renderer stays the widget's size and draws only the visible part of
+// the zoomed picture: the same pixels as drawing the whole zoomed picture in
+// a renderer of that size and cutting out what the widget shows.
+void TestKdPlayWidget::zoomedPictureIsTheVisiblePartOfTheWhole()
+{
+    QFETCH(int, level);
+    QFETCH(QPoint, drag);
+    QFETCH(bool, keepAspect);
+    // A 64 x 48 frame with detail everywhere: diagonal luma ramps and
+    // chroma stripes.
+    const int w = 64;
+    const int h = 48;
+    QByteArray frame(w * h * 3 / 2, Qt::Uninitialized);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            frame[y * w + x] = char((x * 7 + y * 5) % 256);
+    for (int i = 0; i < w * h / 4; ++i) {
+        frame[w * h + i] = char(i % 32 < 16 ? 90 : 170);
+        frame[w * h * 5 / 4 + i] = char((i / 32) % 2 ? 100 : 160);
+    }
+
+    Parts parts = partsOf(*m_widget);
+    m_widget->setKeepVideoAspect(keepAspect);
+    m_widget->startVideo();
+    m_widget->showFrame(frame.constData(), w, h);
+    for (int i = 0; i < level; ++i)
+        m_widget->on_pushBtn_zoomAdd_clicked();
+    if (!drag.isNull()) {
+        sendMouse(m_widget, QEvent::MouseButtonPress, QPoint(400, 240), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(m_widget, QEvent::MouseMove, QPoint(400, 240) + drag, Qt::NoButton, Qt::LeftButton);
+        sendMouse(m_widget, QEvent::MouseButtonRelease, QPoint(400, 240) + drag, Qt::LeftButton, Qt::NoButton);
+    }
+    const QRect zoomed = parts.frame->geometry();
+    QCOMPARE(parts.label->text(), QStringLiteral("%1X").arg(level));
+    QCOMPARE(parts.renderer->size(), m_widget->size());
+    QCOMPARE(parts.renderer->viewRect(), zoomed);
+    const QImage shown = parts.renderer->grabFramebuffer();
+
+    VoOpenGLWidget whole;
+    whole.setKeepVideoAspect(keepAspect);
+    whole.resize(zoomed.size());
+    whole.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&whole));
+    whole.showFrame(frame.constData(), w, h);
+    const QImage reference = whole.grabFramebuffer().copy(QRect(-zoomed.topLeft(), m_widget->size()));
+    QCOMPARE(shown.size(), reference.size());
+
+    int worst = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = reference.pixel(x, y);
+            worst = qMax(worst, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+        }
+    }
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
 void TestKdPlayWidget::fullScreenWindowRoundTrip()
