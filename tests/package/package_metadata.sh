@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Validates the installed desktop entry and AppStream file with the tools
+# software centres and menus use, and checks what "Open with" and the icon
+# lookup depend on: the entry's MimeType and %F, an icon by the entry's
+# name in every hicolor size folder at that size, and the metainfo naming
+# the entry it launches.
+#   package_metadata.sh DEB
+set -euo pipefail
+deb=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+share=$root/usr/share
+desktop=$share/applications/pelmora-viewer.desktop
+metainfo=$share/metainfo/org.pelmora.viewer.metainfo.xml
+status=0
+fail() { echo "$1"; status=1; }
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $(basename "$desktop")"
+appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
+
+key() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(key MimeType)" = "video/mp4;video/quicktime;video/mp2t;" ] || fail "MimeType is \"$(key MimeType)\""
+[[ "$(key Exec)" == *" %F" ]] || fail "Exec \"$(key Exec)\" does not take the files as %F"
+[ -x "$root/usr/bin/$(key Exec | cut -d' ' -f1)" ] || fail "Exec names no installed program"
+
+icon=$(key Icon)
+[ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon.svg"
+for png in "$share"/icons/hicolor/*/apps/"$icon".png; do
+  size=$(basename "$(dirname "$(dirname "$png")")")
+  file "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png is not a $size PNG: $(file -b "$png")"
+done
+
+grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" \
+  || fail "the metainfo does not launch $(basename "$desktop")"
+grep -q "<icon type=\"stock\">$icon</icon>" "$metainfo" || fail "the metainfo does not name the icon $icon"
+
+[ "$status" -eq 0 ] && echo "desktop entry, icon and metainfo accepted"
+exit "$status"
