@@ -1,32 +1,36 @@
-// Building the per-file model of a long recording: wall time and peak memory.
+// The per-file model of a long recording against its yardsticks, in one run:
+// wall time and added memory of the model with its tracing off and on, the
+// reading of the track cache alone, ExifTool reading the same file, and
+// pelmora-track against an independent Python reading of the same records.
 //
 //   bench_trackmodel [WORK_DIR]
 //
-// The extraction's diagnostics (standard output and the Qt message log) go
-// to /dev/null, as they would cost nothing on a user's console.
+// Diagnostics of the code measured (standard error, the Qt message log) go to
+// /dev/null, as a console would take them at no cost.
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "dashcamfixture.h"
 #include "track/vofileinfomodel.h"
+#include "track/vogpsmodel.h"
 
 namespace {
 
-long peakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+FILE *g_out = stdout;
 
 // A drive round a 2 km loop near Kyoto at the given log rate.
 QVector<FixtureRecord> drive(int count, double hz)
@@ -56,29 +60,162 @@ QVector<FixtureRecord> drive(int count, double hz)
     return records;
 }
 
-void measure(FILE *out, const QString &dir, const char *label, int count, double hz)
+template <typename Action>
+double bestMs(int runs, Action action)
+{
+    double best = 1e99;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(strlen(field))).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Prints the peak resident memory that building the model adds, measured in
+// a forked copy of this process so that nothing built before counts.
+void printModelMemory(const QString &path, const QString &dir)
+{
+    fflush(g_out);
+    const pid_t child = fork();
+    if (child == 0) {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const long before = statusKb("VmRSS:");
+        {
+            VoFileInfoModel model(QStringLiteral("bench.mp4"), path, dir);
+            const long peak = statusKb("VmHWM:");
+            fprintf(g_out, "%.1f", (peak - before) / 1024.0);
+        }
+        fflush(g_out);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+struct ChildRun {
+    double ms = 0;
+    long maxRssKb = 0;
+    bool ok = false;
+};
+
+// Runs a program with its standard output to outPath; wall time, peak memory.
+ChildRun runProgram(const QStringList &arguments, const QString &outPath)
+{
+    QList<QByteArray> bytes;
+    for (const QString &argument : arguments)
+        bytes << QFile::encodeName(argument);
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const QByteArray out = QFile::encodeName(outPath);
+    fflush(g_out);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int file = open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, 1);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    ChildRun run;
+    run.ms = timer.nsecsElapsed() / 1e6;
+    run.maxRssKb = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+ChildRun bestRun(int runs, const QStringList &arguments, const QString &outPath)
+{
+    ChildRun best;
+    best.ms = 1e99;
+    for (int i = 0; i < runs; ++i) {
+        const ChildRun run = runProgram(arguments, outPath);
+        if (run.ms < best.ms)
+            best = run;
+    }
+    return best;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void model(const QString &dir, const char *label, int count, double hz)
 {
     const QString path = dir + QStringLiteral("/bench_%1.mp4").arg(count);
     QString error;
     if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, drive(count, hz),
                                FixtureOptions(), &error)) {
-        fprintf(out, "%s: cannot make the recording: %s\n", label, qPrintable(error));
+        fprintf(g_out, "%s: cannot make the recording: %s\n", label, qPrintable(error));
         return;
     }
-    const long rssBefore = peakRssKb();
-    double best = 1e9;
     int samples = 0;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        VoFileInfoModel model(QStringLiteral("bench.mp4"), path, dir);
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-        samples = model.samples().size();
+    const double off = bestMs(5, [&] {
+        VoFileInfoModel m(QStringLiteral("bench.mp4"), path, dir);
+        samples = m.samples().size();
+    });
+    QLoggingCategory::setFilterRules(QStringLiteral("pelmora.track.debug=true"));
+    const double on = bestMs(3, [&] { VoFileInfoModel m(QStringLiteral("bench.mp4"), path, dir); });
+    QLoggingCategory::setFilterRules(QString());
+    // The track cache read back into samples, as the model once did after
+    // the extraction: the cost of the text alone.
+    const QByteArray cache = readAll(dir + QStringLiteral("/bench.txt"));
+    const double cacheOnly = bestMs(5, [&] {
+        QObject parent;
+        for (const QByteArray &line : cache.split('\n')) {
+            if (!line.isEmpty())
+                new VoGPSModel(line.constData(), &parent);
+        }
+    });
+    fprintf(g_out, "%s, %d samples\n", label, samples);
+    fprintf(g_out, "  model, tracing off        %8.1f ms  peak memory +", off);
+    printModelMemory(path, dir);
+    fprintf(g_out, " MB\n  model, tracing on         %8.1f ms\n", on);
+    fprintf(g_out, "  track cache read alone    %8.1f ms\n", cacheOnly);
+    fflush(g_out);
+
+    if (count < 10000)
+        return;
+    const QString sink = dir + QStringLiteral("/out");
+    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
+        fprintf(g_out, "  exiftool -ee -n           not installed\n");
+    } else {
+        const ChildRun exif = runProgram({QStringLiteral("exiftool"), QStringLiteral("-ee"), QStringLiteral("-n"), path}, sink);
+        fprintf(g_out, "  exiftool -ee -n           %8.1f ms  (%.0f times the model)\n", exif.ms, exif.ms / off);
     }
-    const long rssGrowth = peakRssKb() - rssBefore;
-    fprintf(out, "%-34s %6d samples  %8.2f ms  peak memory +%.1f MB\n", label, samples, best,
-            rssGrowth / 1024.0);
-    fflush(out);
+    const ChildRun tool = bestRun(3, {QStringLiteral(PELMORA_TRACK_TOOL), path}, sink);
+    const QByteArray toolLines = readAll(sink);
+    const ChildRun python = bestRun(3, {QStringLiteral("python3"), QStringLiteral(PELMORA_READ_RECORDS), path}, sink);
+    const bool same = python.ok && tool.ok && readAll(sink) == toolLines;
+    fprintf(g_out, "  pelmora-track (cache)     %8.1f ms  %6.1f MB\n", tool.ms, tool.maxRssKb / 1024.0);
+    fprintf(g_out, "  Python reading            %8.1f ms  %6.1f MB  (same lines: %s)\n", python.ms,
+            python.maxRssKb / 1024.0, same ? "yes" : "no");
+    const ChildRun json = bestRun(3, {QStringLiteral(PELMORA_TRACK_TOOL), QStringLiteral("--format"), QStringLiteral("json"), path}, sink);
+    fprintf(g_out, "  pelmora-track --format json %6.1f ms  %6.1f MB\n", json.ms, json.maxRssKb / 1024.0);
+    fflush(g_out);
 }
 
 } // namespace
@@ -86,7 +223,7 @@ void measure(FILE *out, const QString &dir, const char *label, int count, double
 int main(int argc, char *argv[])
 {
     fflush(stdout);
-    FILE *out = fdopen(dup(fileno(stdout)), "w");
+    g_out = fdopen(dup(fileno(stdout)), "w");
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, fileno(stdout));
     dup2(devNull, fileno(stderr));
@@ -94,8 +231,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    fprintf(out, "peak memory: growth of the process's maximum resident set while the model is built\n");
-    measure(out, dir, "3-minute recording at 1 Hz", 180, 1.0);
-    measure(out, dir, "1-hour recording at 10 Hz", 36000, 10.0);
+    fprintf(g_out, "best of 5 runs (3 for tracing and the programs); peak memory: the resident set the model adds\n");
+    model(dir, "3-minute recording at 1 Hz", 180, 1.0);
+    model(dir, "1-hour recording at 10 Hz", 36000, 10.0);
     return 0;
 }

@@ -14,62 +14,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include "jsontrackwriter.h"
 #include "track/trackdocument.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
 namespace {
-
-// Floats as their shortest decimal, so 23.15 reads 23.15 and not 23.149999.
-double shortest(float value)
-{
-    return QByteArray::number(value, 'g', 7).toDouble();
-}
-
-QString statusText(const VoGPSModel *sample)
-{
-    return sample->m_status ? QString(QLatin1Char(sample->m_status)) : QString();
-}
-
-QJsonObject modelJson(const VoFileInfoModel &model)
-{
-    QJsonArray samples;
-    for (const VoGPSModel *s : model.samples()) {
-        samples.append(QJsonObject{
-            {"status", statusText(s)},
-            {"time", QString::fromLatin1(s->m_timeText)},
-            {"wgsLat", s->m_wgsLat},
-            {"wgsLng", s->m_wgsLng},
-            {"bdLat", s->m_bdLat},
-            {"bdLng", s->m_bdLng},
-            {"speedKnot", shortest(s->m_speedKnot)},
-            {"speedKmh", shortest(s->m_speedKmh)},
-            {"heading", shortest(s->m_heading)},
-            {"gx", s->m_gx},
-            {"gy", s->m_gy},
-            {"gz", s->m_gz},
-        });
-    }
-    return QJsonObject{
-        {"file", model.filePath()},
-        {"samples", samples},
-        {"averageSpeedKnot", shortest(model.averageSpeed())},
-        {"distanceMetres", shortest(model.distance())},
-        {"averageSpeedKmhText", model.averageSpeedKmhText()},
-        {"averageSpeedKnotText", model.averageSpeedKnotText()},
-        {"distanceKmText", model.distanceKmText()},
-        {"distanceMileText", model.distanceMileText()},
-        {"baiduPointList", model.baiduPointList()},
-        {"googlePointList", model.googlePointList()},
-        {"hasGsensor", model.m_hasGsensor},
-    };
-}
 
 bool hasValidSample(const VoFileInfoModel &model)
 {
@@ -118,8 +71,9 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QByteArray text;
-    QJsonArray json;
+    // Cache text and JSON go out file by file, so memory does not grow with them.
+    bool written = true;
+    JsonTrackWriter json(&output);
     TrackDocument document(trackFormat);
 
     int failures = 0;
@@ -151,19 +105,23 @@ int main(int argc, char *argv[])
             ++failures;
             continue;
         }
-        if (format == "cache")
-            text += cache.readAll();
-        else if (format == "json")
-            json.append(modelJson(model));
-        else
+        if (format == "cache") {
+            const QByteArray text = cache.readAll();
+            written = output.write(text) == text.size() && written;
+        } else if (format == "json") {
+            json.writeTrack(model);
+        } else {
             document.add(model);
+        }
     }
 
     if (format == "json")
-        text = QJsonDocument(json).toJson();
-    if (isTrackFormat)
-        text = document.finish();
-    if (output.write(text) != text.size() || !output.flush()) {
+        written = json.finish() && written;
+    if (isTrackFormat) {
+        const QByteArray text = document.finish();
+        written = output.write(text) == text.size() && written;
+    }
+    if (!written || !output.flush()) {
         fprintf(stderr, "pelmora-track: cannot write the output\n");
         return 2;
     }

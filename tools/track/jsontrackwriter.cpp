@@ -1,0 +1,142 @@
+#include "jsontrackwriter.h"
+
+#include <charconv>
+
+#include <QIODevice>
+
+#include "track/vofileinfomodel.h"
+#include "track/vogpsmodel.h"
+
+namespace {
+
+const int bufferLimit = 64 * 1024;
+
+QString statusText(const VoGPSModel *sample)
+{
+    return sample->m_status ? QString(QLatin1Char(sample->m_status)) : QString();
+}
+
+} // namespace
+
+JsonTrackWriter::JsonTrackWriter(QIODevice *out)
+    : m_out(out)
+{
+    m_buffer.reserve(bufferLimit + 4096);
+    m_buffer += "[\n";
+}
+
+void JsonTrackWriter::key(const char *name, int depth)
+{
+    m_buffer += QByteArray(4 * depth, ' ');
+    m_buffer += '"';
+    m_buffer += name;
+    m_buffer += "\": ";
+}
+
+void JsonTrackWriter::string(const QString &text)
+{
+    m_buffer += '"';
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            m_buffer += '\\';
+            m_buffer += c;
+        } else if (uchar(c) < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            m_buffer += "\\u00";
+            m_buffer += hex[uchar(c) >> 4];
+            m_buffer += hex[uchar(c) & 15];
+        } else {
+            m_buffer += c;
+        }
+    }
+    m_buffer += '"';
+}
+
+// Doubles in their shortest round-trip form, as QJsonDocument writes them.
+void JsonTrackWriter::number(double value)
+{
+    char text[32];
+    m_buffer.append(text, int(std::to_chars(text, text + sizeof text, value).ptr - text));
+}
+
+// Floats as their shortest decimal, so 23.15 reads 23.15 and not 23.149999.
+void JsonTrackWriter::number(float value)
+{
+    char text[32];
+    m_buffer.append(text, int(std::to_chars(text, text + sizeof text, value).ptr - text));
+}
+
+void JsonTrackWriter::flushBuffer(bool force)
+{
+    if (!force && m_buffer.size() < bufferLimit)
+        return;
+    m_ok = m_out->write(m_buffer) == m_buffer.size() && m_ok;
+    m_buffer.clear();
+}
+
+void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
+{
+    if (!m_first)
+        m_buffer += ",\n";
+    m_first = false;
+    m_buffer += "    {\n";
+    const auto field = [this](const char *name, const QString &text) {
+        key(name, 2);
+        string(text);
+        m_buffer += ",\n";
+    };
+    field("averageSpeedKmhText", model.averageSpeedKmhText());
+    key("averageSpeedKnot", 2);
+    number(model.averageSpeed());
+    m_buffer += ",\n";
+    field("averageSpeedKnotText", model.averageSpeedKnotText());
+    field("baiduPointList", model.baiduPointList());
+    field("distanceKmText", model.distanceKmText());
+    key("distanceMetres", 2);
+    number(model.distance());
+    m_buffer += ",\n";
+    field("distanceMileText", model.distanceMileText());
+    field("file", model.filePath());
+    field("googlePointList", model.googlePointList());
+    key("hasGsensor", 2);
+    m_buffer += model.m_hasGsensor ? "true,\n" : "false,\n";
+    key("samples", 2);
+    m_buffer += "[\n";
+    const QList<VoGPSModel *> samples = model.samples();
+    for (const VoGPSModel *s : samples) {
+        m_buffer += "            {\n";
+        const auto real = [this](const char *name, auto value) {
+            key(name, 4);
+            number(value);
+            m_buffer += ",\n";
+        };
+        real("bdLat", s->m_bdLat);
+        real("bdLng", s->m_bdLng);
+        real("gx", double(s->m_gx));
+        real("gy", double(s->m_gy));
+        real("gz", double(s->m_gz));
+        real("heading", s->m_heading);
+        real("speedKmh", s->m_speedKmh);
+        real("speedKnot", s->m_speedKnot);
+        key("status", 4);
+        string(statusText(s));
+        m_buffer += ",\n";
+        key("time", 4);
+        string(QString::fromLatin1(s->m_timeText));
+        m_buffer += ",\n";
+        real("wgsLat", s->m_wgsLat);
+        key("wgsLng", 4);
+        number(s->m_wgsLng);
+        m_buffer += s == samples.last() ? "\n            }\n" : "\n            },\n";
+        flushBuffer(false);
+    }
+    m_buffer += "        ]\n    }";
+    flushBuffer(true);
+}
+
+bool JsonTrackWriter::finish()
+{
+    m_buffer += m_first ? "]\n" : "\n]\n";
+    flushBuffer(true);
+    return m_ok;
+}
