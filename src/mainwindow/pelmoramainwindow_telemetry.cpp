@@ -57,7 +57,7 @@ void PelmoraMainWindow::updateProgress()
         m_ui->label_lng->setText(QString::number(s->m_bdLng, 'f', 4));
         m_ui->label_lat->setText(QString::number(s->m_bdLat, 'f', 4));
     } else {
-        qCWarning(lcMainWindow, "----------(N%f, E%f)", s->m_wgsLat, s->m_wgsLng);
+        qCDebug(lcMainWindow, "----------(N%f, E%f)", s->m_wgsLat, s->m_wgsLng);
         m_ui->label_lng->setText(QString::number(s->m_wgsLng, 'f', 4));
         m_ui->label_lat->setText(QString::number(s->m_wgsLat, 'f', 4));
     }

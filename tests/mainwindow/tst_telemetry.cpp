@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QLoggingCategory>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -29,9 +30,10 @@ namespace {
 QStringList g_messages;
 QtMessageHandler g_previousHandler = nullptr;
 
+// The main window's own lines, whatever their level.
 void recordMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg)
+    if (qstrcmp(context.category, "pelmora.mainwindow") == 0 && !message.startsWith(QLatin1String("libvlc(")))
         g_messages << message;
     g_previousHandler(type, context, message);
 }
@@ -178,9 +180,14 @@ void TestTelemetry::readoutsOfTheShownSample()
     QVERIFY(file);
     startPaused(file.get());
 
+    // The position of every update is traced on demand only.
     g_messages.clear();
     g_previousHandler = qInstallMessageHandler(recordMessages);
+    seekTo(0.5, 30);
+    QVERIFY2(g_messages.filter(QStringLiteral("----------(N")).isEmpty(), qPrintable(g_messages.join('\n')));
+    QLoggingCategory::setFilterRules(QStringLiteral("pelmora.mainwindow.debug=true"));
     const int i = seekTo(0.7, 30);
+    QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(g_previousHandler);
     QVERIFY2(i > 0, qPrintable(QString::number(i)));
     const VoGPSModel *s = file->samples().at(i);
