@@ -58,7 +58,7 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     createVlcInstance();
 
     m_ui->pushBtn_speed_fast_3->hide();
-    loadMapPage();
+    loadMapPageAfterFirstPicture();
     setPlayControlsEnabled(false);
     resetTelemetry();
 

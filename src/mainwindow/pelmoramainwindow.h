@@ -41,6 +41,9 @@ public:
     void setPlayControlsEnabled(bool enabled);
     // Loads the page for the stored map type and language into the map view.
     void loadMapPage();
+    // Runs a function of the map page; nothing before the page is asked
+    // for, as that would start the web engine (and the call be lost).
+    void runMapScript(const QString &script);
     // Sends the current file's route, in the stored map type's datum, to the page.
     void showTrackOnMap();
     // Opens the file in a new player and starts it; callers stop the
@@ -148,6 +151,9 @@ private:
     VoFileInfoModel *findOrListFile(const QString &path, bool *listed);
     // Shows the current file's route and G series, once its track is ready.
     void showCurrentTrack();
+    // The map page is asked for once a recording opened at start shows its
+    // first picture, or at once when nothing plays.
+    void loadMapPageAfterFirstPicture();
     void addFilesAndPlayFirst(const QStringList &files);
     // Dropped or named paths: the recordings among the files and those below
     // the folders join the list and the first plays; a line counts the
@@ -198,4 +204,5 @@ private:
     QList<double> m_eventFractions;
     const VoFileInfoModel *m_eventsFile = nullptr;
     double m_eventsThreshold = 0.0;
+    bool m_mapPageStarted = false;
 };

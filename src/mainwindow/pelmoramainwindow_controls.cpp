@@ -93,7 +93,7 @@ void PelmoraMainWindow::stopPlay()
         m_currentFile = nullptr;
         m_ui->pushBtn_play->setChecked(false);
         m_ui->widget_display->stopVideo();
-        m_ui->webview->page()->runJavaScript(QStringLiteral("clearGPSLine()"));
+        runMapScript(QStringLiteral("clearGPSLine()"));
         setPlayControlsEnabled(false);
         m_ui->pushBtn_play->setEnabled(m_lastFile != nullptr);
         resetTelemetry();

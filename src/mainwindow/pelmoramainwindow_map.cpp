@@ -7,13 +7,20 @@
 #include "settings/settingcodes.h"
 #include "track/vofileinfomodel.h"
 
+#include "playback/voopenglwidget.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
+#include <QTimer>
 #include <QWebEnginePage>
+
+#include <memory>
 
 void PelmoraMainWindow::loadMapPage()
 {
+    m_mapPageStarted = true;
+    m_ui->webview->show();
     KdDefaultSettings *settings = KdDefaultSettings::instance();
     const int language = settings->language();
     const int mapType = settings->mapType();
@@ -31,7 +38,44 @@ void PelmoraMainWindow::showTrackOnMap()
     const QString points = KdDefaultSettings::instance()->mapType() == BaiduMap
         ? m_currentFile->baiduPointList()
         : m_currentFile->googlePointList();
-    m_ui->webview->page()->runJavaScript(QStringLiteral("initGPSLine(%1)").arg(points));
+    runMapScript(QStringLiteral("initGPSLine(%1)").arg(points));
+}
+
+void PelmoraMainWindow::runMapScript(const QString &script)
+{
+    if (m_mapPageStarted)
+        m_ui->webview->page()->runJavaScript(script);
+}
+
+// The web engine holds this thread for a good part of a second as it
+// starts: a recording opened at start shows its first picture before that.
+// A recording that shows none leaves the map waiting three seconds at most.
+// The view stays hidden until then, as showing it starts the engine; its
+// place is kept.
+void PelmoraMainWindow::loadMapPageAfterFirstPicture()
+{
+    QSizePolicy policy = m_ui->webview->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_ui->webview->setSizePolicy(policy);
+    m_ui->webview->hide();
+    auto *waiting = new QObject(this);
+    auto start = [this, waiting] {
+        if (!m_mapPageStarted)
+            loadMapPage();
+        waiting->deleteLater();
+    };
+    auto *renderer = m_ui->widget_display->findChild<VoOpenGLWidget *>();
+    auto pictureArrived = std::make_shared<bool>(false);
+    connect(renderer, &VoOpenGLWidget::updateSignal, waiting, [pictureArrived] { *pictureArrived = true; });
+    connect(renderer, &QOpenGLWidget::frameSwapped, waiting, [pictureArrived, start] {
+        if (*pictureArrived)
+            start();
+    });
+    QTimer::singleShot(0, waiting, [this, start] {
+        if (m_playState == PlayStateStopped)
+            start();
+    });
+    QTimer::singleShot(3000, waiting, start);
 }
 
 void PelmoraMainWindow::showCurrentTrack()

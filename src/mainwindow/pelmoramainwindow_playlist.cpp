@@ -301,6 +301,6 @@ void PelmoraMainWindow::autoPlayNext()
     VoFileInfoModel *next = m_fileList.at(i + 1);
     next->m_isCurrent = true;
     refreshFileList();
-    m_ui->webview->page()->runJavaScript(QStringLiteral("clearGPSLine()"));
+    runMapScript(QStringLiteral("clearGPSLine()"));
     playFile(next);
 }

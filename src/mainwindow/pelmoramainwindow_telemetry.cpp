@@ -74,7 +74,7 @@ void PelmoraMainWindow::updateProgress()
     m_ui->label_campass->setAngle(s->m_heading);
 
     // The page's route holds the valid samples only.
-    m_ui->webview->page()->runJavaScript(QStringLiteral("startGPS(%1)").arg(routeIndexOf(samples, i)));
+    runMapScript(QStringLiteral("startGPS(%1)").arg(routeIndexOf(samples, i)));
 }
 
 void PelmoraMainWindow::refreshEventMarks()

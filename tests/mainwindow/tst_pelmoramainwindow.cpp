@@ -345,7 +345,8 @@ void TestPelmoraMainWindow::mapPageFollowsSettings()
     PelmoraMainWindow window(nullptr);
 
     const QUrl expected = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/') + page);
-    QCOMPARE(child<QWebEngineView>(&window, "webview")->page()->requestedUrl(), expected);
+    // Asked for once the event loop runs, nothing being played.
+    QTRY_COMPARE(child<QWebEngineView>(&window, "webview")->page()->requestedUrl(), expected);
 
     // A later call reads the settings again.
     KdDefaultSettings::instance()->setMapType(BaiduMap);

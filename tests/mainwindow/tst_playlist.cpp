@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <vlc/vlc.h>
 
@@ -155,6 +157,7 @@ private slots:
     void manyRecordingsFillInInListOrder();
     void addingAListedFileBuildsNothing();
     void telemetryWaitsForTheTrack();
+    void mapWaitsForTheFirstPicture();
 };
 
 void TestPlaylist::initTestCase()
@@ -699,6 +702,28 @@ void TestPlaylist::telemetryWaitsForTheTrack()
     QVERIFY(file->m_trackReady);
     QCOMPARE(file->samples().size(), 36000);
     QVERIFY(lng->text() != QLatin1String("000.0000"));
+}
+
+void TestPlaylist::mapWaitsForTheFirstPicture()
+{
+    // As the program starts with a recording named on its command line.
+    m_window.reset();
+    clearStore();
+    m_window = std::make_unique<PelmoraMainWindow>(nullptr);
+    m_window->show();
+    m_window->openFiles({recording(QStringLiteral("a.MP4"), 1)});
+    auto *map = m_window->findChild<QWebEngineView *>(QStringLiteral("webview"));
+    auto *renderer = m_window->findChild<VoOpenGLWidget *>();
+    QElapsedTimer clock;
+    clock.start();
+    while (!showsColour(renderer) && clock.elapsed() < 10000) {
+        // The web engine has not started: its page does not exist yet.
+        QVERIFY(!map->findChild<QWebEnginePage *>());
+        QTest::qWait(5);
+    }
+    QVERIFY(showsColour(renderer));
+    QTRY_VERIFY(map->findChild<QWebEnginePage *>());
+    QTRY_VERIFY(map->page()->requestedUrl().isValid());
 }
 
 QTEST_MAIN(TestPlaylist)
