@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -31,6 +32,17 @@ inline QRect fileSizeRect(int top)
 inline QRect fileNameRect(int top)
 {
     return QRect(10, top, fileSizeRect(top).left() - 10 - 12, kFileRowHeight);
+}
+
+// The rows' texts: 13 px in the window's family, then the CJK and Latin
+// families a Linux desktop has.
+inline QFont fileRowFont()
+{
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(13);
+    return font;
 }
 
 // Mebibytes: whole ones, truncated, from 1 MB up ("1 MB" for 1.5 MiB); one

@@ -107,9 +107,7 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         return;
 
     painter->save();
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(13);
-    painter->setFont(font);
+    painter->setFont(fileRowFont());
     const QFontMetrics metrics = painter->fontMetrics();
 
     // A row is filled in once its file's track has been read.

@@ -4,10 +4,12 @@
 
 #include "chrome/votitlebar.h"
 #include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
 #include "settings/settingslog.h"
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 
 namespace {
@@ -38,13 +40,15 @@ QStringList choiceTexts(const Choice (&choices)[N])
     return texts;
 }
 
-void setChoices(QComboBox *box, const QStringList &texts, int current)
+// A stored code outside the box's items selects fallback, which Save then
+// stores, so no code outside the items is ever written.
+void setChoices(QComboBox *box, const QStringList &texts, int current, int fallback)
 {
     // A list view of its own, so that the sheet's item rule applies.
     box->setView(new QListView(box));
     box->clear();
     box->addItems(texts);
-    box->setCurrentIndex(current);
+    box->setCurrentIndex(current >= 0 && current < texts.size() ? current : fallback);
 }
 
 void renameChoices(QComboBox *box, const QStringList &texts)
@@ -76,14 +80,28 @@ void VoAppSettingDialog::fillChoices()
 {
     KdDefaultSettings *settings = KdDefaultSettings::instance();
     // Reading the snapshot directory stores the default one if none was stored.
-    const QString snapDir = settings->snapDir();
-    m_ui->lineEdit_snapDir->setText(snapDir);
-    m_ui->lineEdit_snapDir->setToolTip(snapDir);
+    showSnapDir(settings->snapDir());
 
-    setChoices(m_ui->comboBox_language, choiceTexts(kLanguages), settings->language());
-    setChoices(m_ui->comboBox_map, choiceTexts(kMaps), settings->mapType());
-    setChoices(m_ui->comboBox_unit, choiceTexts(kUnits), settings->speedUnit());
-    setChoices(m_ui->comboBox_video_solution, choiceTexts(kGsensor), settings->gsensorSupport());
+    // Unknown codes read as the interface and the read-outs read them:
+    // English, and the first item of the others.
+    setChoices(m_ui->comboBox_language, choiceTexts(kLanguages), settings->language(), English);
+    setChoices(m_ui->comboBox_map, choiceTexts(kMaps), settings->mapType(), 0);
+    setChoices(m_ui->comboBox_unit, choiceTexts(kUnits), settings->speedUnit(), 0);
+    setChoices(m_ui->comboBox_video_solution, choiceTexts(kGsensor), settings->gsensorSupport(), 0);
+}
+
+void VoAppSettingDialog::showSnapDir(const QString &dir)
+{
+    m_snapDir = dir;
+    QLineEdit *field = m_ui->lineEdit_snapDir;
+    // The field is narrow: the start and the end of the path show, the
+    // middle gives way; the tool tip has all of it.
+    field->ensurePolished();
+    const QMargins margins = field->textMargins() + QMargins(4, 0, 4, 0);
+    const int room = field->contentsRect().width() - margins.left() - margins.right();
+    field->setText(field->fontMetrics().elidedText(dir, Qt::ElideMiddle, room));
+    field->setCursorPosition(0);
+    field->setToolTip(dir);
 }
 
 void VoAppSettingDialog::retranslateChoices()
@@ -113,8 +131,7 @@ void VoAppSettingDialog::on_pushBtn_selectSnapDir_clicked()
         this, tr("抓拍路径"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (dir.isEmpty())
         return;
-    m_ui->lineEdit_snapDir->setText(dir);
-    m_ui->lineEdit_snapDir->setToolTip(dir);
+    showSnapDir(dir);
 }
 
 void VoAppSettingDialog::on_pushBtn_ok_clicked()
@@ -124,6 +141,6 @@ void VoAppSettingDialog::on_pushBtn_ok_clicked()
     settings->setMapType(m_ui->comboBox_map->currentIndex());
     settings->setSpeedUnit(m_ui->comboBox_unit->currentIndex());
     settings->setGsensorSupport(m_ui->comboBox_video_solution->currentIndex());
-    settings->setSnapDir(m_ui->lineEdit_snapDir->text());
+    settings->setSnapDir(m_snapDir);
     accept();
 }

@@ -3,6 +3,8 @@
 
 #include "chrome/vobasicdialog.h"
 
+#include <QString>
+
 namespace Ui {
 class VoAppSettingDialog;
 }
@@ -27,8 +29,11 @@ private slots:
 private:
     void fillChoices();
     void retranslateChoices();
+    void showSnapDir(const QString &dir);
 
     Ui::VoAppSettingDialog *m_ui;
+    // The whole directory: the field may show it shortened.
+    QString m_snapDir;
 };
 
 #endif

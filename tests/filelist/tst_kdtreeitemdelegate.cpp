@@ -26,9 +26,7 @@ QImage renderViewport(KdDeviceTreeView &view)
 
 QFont rowFont()
 {
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(13);
-    return font;
+    return fileRowFont();
 }
 
 // The row as it should look in rect: its background with text drawn as the

@@ -37,6 +37,17 @@ int runModal(VoAppSettingDialog *dialog, const std::function<void()> &during)
 
 // Answers the next directory picker: records where it starts and picks `answer`
 // (an empty answer cancels it).
+// The field shows dir, whole or shortened in the middle, and its tool tip
+// all of it.
+bool shows(QLineEdit *field, const QString &dir)
+{
+    const QString text = field->text();
+    const int cut = text.indexOf(QChar(0x2026));
+    if (cut < 0)
+        return text == dir && field->toolTip() == dir;
+    return field->toolTip() == dir && dir.startsWith(text.left(cut)) && dir.endsWith(text.mid(cut + 1));
+}
+
 void answerPicker(QString *startedAt, const QString &answer)
 {
     QTimer::singleShot(50, [=] {
@@ -68,6 +79,8 @@ private slots:
     void closeStoresNothing();
     void saveStoresEverything();
     void pickerStartsAtStoredDirectory();
+    void saveStoresOnlyKnownCodes();
+    void longSnapDirElidedInTheMiddle();
     void retranslates();
 
 private:
@@ -101,6 +114,12 @@ void TestVoAppSettingDialog::showsStoredValues_data()
         << QVariantMap{{"g_settingKey_language", 1}, {"g_settingKey_mapType", 1}, {"g_settingKey_speedUnit", 0},
                        {"g_settingKey_videoSolution", 1}}
         << 1 << 1 << 0;
+    // Codes no item stands for show what the program does with them.
+    QTest::newRow("language out of range shows English") << QVariantMap{{"g_settingKey_language", 7}} << 1 << 0 << 1;
+    QTest::newRow("negative language shows English") << QVariantMap{{"g_settingKey_language", -1}} << 1 << 0 << 1;
+    QTest::newRow("unknown map and unit show the first item")
+        << QVariantMap{{"g_settingKey_language", 1}, {"g_settingKey_mapType", 9}, {"g_settingKey_speedUnit", -3}}
+        << 1 << 0 << 0;
 }
 
 void TestVoAppSettingDialog::showsStoredValues()
@@ -122,8 +141,7 @@ void TestVoAppSettingDialog::showsStoredValues()
 
     const QString defaultDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/Pictures";
     auto *snapDir = dialog->findChild<QLineEdit *>("lineEdit_snapDir");
-    QCOMPARE(snapDir->text(), defaultDir);
-    QCOMPARE(snapDir->toolTip(), defaultDir);
+    QVERIFY(shows(snapDir, defaultDir));
     // Opening the dialog stored the default directory.
     QCOMPARE(m_raw.value("g_settingKey_snapDir").toString(), defaultDir);
     delete dialog;
@@ -229,8 +247,7 @@ void TestVoAppSettingDialog::pickerStartsAtStoredDirectory()
     answerPicker(&startedAt, picked);
     pick->click();
     QCOMPARE(startedAt, stored);
-    QCOMPARE(snapDir->text(), picked);
-    QCOMPARE(snapDir->toolTip(), picked);
+    QVERIFY(shows(snapDir, picked));
     QCOMPARE(KdDefaultSettings::instance()->snapDir(), stored);
 
     // Picked but not saved: the picker starts at the stored directory again,
@@ -238,10 +255,42 @@ void TestVoAppSettingDialog::pickerStartsAtStoredDirectory()
     answerPicker(&startedAt, QString());
     pick->click();
     QCOMPARE(startedAt, stored);
-    QCOMPARE(snapDir->text(), picked);
+    QVERIFY(shows(snapDir, picked));
 
     dialog->findChild<QPushButton *>("pushBtn_ok")->click();
     QCOMPARE(KdDefaultSettings::instance()->snapDir(), picked);
+}
+
+void TestVoAppSettingDialog::saveStoresOnlyKnownCodes()
+{
+    m_raw.setValue("g_settingKey_language", 7);
+    m_raw.setValue("g_settingKey_mapType", -1);
+    m_raw.sync();
+    auto *dialog = new VoAppSettingDialog(nullptr);
+    dialog->findChild<QPushButton *>("pushBtn_ok")->click();
+    m_raw.sync();
+    QCOMPARE(m_raw.value("g_settingKey_language").toInt(), int(English));
+    QCOMPARE(m_raw.value("g_settingKey_mapType").toInt(), int(GoogleMap));
+}
+
+// A path longer than the field shows its start and its end; Save stores all
+// of it, not what the field shows.
+void TestVoAppSettingDialog::longSnapDirElidedInTheMiddle()
+{
+    const QString deep = m_dirs.path() + "/a rather long folder name/for the snapshots/of the dash camera/2024";
+    QVERIFY(QDir().mkpath(deep));
+    KdDefaultSettings::instance()->setSnapDir(deep);
+    auto *dialog = new VoAppSettingDialog(nullptr);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *snapDir = dialog->findChild<QLineEdit *>("lineEdit_snapDir");
+    QVERIFY(shows(snapDir, deep));
+    QVERIFY(snapDir->text().contains(QChar(0x2026)));
+    QVERIFY(snapDir->text().startsWith(deep.left(4)));
+    QVERIFY(snapDir->text().endsWith(QStringLiteral("2024")));
+    QVERIFY(snapDir->fontMetrics().horizontalAdvance(snapDir->text()) < snapDir->width());
+    dialog->findChild<QPushButton *>("pushBtn_ok")->click();
+    QCOMPARE(KdDefaultSettings::instance()->snapDir(), deep);
 }
 
 void TestVoAppSettingDialog::retranslates()
