@@ -45,9 +45,9 @@ int glyphPixelsBeyond(const QImage &dial, QPointF pivot, double radius)
 
 } // namespace
 
-// The instruments inside the real window, where the 118-pixel row shows only
-// the top part of the 140-pixel dial.
-class TestInstrumentRow : public QObject
+// The window as it shows: the instruments, where the 118-pixel row shows
+// only the top part of the 140-pixel dial, and the captions' fonts.
+class TestWindowLook : public QObject
 {
     Q_OBJECT
 
@@ -59,12 +59,13 @@ private slots:
     void dialFitsRow_data();
     void dialFitsRow();
     void chartCaptionsTellTheScale();
+    void captionsBoldWithFallbackFamilies();
 
 private:
     std::unique_ptr<PelmoraMainWindow> m_window;
 };
 
-void TestInstrumentRow::initTestCase()
+void TestWindowLook::initTestCase()
 {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TARX"), QStringLiteral("Pelmora Viewer"));
     store.clear();
@@ -74,7 +75,7 @@ void TestInstrumentRow::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void TestInstrumentRow::dialFitsRow_data()
+void TestWindowLook::dialFitsRow_data()
 {
     QTest::addColumn<float>("speed");
     QTest::addColumn<double>("screenDegrees");
@@ -84,7 +85,7 @@ void TestInstrumentRow::dialFitsRow_data()
     QTest::newRow("past the end stops there") << 370.0f << 30.0;
 }
 
-void TestInstrumentRow::dialFitsRow()
+void TestWindowLook::dialFitsRow()
 {
     QFETCH(float, speed);
     QFETCH(double, screenDegrees);
@@ -123,7 +124,7 @@ void TestInstrumentRow::dialFitsRow()
 
 // A file with a 31 g spike, then an ordinary drive: the captions beside the
 // chart follow, and the second file is drawn on its own scale.
-void TestInstrumentRow::chartCaptionsTellTheScale()
+void TestWindowLook::chartCaptionsTellTheScale()
 {
     QTemporaryDir dir;
     QList<float> spike;
@@ -161,5 +162,27 @@ void TestInstrumentRow::chartCaptionsTellTheScale()
     chart->setModel(nullptr);
 }
 
-QTEST_MAIN(TestInstrumentRow)
-#include "tst_instrumentrow.moc"
+// The form's "font: bold 12px ..." literals: bold, not CSS weight 75 read as
+// hairline, in a family that this machine has for both scripts.
+void TestWindowLook::captionsBoldWithFallbackFamilies()
+{
+    int styled = 0;
+    for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+        // Qt 5 reads a CSS weight of 75 as 75 / 8, a hairline.
+        QVERIFY2(!widget->styleSheet().contains(QLatin1String("font: 75")), qPrintable(widget->objectName()));
+        if (!widget->styleSheet().contains(QLatin1String("font: bold")))
+            continue;
+        ++styled;
+        widget->ensurePolished();
+        const QFont font = widget->font();
+        QVERIFY2(font.weight() == QFont::Bold, qPrintable(widget->objectName()));
+        QVERIFY2(font.families().contains(QStringLiteral("Noto Sans CJK SC")), qPrintable(widget->objectName()));
+        QVERIFY2(font.families().contains(QStringLiteral("DejaVu Sans")), qPrintable(widget->objectName()));
+        const QFontInfo shown(font);
+        QVERIFY2(shown.weight() >= QFont::DemiBold, qPrintable(widget->objectName() + ": " + shown.family()));
+    }
+    QVERIFY(styled > 20);
+}
+
+QTEST_MAIN(TestWindowLook)
+#include "tst_windowlook.moc"
