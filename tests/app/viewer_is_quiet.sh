@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Plays a demo drive for a few seconds: by default the viewer prints none of
+# the tracing of the track data and the telemetry (per record, per sample,
+# per update); with the categories switched on the same lines are there.
+#   viewer_is_quiet.sh VIEWER RECORDING
+. "$(dirname "$0")/viewer-session.sh"
+start_session
+
+# The extraction's boxes, the cache lines, the region test and the datum
+# shifts of every sample, the distance of every leg, the position of every
+# telemetry update.
+traced='^pelmora\.track: (atom |[AV]20[0-9]{12},|.*rectange$|.*is out of china|-+\(.*\) to \()|^pelmora\.mainwindow: ----------\(N'
+
+play() {
+  start_viewer "$@"
+  sleep 5
+  wmctrl -i -c "$window"
+  timeout 60 tail --pid="$viewer_pid" -f /dev/null || { echo "the viewer did not exit"; exit 1; }
+  wait "$viewer_pid" || { echo "exit status $?"; tail -20 "$work/viewer.log"; exit 1; }
+  viewer_pid=
+}
+
+count() { grep -c -E "$1" "$work/viewer.log" || true; }
+
+play "$1" "$2"
+quiet=$(count "$traced")
+echo "default: $(wc -l <"$work/viewer.log") lines, $quiet of them tracing"
+[ "$quiet" -eq 0 ] || { grep -m 20 -E "$traced" "$work/viewer.log"; exit 1; }
+
+QT_LOGGING_RULES="pelmora.*.debug=true" play "$1" "$2"
+records=$(count '^pelmora\.track: [AV]20[0-9]{12},')
+regions=$(count '^pelmora\.track: .*rectange$')
+legs=$(count '^pelmora\.track: -+\(.*\) to \(')
+updates=$(count '^pelmora\.mainwindow: ----------\(N')
+echo "traced: $(wc -l <"$work/viewer.log") lines: $records cache lines, $regions region tests, $legs legs, $updates updates"
+[ "$records" -gt 100 ] && [ "$regions" -ge $((2 * records)) ] && [ "$legs" -gt 100 ] && [ "$updates" -gt 0 ] \
+  || { tail -20 "$work/viewer.log"; exit 1; }
