@@ -3,6 +3,7 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "mainwindow/mainwindowlog.h"
+#include "mainwindow/menusheet.h"
 #include "mainwindow/playbackcontrols.h"
 #include "playback/kdmediaplayer.h"
 #include "playback/playbackkeys.h"
@@ -13,7 +14,6 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMutexLocker>
@@ -307,9 +307,7 @@ void PelmoraMainWindow::showCustomMenuSlot(void *data)
         return;
 
     QMenu menu(static_cast<QWidget *>(data));
-    QFile sheet(QStringLiteral(":/images/images/appMenuSheet.css"));
-    if (sheet.open(QIODevice::ReadOnly))
-        menu.setStyleSheet(menu.styleSheet() + QString::fromLatin1(sheet.readAll()));
+    applyMenuSheet(&menu);
 
     connect(menu.addAction(tr("播放/暂停")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_play_clicked);
     connect(menu.addAction(tr("停止")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_stop_clicked);

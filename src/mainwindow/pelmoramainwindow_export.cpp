@@ -2,13 +2,13 @@
 
 #include "ui_pelmoramainwindow.h"
 
+#include "mainwindow/menusheet.h"
 #include "track/kdtrackloader.h"
 #include "track/trackdocument.h"
 #include "track/vofileinfomodel.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -37,9 +37,7 @@ void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
     auto *row = index.isValid() ? index.data(Qt::UserRole + 1).value<VoFileInfoModel *>() : nullptr;
 
     QMenu menu(m_ui->treeView_filelist);
-    QFile sheet(QStringLiteral(":/images/images/appMenuSheet.css"));
-    if (sheet.open(QIODevice::ReadOnly))
-        menu.setStyleSheet(menu.styleSheet() + QString::fromLatin1(sheet.readAll()));
+    applyMenuSheet(&menu);
     if (row) {
         connect(menu.addAction(tr("导出轨迹…")), &QAction::triggered, this, [this, row] {
             exportTracks({row}, QFileInfo(row->fileName()).completeBaseName());

@@ -3,6 +3,7 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "mainwindow/mainwindowlog.h"
+#include "mainwindow/menusheet.h"
 #include "mainwindow/playlistrules.h"
 #include "mainwindow/recordingfolder.h"
 #include "settings/kddefaultsettings.h"
@@ -206,9 +207,7 @@ void PelmoraMainWindow::openFolderSlot()
 void PelmoraMainWindow::openMenuSlot(const QPoint &pos)
 {
     QMenu menu(m_ui->pushBtn_open_dir);
-    QFile sheet(QStringLiteral(":/images/images/appMenuSheet.css"));
-    if (sheet.open(QIODevice::ReadOnly))
-        menu.setStyleSheet(menu.styleSheet() + QString::fromLatin1(sheet.readAll()));
+    applyMenuSheet(&menu);
     connect(menu.addAction(tr("打开文件…")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_open_dir_clicked);
     connect(menu.addAction(tr("打开文件夹…")), &QAction::triggered, this, &PelmoraMainWindow::openFolderSlot);
     menu.exec(m_ui->pushBtn_open_dir->mapToGlobal(pos));
