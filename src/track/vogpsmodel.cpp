@@ -35,35 +35,28 @@ public:
     // [-]digits[.digits], which strtof and from_chars round alike.
     bool real(float *value)
     {
-        const char *q = m_p + (*m_p == '-');
-        const char *digits = q;
-        while (isDigit(*q))
-            ++q;
-        if (q == digits)
+        const char *q = digitsEnd(m_p + (*m_p == '-'));
+        if (!q)
             return false;
-        if (*q == '.') {
-            const char *decimals = ++q;
-            while (isDigit(*q))
-                ++q;
-            if (q == decimals)
-                return false;
-        }
+        if (*q == '.' && !(q = digitsEnd(q + 1)))
+            return false;
         return std::from_chars(m_p, q, *value).ptr == q && (m_p = q);
     }
     bool integer(int *value)
     {
-        const char *q = m_p + (*m_p == '-');
-        const char *digits = q;
-        while (isDigit(*q))
-            ++q;
-        if (q == digits)
-            return false;
-        const std::from_chars_result result = std::from_chars(m_p, q, *value);
-        return result.ec == std::errc() && (m_p = q);
+        const char *q = digitsEnd(m_p + (*m_p == '-'));
+        return q && std::from_chars(m_p, q, *value).ec == std::errc() && (m_p = q);
     }
 
 private:
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    // The end of the digits at p; null when there are none.
+    static const char *digitsEnd(const char *p)
+    {
+        const char *q = p;
+        while (*q >= '0' && *q <= '9')
+            ++q;
+        return q == p ? nullptr : q;
+    }
 
     const char *m_p;
 };
