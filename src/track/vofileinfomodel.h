@@ -13,8 +13,8 @@
 class VoGPSModel;
 
 // One recording of the playlist. The constructor does all the track work at
-// once: it extracts the GPS log into the track cache, reads it back into
-// samples and derives the statistics, the map point lists and the G series.
+// once: it extracts the GPS log into the track cache and into samples, and
+// derives the statistics, the map point lists and the G series.
 // Only the public members change afterwards, and only from outside.
 class VoFileInfoModel : public QObject
 {
