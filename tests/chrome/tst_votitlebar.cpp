@@ -300,7 +300,7 @@ void TestVoTitleBar::toolTipsFollowLanguage_data()
     QTest::addColumn<QString>("restore");
     QTest::addColumn<QString>("menu");
 
-    QTest::newRow("English") << "tr_en_US" << "Close" << "Maximization" << "Minimize" << "Restore" << "Setting";
+    QTest::newRow("English") << "tr_en_US" << "Close" << "Maximize" << "Minimize" << "Restore" << "Settings";
     QTest::newRow("Japanese") << "tr_ja_JA" << "閉じる" << "最大化" << "最小化" << "元のサイズに戻す" << "設定";
 }
 

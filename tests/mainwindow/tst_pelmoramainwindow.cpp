@@ -364,9 +364,10 @@ void TestPelmoraMainWindow::retranslation_data()
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("maxCaption");
     QTest::addColumn<QString>("nameCaption");
+    QTest::addColumn<QString>("gsensorCaption");
 
-    QTest::newRow("English") << "tr_en_US" << "Open File" << "Zoom out" << "Slower" << "Longitude" << "Max" << "Name";
-    QTest::newRow("Japanese") << "tr_ja_JA" << "再生ファイルく" << "縮小" << "1/4倍速" << "経度" << "最高速度" << "ファイル名";
+    QTest::newRow("English") << "tr_en_US" << "Open File" << "Zoom out" << "¼× speed" << "Longitude" << "Max" << "Name" << "G-sensor";
+    QTest::newRow("Japanese") << "tr_ja_JA" << "ファイルを開く" << "縮小" << "0.25倍速" << "経度" << "最高速度" << "ファイル名" << "Gセンサー";
 }
 
 void TestPelmoraMainWindow::retranslation()
@@ -383,6 +384,9 @@ void TestPelmoraMainWindow::retranslation()
     auto *openDir = child<QPushButton>(&window, "pushBtn_open_dir");
     QCOMPARE(openDir->toolTip(), toolTip(QStringLiteral("打开文件")));
     QCOMPARE(child<QLabel>(&window, "label_max_speed_10")->text(), QStringLiteral("经 度"));
+    // Written as a Chinese reader writes them: latitude with 纬, the trip with 行驶.
+    QCOMPARE(child<QLabel>(&window, "label_max_speed_11")->text(), QStringLiteral("纬 度"));
+    QCOMPARE(child<QLabel>(&window, "label_max_speed_8")->text(), QStringLiteral("行驶距离"));
 
     // Read-outs as a playback would leave them.
     child<QLabel>(&window, "label_lng")->setText(QStringLiteral("139.6917"));
@@ -400,7 +404,7 @@ void TestPelmoraMainWindow::retranslation()
     QCOMPARE(child<QLabel>(&window, "label_max_speed_10")->text(), longitude);
     QCOMPARE(child<QLabel>(&window, "label_max_speed_4")->text(), maxCaption);
     QCOMPARE(child<QLabel>(&window, "label")->text(), nameCaption);
-    QCOMPARE(child<QLabel>(&window, "label_11")->text(), QStringLiteral("G Sensor"));
+    QTEST(child<QLabel>(&window, "label_11")->text(), "gsensorCaption");
     QCOMPARE(child<QPushButton>(&window, "pushBtn_open_dir")->text(), QString());
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Pelmora Viewer V01"));

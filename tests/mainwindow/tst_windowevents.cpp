@@ -191,7 +191,7 @@ void TestWindowEvents::closingWithoutSaveChangesNothing()
     QCOMPARE(child<QWebEngineView>("webview")->page()->requestedUrl().toString(), webUrl);
     QTest::qWait(50);
     QCOMPARE(child<QPushButton>("pushBtn_open_dir")->toolTip(),
-             QString("<html><head/><body><p>再生ファイルく</p></body></html>"));
+             QString("<html><head/><body><p>ファイルを開く</p></body></html>"));
     QVERIFY(child("widget_gsensor")->isVisible());
 }
 

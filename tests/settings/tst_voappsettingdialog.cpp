@@ -301,12 +301,12 @@ void TestVoAppSettingDialog::retranslates()
 
     // The language change reaches the dialog as a posted event.
     QTRY_COMPARE(dialog->findChild<QLabel *>("label_9")->text(), QString("Language:"));
-    QCOMPARE(dialog->findChild<QLabel *>("label_6")->text(), QString("Snap Dir："));
+    QCOMPARE(dialog->findChild<QLabel *>("label_6")->text(), QString("Snapshot folder:"));
     QCOMPARE(dialog->findChild<QPushButton *>("pushBtn_ok")->text(), QString("Save"));
-    QCOMPARE(dialog->findChild<QLabel *>("TitleContent")->text(), QString("System Setting"));
+    QCOMPARE(dialog->findChild<QLabel *>("TitleContent")->text(), QString("Settings"));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
              (QStringList{"Japanese", "English", "Simplified Chinese"}));
-    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_map")), (QStringList{"Google Map", "百度地图"}));
+    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_map")), (QStringList{"Google Map", "Baidu Map"}));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot", "mph"}));
 
     QCoreApplication::removeTranslator(&g_translator);
@@ -314,7 +314,7 @@ void TestVoAppSettingDialog::retranslates()
     QCoreApplication::installTranslator(&g_translator);
     QTRY_COMPARE(dialog->findChild<QLabel *>("label_9")->text(), QString("言語選択："));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
-             (QStringList{"日本語", "英語", "簡体中国語"}));
+             (QStringList{"日本語", "英語", "中国語（簡体字）"}));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot", "マイル/時"}));
     delete dialog;
 }

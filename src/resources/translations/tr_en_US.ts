@@ -5,11 +5,11 @@
     <name>PelmoraMainWindow</name>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;上一秒&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Prev frame&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Back 1 second&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;下一秒&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Next frame&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Forward 1 second&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;停止&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -17,27 +17,27 @@
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;全屏播放&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Full Screen&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Full screen&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;快放(较快)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Faster&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;2.5× speed&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;快放(非常快)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fastest&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;2.5× speed&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;快放&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fast&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;1.5× speed&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;慢放(较慢)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Slower&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;¼× speed&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;慢放&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Slow&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;½× speed&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;打开文件&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;普通速度&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Normal&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Normal speed&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;缩小&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;设置&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Setting&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Settings&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;静音&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -73,10 +73,10 @@
     </message>
     <message>
         <source>G Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>G-sensor</translation>
     </message>
     <message>
-        <source>伟 度</source>
+        <source>纬 度</source>
         <translation>Latitude</translation>
     </message>
     <message>
@@ -85,11 +85,11 @@
     </message>
     <message>
         <source>保持画面比例</source>
-        <translation>Keep Original Size</translation>
+        <translation>Keep aspect ratio</translation>
     </message>
     <message>
         <source>铺满屏幕</source>
-        <translation>Ignore Original Size</translation>
+        <translation>Stretch to fill</translation>
     </message>
     <message>
         <source>停止</source>
@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>全屏</source>
-        <translation>Enter Fullscreen</translation>
+        <translation>Full screen</translation>
     </message>
     <message>
         <source>下一个重力感应事件</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>轨迹已导出：%1</source>
-        <translation>Track saved: %1</translation>
+        <translation>Track exported: %1</translation>
     </message>
     <message>
         <source>打开文件夹</source>
@@ -174,7 +174,7 @@
         <translation>Max</translation>
     </message>
     <message>
-        <source>走行距离</source>
+        <source>行驶距离</source>
         <translation>Distance</translation>
     </message>
     <message>
@@ -222,7 +222,7 @@
     <name>VoAppSettingDialog</name>
     <message>
         <source>系统设置</source>
-        <translation>System Setting</translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>语言设置：</source>
@@ -234,19 +234,19 @@
     </message>
     <message>
         <source>速度单位：</source>
-        <translation>Speed Unit:</translation>
+        <translation>Speed unit:</translation>
     </message>
     <message>
         <source>重力感应：</source>
-        <translation>G-Sensor:</translation>
+        <translation>G-sensor:</translation>
     </message>
     <message>
         <source>抓拍路径</source>
-        <translation>Snap Dir</translation>
+        <translation>Snapshot folder</translation>
     </message>
     <message>
         <source>抓拍路径：</source>
-        <translation>Snap Dir：</translation>
+        <translation>Snapshot folder:</translation>
     </message>
     <message>
         <source>保 存</source>
@@ -270,7 +270,7 @@
     </message>
     <message>
         <source>百度地图</source>
-        <translation>百度地图</translation>
+        <translation>Baidu Map</translation>
     </message>
     <message>
         <source>英里/小时</source>
@@ -278,11 +278,11 @@
     </message>
     <message>
         <source>记录仪支持重力感应</source>
-        <translation>Support G-Sensor</translation>
+        <translation>Recorder has a G-sensor</translation>
     </message>
     <message>
         <source>记录仪没有重力感应</source>
-        <translation>Not support G-Sensor</translation>
+        <translation>Recorder has no G-sensor</translation>
     </message>
 </context>
 <context>
@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>最大化</source>
-        <translation>Maximization</translation>
+        <translation>Maximize</translation>
     </message>
     <message>
         <source>最小化</source>
@@ -301,7 +301,7 @@
     </message>
     <message>
         <source>设置</source>
-        <translation>Setting</translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>还原</source>
