@@ -16,6 +16,7 @@ const int maxParallelBuilds = 6;
 KdTrackLoader::KdTrackLoader(const QString &cacheDir, QObject *parent)
     : QObject(parent)
     , m_cacheDir(cacheDir)
+    , m_home(thread())
     , m_parallelBuilds(qBound(1, QThread::idealThreadCount(), maxParallelBuilds))
 {
     // For queued connections to trackLoaded().
@@ -34,32 +35,45 @@ VoFileInfoModel *KdTrackLoader::load(const QString &path)
     const QFileInfo fi(path);
     auto *model = new VoFileInfoModel(fi.fileName(), fi.absoluteFilePath(), m_cacheDir,
                                       VoFileInfoModel::DeferTrack());
-    if (m_shutDown)
-        return model;
-    m_queue.append(model);
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_shutDown)
+            return model;
+        // A worker can only take in an object that belongs to no thread; its
+        // samples must be made on the thread the model lives in.
+        model->moveToThread(nullptr);
+        m_queue.append(model);
+    }
     ++m_batchSize;
     emit progressChanged(m_batchDone, m_batchSize);
-    startQueued();
+    startWorkers();
     return model;
 }
 
 void KdTrackLoader::prioritise(VoFileInfoModel *model)
 {
-    if (!m_queue.removeOne(model))
-        return;
-    if (m_busyCachePaths.contains(model->cachePath()))
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_queue.removeOne(model))
+            return;
         m_queue.prepend(model);
-    else
-        start(model);
+    }
+    startWorkers(true);
 }
 
 void KdTrackLoader::discard(VoFileInfoModel *model)
 {
-    if (m_running.contains(model)) {
-        m_discarded.insert(model);
-        return;
+    bool queued = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_running.contains(model)) {
+            m_discarded.insert(model);
+            return;
+        }
+        queued = m_queue.removeOne(model);
     }
-    if (m_queue.removeOne(model)) {
+    if (queued) {
+        reclaim(model);
         ++m_batchDone;
         emit progressChanged(m_batchDone, m_batchSize);
         if (m_batchDone == m_batchSize)
@@ -70,9 +84,15 @@ void KdTrackLoader::discard(VoFileInfoModel *model)
 
 void KdTrackLoader::shutDown()
 {
-    m_shutDown = true;
-    m_queue.clear();
+    QList<VoFileInfoModel *> queued;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_shutDown = true;
+        queued.swap(m_queue);
+    }
     m_pool.waitForDone();
+    for (VoFileInfoModel *model : qAsConst(queued))
+        reclaim(model);
     // The finished builds' notices are still queued; the models are back on
     // this thread already.
     for (VoFileInfoModel *model : qAsConst(m_running)) {
@@ -89,43 +109,56 @@ void KdTrackLoader::shutDown()
 bool KdTrackLoader::isLoading(const VoFileInfoModel *model) const
 {
     auto *key = const_cast<VoFileInfoModel *>(model);
+    QMutexLocker locker(&m_mutex);
     return m_running.contains(key) || m_queue.contains(key);
 }
 
-void KdTrackLoader::startQueued()
+void KdTrackLoader::startWorkers(bool extra)
 {
-    for (int i = 0; i < m_queue.size() && m_running.size() < m_parallelBuilds;) {
-        VoFileInfoModel *model = m_queue.at(i);
-        if (m_busyCachePaths.contains(model->cachePath())) {
-            ++i;
-            continue;
-        }
-        m_queue.removeAt(i);
-        start(model);
+    QMutexLocker locker(&m_mutex);
+    const int limit = m_parallelBuilds + (extra ? 1 : 0);
+    // A worker may find every queued model waiting for a busy cache file:
+    // it ends, and finished() starts one again.
+    for (int free = limit - m_workers; free > 0 && m_queue.size() > m_workers && !m_shutDown; --free) {
+        ++m_workers;
+        m_pool.start([this] { buildQueued(); });
     }
 }
 
-void KdTrackLoader::start(VoFileInfoModel *model)
+VoFileInfoModel *KdTrackLoader::takeNext()
 {
-    m_running.insert(model);
-    m_busyCachePaths.insert(model->cachePath());
-    // A worker can only take in an object that belongs to no thread; its
-    // samples must be made on the thread the model lives in.
-    model->moveToThread(nullptr);
-    QThread *home = thread();
-    m_pool.start([this, model, home] {
+    QMutexLocker locker(&m_mutex);
+    for (int i = 0; i < m_queue.size() && !m_shutDown; ++i) {
+        VoFileInfoModel *model = m_queue.at(i);
+        if (m_busyCachePaths.contains(model->cachePath()))
+            continue;
+        m_queue.removeAt(i);
+        m_running.insert(model);
+        m_busyCachePaths.insert(model->cachePath());
+        return model;
+    }
+    --m_workers;
+    return nullptr;
+}
+
+void KdTrackLoader::buildQueued()
+{
+    while (VoFileInfoModel *model = takeNext()) {
         model->moveToThread(QThread::currentThread());
         model->loadTrack();
-        model->moveToThread(home);
+        model->moveToThread(m_home);
         QMetaObject::invokeMethod(this, [this, model] { finished(model); }, Qt::QueuedConnection);
-    });
+    }
 }
 
 void KdTrackLoader::finished(VoFileInfoModel *model)
 {
-    if (!m_running.remove(model))
-        return;
-    m_busyCachePaths.remove(model->cachePath());
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_running.remove(model))
+            return;
+        m_busyCachePaths.remove(model->cachePath());
+    }
     if (m_discarded.remove(model)) {
         delete model;
     } else {
@@ -136,5 +169,10 @@ void KdTrackLoader::finished(VoFileInfoModel *model)
     emit progressChanged(m_batchDone, m_batchSize);
     if (m_batchDone == m_batchSize)
         m_batchDone = m_batchSize = 0;
-    startQueued();
+    startWorkers();
+}
+
+void KdTrackLoader::reclaim(VoFileInfoModel *model)
+{
+    model->moveToThread(m_home);
 }

@@ -2,6 +2,7 @@
 #define KDTRACKLOADER_H
 
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -48,23 +49,36 @@ signals:
     void progressChanged(int done, int total);
 
 private:
-    void startQueued();
-    void start(VoFileInfoModel *model);
+    // Starts workers while there is queued work for them; extra lets one
+    // more start than the queue normally uses.
+    void startWorkers(bool extra = false);
+    // A worker's loop: builds queued models until none is left that it may take.
+    void buildQueued();
+    // The next model a worker may build, marked running; null when none.
+    VoFileInfoModel *takeNext();
     void finished(VoFileInfoModel *model);
+    // A queued model that no worker took back on this thread.
+    void reclaim(VoFileInfoModel *model);
 
     QString m_cacheDir;
+    QThread *m_home;
     // Builds run on the loader's own pool, so that shutting down waits for
     // them and nothing else.
     QThreadPool m_pool;
     int m_parallelBuilds;
+    // The workers take their next model themselves, without waiting for
+    // this thread: the queue, the running set, the busy cache paths, the
+    // worker count and the shut-down flag are shared under the mutex.
+    mutable QMutex m_mutex;
     QList<VoFileInfoModel *> m_queue;
     QSet<VoFileInfoModel *> m_running;
-    QSet<VoFileInfoModel *> m_discarded;
     // Recordings of the same name share a cache file: one build per file.
     QSet<QString> m_busyCachePaths;
+    int m_workers = 0;
+    bool m_shutDown = false;
+    QSet<VoFileInfoModel *> m_discarded;
     int m_batchSize = 0;
     int m_batchDone = 0;
-    bool m_shutDown = false;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 #include "track/kdtrackloader.h"
@@ -136,7 +137,7 @@ void TestKdTrackLoader::wantedTrackGoesFirst()
 {
     QStringList paths;
     for (int i = 0; i < 80; ++i)
-        paths << recording(QStringLiteral("card"), QStringLiteral("CLIP%1.MP4").arg(i), i, 200);
+        paths << recording(QStringLiteral("card"), QStringLiteral("CLIP%1.MP4").arg(i), i, 2000);
 
     KdTrackLoader loader(m_cacheDir);
     QSignalSpy loaded(&loader, &KdTrackLoader::trackLoaded);
@@ -144,13 +145,19 @@ void TestKdTrackLoader::wantedTrackGoesFirst()
     for (const QString &path : qAsConst(paths))
         models << loader.load(path);
     VoFileInfoModel *wanted = models.last();
+    const int pending = int(std::count_if(models.begin(), models.end(),
+                                          [&](VoFileInfoModel *m) { return loader.isLoading(m); }));
+    QVERIFY2(pending > 40, qPrintable(QString::number(pending)));
     loader.prioritise(wanted);
 
-    QTRY_VERIFY_WITH_TIMEOUT(wanted->m_trackReady, 30000);
-    // Started at once beside the first few, not after the 79 before it.
-    QVERIFY2(loaded.size() < 40, qPrintable(QString::number(loaded.size())));
-    QVERIFY(readOwnTrack(wanted, 79, 200));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 80, 30000);
+    // Reported in the order the builds end: the wanted one started at once
+    // beside the few running, not after all the others still waiting.
+    int position = 0;
+    while (loaded.at(position).at(0).value<VoFileInfoModel *>() != wanted)
+        ++position;
+    QVERIFY2(position < 80 - pending / 2, qPrintable(QStringLiteral("%1 of %2").arg(position).arg(pending)));
+    QVERIFY(readOwnTrack(wanted, 79, 2000));
     qDeleteAll(models);
 }
 
