@@ -88,6 +88,7 @@ void VoAppSettingDialog::fillChoices()
     setChoices(m_ui->comboBox_map, choiceTexts(kMaps), settings->mapType(), 0);
     setChoices(m_ui->comboBox_unit, choiceTexts(kUnits), settings->speedUnit(), 0);
     setChoices(m_ui->comboBox_video_solution, choiceTexts(kGsensor), settings->gsensorSupport(), 0);
+    m_ui->doubleSpinBox_eventThreshold->setValue(settings->gsensorEventThreshold());
 }
 
 void VoAppSettingDialog::showSnapDir(const QString &dir)
@@ -142,5 +143,6 @@ void VoAppSettingDialog::on_pushBtn_ok_clicked()
     settings->setSpeedUnit(m_ui->comboBox_unit->currentIndex());
     settings->setGsensorSupport(m_ui->comboBox_video_solution->currentIndex());
     settings->setSnapDir(m_snapDir);
+    settings->setGsensorEventThreshold(m_ui->doubleSpinBox_eventThreshold->value());
     accept();
 }

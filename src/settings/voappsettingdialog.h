@@ -9,8 +9,9 @@ namespace Ui {
 class VoAppSettingDialog;
 }
 
-// The modal settings dialog: shows the stored language, map, speed unit and
-// snapshot directory, and writes all of them back on Save.
+// The modal settings dialog: shows the stored language, map, speed unit,
+// snapshot directory and G-sensor event threshold, and writes all of them
+// back on Save.
 class VoAppSettingDialog : public VoBasicDialog
 {
     Q_OBJECT

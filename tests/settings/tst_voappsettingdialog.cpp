@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,7 +169,11 @@ void TestVoAppSettingDialog::widgets_data()
     QTest::newRow("snap dir label") << "label_6" << QRect(31, 203, 131, 28) << true << QStringList();
     QTest::newRow("snap dir") << "lineEdit_snapDir" << QRect(170, 203, 161, 28) << true << QStringList();
     QTest::newRow("picker button") << "pushBtn_selectSnapDir" << QRect(340, 203, 28, 28) << true << QStringList();
-    QTest::newRow("save") << "pushBtn_ok" << QRect(130, 270, 191, 30) << true << QStringList();
+    QTest::newRow("event threshold label") << "label_eventThreshold" << QRect(31, 250, 131, 28) << true
+                                           << QStringList();
+    QTest::newRow("event threshold") << "doubleSpinBox_eventThreshold" << QRect(170, 250, 161, 28) << true
+                                     << QStringList();
+    QTest::newRow("save") << "pushBtn_ok" << QRect(130, 317, 191, 30) << true << QStringList();
 }
 
 void TestVoAppSettingDialog::widgets()
@@ -181,7 +186,7 @@ void TestVoAppSettingDialog::widgets()
     auto *dialog = new VoAppSettingDialog(nullptr);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QCOMPARE(dialog->size(), QSize(460, 341));
+    QCOMPARE(dialog->size(), QSize(460, 388));
     QCOMPARE(dialog->windowTitle(), QString("Dialog"));
     QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
 
@@ -212,9 +217,14 @@ void TestVoAppSettingDialog::closeStoresNothing()
 
 void TestVoAppSettingDialog::saveStoresEverything()
 {
+    m_raw.setValue("g_settingKey_gsensorEventThreshold", 1.25);
+    m_raw.sync();
     QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr);
+    auto *threshold = dialog->findChild<QDoubleSpinBox *>("doubleSpinBox_eventThreshold");
+    QCOMPARE(threshold->value(), 1.25);
     const int result = runModal(dialog, [&] {
         dialog->findChild<QComboBox *>("comboBox_unit")->setCurrentIndex(MilePerHour);
+        threshold->setValue(0.8);
         dialog->findChild<QPushButton *>("pushBtn_ok")->click();
     });
     QCOMPARE(result, int(QDialog::Accepted));
@@ -225,6 +235,7 @@ void TestVoAppSettingDialog::saveStoresEverything()
     QCOMPARE(m_raw.value("g_settingKey_speedUnit").toInt(), int(MilePerHour));
     QCOMPARE(m_raw.value("g_settingKey_videoSolution").toInt(), int(GsensorSupported));
     QVERIFY(m_raw.value("g_settingKey_snapDir").toString().endsWith("/Pictures"));
+    QCOMPARE(m_raw.value("g_settingKey_gsensorEventThreshold").toDouble(), 0.8);
 
     // Saved, the map type no longer follows the language.
     KdDefaultSettings::instance()->setLanguage(SimplifiedChinese);
@@ -303,6 +314,7 @@ void TestVoAppSettingDialog::retranslates()
     QTRY_COMPARE(dialog->findChild<QLabel *>("label_9")->text(), QString("Language:"));
     QCOMPARE(dialog->findChild<QLabel *>("label_6")->text(), QString("Snapshot folder:"));
     QCOMPARE(dialog->findChild<QPushButton *>("pushBtn_ok")->text(), QString("Save"));
+    QCOMPARE(dialog->findChild<QLabel *>("label_eventThreshold")->text(), QString("Event threshold:"));
     QCOMPARE(dialog->findChild<QLabel *>("TitleContent")->text(), QString("Settings"));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
              (QStringList{"Japanese", "English", "Simplified Chinese"}));

@@ -277,6 +277,14 @@
         <translation>mph</translation>
     </message>
     <message>
+        <source>事件阈值：</source>
+        <translation>Event threshold:</translation>
+    </message>
+    <message>
+        <source>总加速度偏离 1 g 超过此值即为一次重力感应事件</source>
+        <translation>A G-sensor event is where the total acceleration departs from 1 g by more than this</translation>
+    </message>
+    <message>
         <source>记录仪支持重力感应</source>
         <translation>Recorder has a G-sensor</translation>
     </message>

@@ -275,6 +275,14 @@
         <translation>マイル/時</translation>
     </message>
     <message>
+        <source>事件阈值：</source>
+        <translation>イベントしきい値：</translation>
+    </message>
+    <message>
+        <source>总加速度偏离 1 g 超过此值即为一次重力感应事件</source>
+        <translation>合計加速度が 1 g からこの値より大きく外れたところがGセンサーイベントです</translation>
+    </message>
+    <message>
         <source>记录仪支持重力感应</source>
         <translation>Gセンサーの値を表示する</translation>
     </message>
