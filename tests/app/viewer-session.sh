@@ -1,6 +1,8 @@
 # Sourced by the viewer's end-to-end tests: an X server of the test's own with
 # a window manager, and the viewer started on it.
 #   start_session; start_viewer VIEWER [FILE...]   -> $viewer_pid, $window
+#   geometry -> $X, $Y, $WIDTH, $HEIGHT of the window; drag X0 Y0 X1 Y1 with
+#   the left button
 set -euo pipefail
 work=$(mktemp -d)
 cleanup() {
@@ -29,4 +31,17 @@ start_viewer() {
   echo "window $window: $(xdotool getwindowname "$window")"
   # Requests sent before the window manager has taken the window over are lost.
   sleep 2
+}
+
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+drag() {
+  xdotool mousemove --sync "$1" "$2" mousedown 1
+  sleep 0.3
+  xdotool mousemove --sync "$3" "$4"
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
 }

@@ -7,22 +7,9 @@
 start_session
 start_viewer "$1"
 
-geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-}
-
 expect_geometry() {
   geometry
   [ "$X,$Y,$WIDTH,$HEIGHT" = "$1" ] || { echo "$2: geometry $X,$Y,$WIDTH,$HEIGHT, expected $1"; exit 1; }
-}
-
-drag() {
-  xdotool mousemove --sync "$1" "$2" mousedown 1
-  sleep 0.3
-  xdotool mousemove --sync "$3" "$4"
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
 }
 
 xdotool windowmove --sync "$window" 20 20

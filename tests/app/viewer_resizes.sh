@@ -5,19 +5,6 @@
 start_session
 start_viewer "$1"
 
-geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-}
-
-drag() {
-  xdotool mousemove --sync "$1" "$2" mousedown 1
-  sleep 0.3
-  xdotool mousemove --sync "$3" "$4"
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
-}
-
 # Room to grow on the 1280 x 1024 screen.
 xdotool windowmove --sync "$window" 0 0
 sleep 0.5
