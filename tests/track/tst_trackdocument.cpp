@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -86,6 +90,22 @@ QVector<ParsedTrack> parseKml(const QByteArray &text, QString *error)
     if (xml.hasError())
         *error = xml.errorString();
     return placemarks;
+}
+
+// The file system's immutable flag, which stops root as well.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
 }
 
 // gpsbabel's reading of a track file as unicsv: its exit code and text.
@@ -239,10 +259,21 @@ void TestTrackDocument::failedExportLeavesNothing()
     QFETCH(QString, kind);
     QTemporaryDir target;
     QString path = QDir(target.path()).filePath("out.gpx");
-    if (kind == QLatin1String("read-only")) {
+    // Whatever the outcome, the folder can be removed again.
+    const auto writable = qScopeGuard([&] {
         if (geteuid() == 0)
-            QSKIP("root writes into read-only folders; the folder row fails the rename instead");
-        QVERIFY(QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::ExeOwner));
+            setImmutable(target.path(), false);
+        QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (kind == QLatin1String("read-only")) {
+        // Root writes into folders whatever their mode, but not into an
+        // immutable one.
+        if (geteuid() == 0) {
+            if (!setImmutable(target.path(), true))
+                QSKIP("root, and this file system has no immutable flag: the other rows fail the save instead");
+        } else {
+            QVERIFY(QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
     } else if (kind == QLatin1String("folder")) {
         // Written in full, then the rename fails: the temporary file goes.
         QVERIFY(QDir(target.path()).mkdir("out.gpx"));
@@ -271,7 +302,6 @@ void TestTrackDocument::failedExportLeavesNothing()
     QVERIFY(!saved);
     QVERIFY(!error.isEmpty());
     QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestTrackDocument::formatNames()
