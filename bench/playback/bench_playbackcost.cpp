@@ -1,0 +1,158 @@
+// CPU cost of playing a recording, whole process tree (the web engine's
+// helper processes included), in CPU seconds:
+//   viewer FILE            the main window at its own size plays FILE to the end
+//   anchor FILE W H        libVLC draws FILE itself (its GL output) in a W x H window
+//   zoom FILE LEVEL SECS   the picture full screen at zoom LEVEL; CPU per second over SECS
+// Run by playback-cost.sh, which makes the recordings and the anchor's plugins.
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "app/platformsetup.h"
+#include "playback/kdmediaplayer.h"
+#include "playback/kdplaywidget.h"
+#include "playback/voopenglwidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QWidget>
+#include <QWindow>
+
+#include <vlc/vlc.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+// utime + stime of this process and of every process descending from it.
+double treeCpuSeconds()
+{
+    QHash<int, int> parentOf;
+    QHash<int, double> cpuOf;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const int pid = entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // Fields after the command name, which may hold spaces: state is field 3.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        parentOf.insert(pid, fields.at(1).toInt());
+        cpuOf.insert(pid, (fields.at(11).toDouble() + fields.at(12).toDouble()) / tick);
+    }
+    const int self = int(getpid());
+    double total = 0;
+    for (auto it = cpuOf.constBegin(); it != cpuOf.constEnd(); ++it) {
+        for (int p = it.key(); p > 1; p = parentOf.value(p, 0)) {
+            if (p == self) {
+                total += it.value();
+                break;
+            }
+        }
+    }
+    return total;
+}
+
+void waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+int viewer(const QString &file)
+{
+    PelmoraMainWindow window(nullptr);
+    window.show();
+    const double before = treeCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    window.openFiles({file});
+    waitFor([&] { return window.playState() == PlayStateStopped; }, 600000);
+    const double cpu = treeCpuSeconds() - before;
+    const QSize area = window.findChild<VoOpenGLWidget *>()->size();
+    std::printf("viewer %s: %.2f CPU-s in %.1f s, picture area %dx%d\n", qPrintable(QFileInfo(file).fileName()), cpu,
+                wall.elapsed() / 1000.0, area.width(), area.height());
+    return 0;
+}
+
+int anchor(const QString &file, int width, int height)
+{
+    QWidget surface;
+    surface.setAttribute(Qt::WA_NativeWindow);
+    surface.resize(width, height);
+    surface.show();
+    waitFor([&] { return surface.windowHandle() && surface.windowHandle()->isExposed(); }, 5000);
+
+    const char *const arguments[] = {"--vout=gl", "--no-audio"};
+    libvlc_instance_t *instance = libvlc_new(2, arguments);
+    libvlc_media_t *media = libvlc_media_new_path(instance, QFile::encodeName(file).constData());
+    libvlc_media_player_t *player = libvlc_media_player_new_from_media(media);
+    libvlc_media_release(media);
+    libvlc_media_player_set_xwindow(player, uint32_t(surface.winId()));
+    const double before = treeCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    libvlc_media_player_play(player);
+    waitFor([&] {
+        const libvlc_state_t state = libvlc_media_player_get_state(player);
+        return state == libvlc_Ended || state == libvlc_Error;
+    }, 600000);
+    const double cpu = treeCpuSeconds() - before;
+    std::printf("anchor %s: %.2f CPU-s in %.1f s, window %dx%d\n", qPrintable(QFileInfo(file).fileName()), cpu,
+                wall.elapsed() / 1000.0, width, height);
+    libvlc_media_player_release(player);
+    libvlc_release(instance);
+    return 0;
+}
+
+int zoom(const QString &file, int level, int seconds)
+{
+    PelmoraMainWindow window(nullptr);
+    window.show();
+    window.openFiles({file});
+    // Sound is not what is measured; the viewer plays it the same at every level.
+    window.player()->setMuted(true);
+    auto *display = window.findChild<KdPlayWidget *>();
+    QMetaObject::invokeMethod(&window, "on_pushBtn_fullscreen_clicked");
+    waitFor([&] { return display->isFullScreen() && window.player()->time() > 1000; }, 20000);
+    for (int i = 0; i < level; ++i)
+        display->on_pushBtn_zoomAdd_clicked();
+    waitFor([] { return false; }, 1000);
+    const double before = treeCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    waitFor([] { return false; }, seconds * 1000);
+    const double cpu = treeCpuSeconds() - before;
+    std::printf("zoom level %d in %dx%d: %.3f CPU-s per second\n", level, display->width(), display->height(),
+                cpu / (wall.elapsed() / 1000.0));
+    return window.playState() == PlayStatePlaying ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareApplicationPlatform();
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("pelmora.*.warning=false"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("viewer"))
+        return viewer(args.at(2));
+    if (args.size() >= 5 && args.at(1) == QLatin1String("anchor"))
+        return anchor(args.at(2), args.at(3).toInt(), args.at(4).toInt());
+    if (args.size() >= 5 && args.at(1) == QLatin1String("zoom"))
+        return zoom(args.at(2), args.at(3).toInt(), args.at(4).toInt());
+    std::fprintf(stderr, "usage: %s viewer FILE | anchor FILE W H | zoom FILE LEVEL SECONDS\n", argv[0]);
+    return 2;
+}
