@@ -1,6 +1,7 @@
 // Per-frame cost of the video path on this machine's OpenGL: the frame copy
 // alone against a plain memcpy of the same bytes, and the copy plus one paint.
 #include "playback/voopenglwidget.h"
+#include "playback/vovideowindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,7 +85,8 @@ int main(int argc, char **argv)
     shown.show();
     waitExposed(shown);
 
-    const QOpenGLContext *ctx = shown.context();
+    VoVideoWindow *surface = shown.videoWindow();
+    const QOpenGLContext *ctx = surface->context();
     std::printf("GL: %s, widget %dx%d\n",
                 ctx ? reinterpret_cast<const char *>(ctx->functions()->glGetString(GL_RENDERER)) : "none",
                 shown.width(), shown.height());
@@ -99,12 +101,13 @@ int main(int argc, char **argv)
         });
         const Timing copy = measure(c.iterations * 2, [&] { hidden.showFrame(frame.constData(), c.width, c.height); });
         const Timing full = measure(c.iterations, [&] {
+            bool swapped = false;
+            const QMetaObject::Connection done =
+                QObject::connect(surface, &QOpenGLWindow::frameSwapped, [&] { swapped = true; });
             shown.showFrame(frame.constData(), c.width, c.height);
-            shown.repaint();
-            shown.makeCurrent();
-            shown.context()->functions()->glFinish();
-            shown.doneCurrent();
-            QCoreApplication::processEvents();
+            while (!swapped)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QObject::disconnect(done);
         });
         report("memcpy", plain);
         report("showFrame copy", copy);

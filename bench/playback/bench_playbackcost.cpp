@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -126,6 +127,7 @@ int zoom(const QString &file, int level, int seconds)
     auto *display = window.findChild<KdPlayWidget *>();
     QMetaObject::invokeMethod(&window, "on_pushBtn_fullscreen_clicked");
     waitFor([&] { return display->isFullScreen() && window.player()->time() > 1000; }, 20000);
+    waitFor([&] { return display->size() == display->screen()->size(); }, 5000);
     for (int i = 0; i < level; ++i)
         display->on_pushBtn_zoomAdd_clicked();
     waitFor([] { return false; }, 1000);
@@ -136,7 +138,7 @@ int zoom(const QString &file, int level, int seconds)
     const double cpu = treeCpuSeconds() - before;
     std::printf("zoom level %d in %dx%d: %.3f CPU-s per second\n", level, display->width(), display->height(),
                 cpu / (wall.elapsed() / 1000.0));
-    return window.playState() == PlayStatePlaying ? 0 : 1;
+    return window.playState() == PlayStatePlaying && display->size() == display->screen()->size() ? 0 : 1;
 }
 
 } // namespace

@@ -13,6 +13,13 @@ trap 'rm -rf "$work"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
+# Full screen needs a window manager.
+if ! wmctrl -m >/dev/null 2>&1; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill $wm; rm -rf "$work"' EXIT
+  for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+fi
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" QTWEBENGINE_DISABLE_SANDBOX=1
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 printf 'pcm.!default {\n  type null\n}\n' > "$work/asound.conf"

@@ -18,6 +18,11 @@ KdPlayWidget::KdPlayWidget(QWidget *parent)
     ui->setupUi(this);
     ui->widget_zoom->hide();
     ui->widget_show_rgb->hide();
+    // The picture is a native surface: what lies over it must be native too.
+    for (QWidget *overlay : {ui->widget_zoom, static_cast<QWidget *>(m_notice)}) {
+        overlay->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        overlay->setAttribute(Qt::WA_NativeWindow);
+    }
 
     m_notice->setObjectName(QStringLiteral("label_notice"));
     m_notice->setStyleSheet(QStringLiteral("background-color: rgba(51, 51, 51, 0.8);\ncolor: rgb(255, 255, 255);\n"

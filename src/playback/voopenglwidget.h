@@ -1,19 +1,17 @@
 #ifndef VOOPENGLWIDGET_H
 #define VOOPENGLWIDGET_H
 
-#include <QMutex>
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
 
-#include <memory>
+class VoVideoWindow;
 
-class QOpenGLShader;
-class QOpenGLShaderProgram;
-class QOpenGLTexture;
-
-// Draws the latest I420 frame through a YUV-to-RGB fragment shader. Frames
-// arrive on the decoder's thread (showFrame); painting runs on the GUI thread.
-class VoOpenGLWidget : public QOpenGLWidget, protected QOpenGLFunctions
+// The video area's renderer: the latest I420 frame drawn through a
+// YUV-to-RGB shader on a native GL surface of its own (VoVideoWindow), so a
+// video frame repaints the picture only and not the window around it.
+// Frames arrive on the decoder's thread (showFrame).
+class VoOpenGLWidget : public QWidget
 {
     Q_OBJECT
 
@@ -34,43 +32,16 @@ public:
     void setViewRect(const QRect &rect);
     QRect viewRect() const;
 
-signals:
-    void updateSignal();
-
-public slots:
-    void updateSlot();
+    // The picture as drawn now; null before the widget was first shown.
+    QImage grabFramebuffer();
+    VoVideoWindow *videoWindow() const { return m_window; }
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void releaseGL();
-    void uploadPlane(int unit, GLuint textureId, int width, int height, const char *pixels);
-
-    QMutex m_mutex;
-    std::unique_ptr<char[]> m_frame;
-    int m_frameBytes = 0;
-    int m_frameWidth = 0;
-    int m_frameHeight = 0;
-    bool m_keepAspect = true;
-    QRect m_viewRect;
-
-    QOpenGLShader *m_vertexShader = nullptr;
-    QOpenGLShader *m_fragmentShader = nullptr;
-    QOpenGLShaderProgram *m_program = nullptr;
-    QOpenGLTexture *m_textureY = nullptr;
-    QOpenGLTexture *m_textureU = nullptr;
-    QOpenGLTexture *m_textureV = nullptr;
-    GLuint m_textureIdY = 0;
-    GLuint m_textureIdU = 0;
-    GLuint m_textureIdV = 0;
-    int m_uniformY = -1;
-    int m_uniformU = -1;
-    int m_uniformV = -1;
-
-    QMetaObject::Connection m_contextGone;
+    VoVideoWindow *m_window;
+    QWidget *m_container;
 };
 
 #endif // VOOPENGLWIDGET_H

@@ -1,4 +1,5 @@
 #include "playback/voopenglwidget.h"
+#include "playback/vovideowindow.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -52,18 +53,10 @@ void operator delete[](void *p, size_t) noexcept
 namespace {
 
 // Exposes the GL overrides for the tests that call them directly.
-class GLWidget : public VoOpenGLWidget
+class GLWindow : public VoVideoWindow
 {
 public:
-    using VoOpenGLWidget::resizeGL;
-    int paints = 0;
-
-protected:
-    void paintGL() override
-    {
-        ++paints;
-        VoOpenGLWidget::paintGL();
-    }
+    using VoVideoWindow::resizeGL;
 };
 
 QByteArray flatFrame(int width, int height, quint8 y, quint8 u, quint8 v)
@@ -277,32 +270,33 @@ void TestVoOpenGLWidget::oddWidthFrameMatchesReference()
 
 void TestVoOpenGLWidget::frameFromDecoderThreadRepaints()
 {
-    GLWidget widget;
+    VoOpenGLWidget widget;
     QVERIFY(showWidget(widget, QSize(64, 32)));
     QTest::qWait(50);
-    const int paintsBefore = widget.paints;
+    QSignalSpy paints(widget.videoWindow(), &QOpenGLWindow::frameSwapped);
 
     // The update request crosses to the GUI thread through the event loop.
     const QByteArray frame = flatFrame(16, 8, 255, 128, 128);
     std::thread decoder([&] { widget.showFrame(frame.constData(), 16, 8); });
     decoder.join();
-    QCOMPARE(widget.paints, paintsBefore);
-    QTRY_VERIFY(widget.paints > paintsBefore);
+    QCOMPARE(paints.count(), 0);
+    QTRY_VERIFY(paints.count() > 0);
     QVERIFY(near(widget.grabFramebuffer().pixel(32, 16), Qt::white, 1));
 }
 
 // A paused playback sends no frames: the new shape must not wait for one.
 void TestVoOpenGLWidget::aspectChangeRepaintsAtOnce()
 {
-    GLWidget widget;
+    VoOpenGLWidget widget;
     QVERIFY(showWidget(widget, QSize(64, 32)));
+    QSignalSpy paints(widget.videoWindow(), &QOpenGLWindow::frameSwapped);
     const QByteArray frame = flatFrame(16, 16, 255, 128, 128);
     widget.showFrame(frame.constData(), 16, 16);
-    QTRY_VERIFY(widget.paints > 0);
+    QTRY_VERIFY(paints.count() > 0);
     QTest::qWait(50);
-    const int paintsBefore = widget.paints;
+    paints.clear();
     widget.setKeepVideoAspect(false);
-    QTRY_VERIFY(widget.paints > paintsBefore);
+    QTRY_VERIFY(paints.count() > 0);
 }
 
 // The framebuffer keeps its contents between paints; a stopped playback
@@ -320,13 +314,15 @@ void TestVoOpenGLWidget::clearedFrameLeavesBlack()
 
 void TestVoOpenGLWidget::resizeWithZeroHeight()
 {
-    GLWidget widget;
-    QVERIFY(showWidget(widget, QSize(64, 32)));
-    widget.makeCurrent();
-    widget.resizeGL(123, 0);
+    GLWindow window;
+    window.resize(64, 32);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.makeCurrent();
+    window.resizeGL(123, 0);
     GLint viewport[4] = {};
     QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_VIEWPORT, viewport);
-    widget.doneCurrent();
+    window.doneCurrent();
     QCOMPARE(viewport[0], 0);
     QCOMPARE(viewport[1], 0);
     QCOMPARE(viewport[2], 123);
