@@ -67,7 +67,7 @@ void PelmoraMainWindow::loadMapPageAfterFirstPicture()
     auto *renderer = m_ui->widget_display->findChild<VoOpenGLWidget *>();
     auto pictureArrived = std::make_shared<bool>(false);
     connect(renderer, &VoOpenGLWidget::updateSignal, waiting, [pictureArrived] { *pictureArrived = true; });
-    connect(renderer, &QOpenGLWidget::frameSwapped, waiting, [pictureArrived, start] {
+    connect(renderer, &VoOpenGLWidget::frameSwapped, waiting, [pictureArrived, start] {
         if (*pictureArrived)
             start();
     });

@@ -18,11 +18,6 @@ KdPlayWidget::KdPlayWidget(QWidget *parent)
     ui->setupUi(this);
     ui->widget_zoom->hide();
     ui->widget_show_rgb->hide();
-    // The picture is a native surface: what lies over it must be native too.
-    for (QWidget *overlay : {ui->widget_zoom, static_cast<QWidget *>(m_notice)}) {
-        overlay->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        overlay->setAttribute(Qt::WA_NativeWindow);
-    }
 
     m_notice->setObjectName(QStringLiteral("label_notice"));
     m_notice->setStyleSheet(QStringLiteral("background-color: rgba(51, 51, 51, 0.8);\ncolor: rgb(255, 255, 255);\n"
@@ -77,9 +72,22 @@ void KdPlayWidget::showNotice(const QString &text)
         m_noticeLines.removeFirst();
     m_notice->setText(m_noticeLines.join(QLatin1Char('\n')));
     placeNotice();
-    m_notice->show();
-    m_notice->raise();
+    showOverSurface(m_notice);
     m_noticeTimer.start();
+}
+
+// The picture is a native surface: what lies over it must be native too.
+// Made so only once this widget exists on screen, as a native child of
+// widgets not yet made would turn them all into native windows, which take
+// the window's own events from it.
+void KdPlayWidget::showOverSurface(QWidget *overlay)
+{
+    if (testAttribute(Qt::WA_WState_Created) && !overlay->testAttribute(Qt::WA_NativeWindow)) {
+        overlay->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        overlay->setAttribute(Qt::WA_NativeWindow);
+    }
+    overlay->show();
+    overlay->raise();
 }
 
 void KdPlayWidget::placeNotice()
@@ -98,7 +106,7 @@ void KdPlayWidget::on_pushBtn_zoomAdd_clicked()
     ++m_zoomLevel;
     ui->label_zoom->setText(QString::asprintf("%dX", m_zoomLevel));
     setFrameRect(zoomInRect(ui->widget_show_rgb->geometry(), size()));
-    ui->widget_zoom->show();
+    showOverSurface(ui->widget_zoom);
 }
 
 void KdPlayWidget::on_pushBtn_zoomMin_clicked()

@@ -59,6 +59,7 @@ private:
     void setFrameRect(const QRect &rect);
     void resetZoom();
     void placeNotice();
+    void showOverSurface(QWidget *overlay);
 
     Ui::KdPlayWidget *ui;
     int m_zoomLevel = 0;

@@ -9,9 +9,13 @@ VoOpenGLWidget::VoOpenGLWidget(QWidget *parent)
     , m_window(new VoVideoWindow)
     , m_container(QWidget::createWindowContainer(m_window, this))
 {
-    // Mouse and keys go to the play widget behind the surface.
+    // Native ancestors would take the window's own events from it (the edge
+    // resizer watches them). Mouse and keys go to the play widget behind.
+    m_container->setAttribute(Qt::WA_DontCreateNativeAncestors);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_container->setFocusPolicy(Qt::NoFocus);
+    connect(m_window, &VoVideoWindow::updateSignal, this, &VoOpenGLWidget::updateSignal, Qt::DirectConnection);
+    connect(m_window, &QOpenGLWindow::frameSwapped, this, &VoOpenGLWidget::frameSwapped);
 }
 
 // The container owns the window.

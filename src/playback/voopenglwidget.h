@@ -36,6 +36,12 @@ public:
     QImage grabFramebuffer();
     VoVideoWindow *videoWindow() const { return m_window; }
 
+signals:
+    // A frame arrived (emitted on the decoder's thread), and a paint of the
+    // surface reached the screen.
+    void updateSignal();
+    void frameSwapped();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
