@@ -13,6 +13,7 @@
 
 #include "app/platformsetup.h"
 #include "dashcamfixture.h"
+#include "loopdrive.h"
 #include "mainwindow/pelmoramainwindow.h"
 #include "settings/kdfilemanager.h"
 #include "track/kdtrackloader.h"
@@ -27,12 +28,10 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -48,32 +47,6 @@ long rssKb()
             kb = line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return kb;
-}
-
-QVector<FixtureRecord> drive(int count, int seed)
-{
-    QVector<FixtureRecord> records;
-    records.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const double t = i / 10.0;
-        FixtureRecord r;
-        const int clock = 8 * 3600 + int(t);
-        r.hour = clock / 3600 % 24;
-        r.minute = clock / 60 % 60;
-        r.second = clock % 60;
-        r.year = 2024;
-        r.month = 4;
-        r.day = 12;
-        r.lat = float(3500.0 + 0.3 * std::sin(t / 180.0 + seed));
-        r.lng = float(13545.0 + 0.4 * std::cos(t / 180.0 + seed));
-        r.speedKnot = float(20.0 + 5.0 * std::sin(t / 30.0));
-        r.course = float(std::fmod(t + seed, 360.0));
-        r.gx = int(20 * std::sin(t));
-        r.gy = int(15 * std::cos(t / 3.0));
-        r.gz = 256;
-        records.append(r);
-    }
-    return records;
 }
 
 // Measures the gaps between the turns of the event loop with a timer that
@@ -122,7 +95,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < files; ++i) {
         const QString path = dir.filePath(QStringLiteral("2024_0412_%1.MP4").arg(i, 6, 10, QLatin1Char('0')));
         QString error;
-        if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, drive(records, i),
+        if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, loopDrive(records, 10.0, i),
                                    FixtureOptions(), &error)) {
             fprintf(out, "cannot make %s: %s\n", qPrintable(path), qPrintable(error));
             return 1;

@@ -8,7 +8,6 @@
 // Diagnostics of the code measured (standard error, the Qt message log) go to
 // /dev/null, as a console would take them at no cost.
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -25,40 +24,13 @@
 #include <QTemporaryDir>
 
 #include "dashcamfixture.h"
+#include "loopdrive.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
 namespace {
 
 FILE *g_out = stdout;
-
-// A drive round a 2 km loop near Kyoto at the given log rate.
-QVector<FixtureRecord> drive(int count, double hz)
-{
-    QVector<FixtureRecord> records;
-    records.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const double t = i / hz;
-        const double angle = t / 180.0;
-        FixtureRecord r;
-        const int clock = 8 * 3600 + int(t);
-        r.hour = clock / 3600 % 24;
-        r.minute = clock / 60 % 60;
-        r.second = clock % 60;
-        r.year = 2024;
-        r.month = 4;
-        r.day = 12;
-        r.lat = float(3500.0 + 0.3 * std::sin(angle));
-        r.lng = float(13545.0 + 0.4 * std::cos(angle));
-        r.speedKnot = float(20.0 + 5.0 * std::sin(t / 30.0));
-        r.course = float(std::fmod(angle * 57.29578 + 90.0, 360.0));
-        r.gx = int(20 * std::sin(t));
-        r.gy = int(15 * std::cos(t / 3.0));
-        r.gz = 256 + (i % 17 == 0 ? 60 : 0);
-        records.append(r);
-    }
-    return records;
-}
 
 template <typename Action>
 double bestMs(int runs, Action action)
@@ -167,7 +139,7 @@ void model(const QString &dir, const char *label, int count, double hz)
 {
     const QString path = dir + QStringLiteral("/bench_%1.mp4").arg(count);
     QString error;
-    if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, drive(count, hz),
+    if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, loopDrive(count, hz),
                                FixtureOptions(), &error)) {
         fprintf(g_out, "%s: cannot make the recording: %s\n", label, qPrintable(error));
         return;
