@@ -1,5 +1,7 @@
 #include "app/platformsetup.h"
 
+#include "mappages/mapscheme.h"
+
 #include <QCoreApplication>
 
 #include <unistd.h>
@@ -11,4 +13,5 @@ void prepareApplicationPlatform()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The web engine and the OpenGL video widget share one GL context group.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    registerMapUrlScheme();
 }

@@ -16,6 +16,7 @@ class KdMediaPlayer;
 class QByteArray;
 class KdTrackLoader;
 class QPushButton;
+class KdMapSchemeHandler;
 class VoFileInfoModel;
 
 enum PlayState {
@@ -44,8 +45,11 @@ public:
     // Runs a function of the map page; nothing before the page is asked
     // for, as that would start the web engine (and the call be lost).
     void runMapScript(const QString &script);
-    // Sends the current file's route, in the stored map type's datum, to the page.
+    // Sends the current file's route, in the shown page's datum, to the page.
     void showTrackOnMap();
+    // The map type whose page the stored settings show, read now: the
+    // OpenStreetMap page stands in for a vendor page without its key.
+    int shownMapType() const;
     // Opens the file in a new player and starts it; callers stop the
     // previous playback first, except at the end of a file.
     void playFile(VoFileInfoModel *file);
@@ -205,4 +209,5 @@ private:
     const VoFileInfoModel *m_eventsFile = nullptr;
     double m_eventsThreshold = 0.0;
     bool m_mapPageStarted = false;
+    KdMapSchemeHandler *m_mapScheme = nullptr;
 };

@@ -69,6 +69,7 @@ void PelmoraMainWindow::runSettingsEntry()
     KdDefaultSettings *settings = KdDefaultSettings::instance();
     const int language = settings->language();
     const int mapType = settings->mapType();
+    const QString offlineMap = settings->offlineMap();
 
     // The dialog deletes itself when it closes.
     auto *dialog = new VoAppSettingDialog(this);
@@ -81,7 +82,7 @@ void PelmoraMainWindow::runSettingsEntry()
             updateProgress();
     }
 
-    if (settings->mapType() != mapType)
+    if (settings->mapType() != mapType || settings->offlineMap() != offlineMap)
         loadMapPage();
     m_ui->widget_gsensor->setVisible(settings->gsensorSupport() == GsensorSupported);
     if (settings->language() != language) {

@@ -3,6 +3,9 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "mainwindow/mappage.h"
+#include "mappages/kdmapschemehandler.h"
+#include "mappages/mapscheme.h"
+#include "mappages/mapvendorkeys.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "track/vofileinfomodel.h"
@@ -10,34 +13,72 @@
 #include "playback/voopenglwidget.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QUrl>
 #include <QTimer>
 #include <QWebEnginePage>
 
 #include <memory>
+
+namespace {
+
+MapPageChoice storedMapPage()
+{
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    return chooseMapPage(settings->mapType(), settings->language(), mapVendorKeyConfigured(GoogleMap),
+                         mapVendorKeyConfigured(BaiduMap));
+}
+
+} // namespace
+
+int PelmoraMainWindow::shownMapType() const
+{
+    return storedMapPage().shownMapType;
+}
 
 void PelmoraMainWindow::loadMapPage()
 {
     m_mapPageStarted = true;
     m_ui->webview->show();
     KdDefaultSettings *settings = KdDefaultSettings::instance();
-    const int language = settings->language();
-    const int mapType = settings->mapType();
-    const QFileInfo page(QCoreApplication::applicationDirPath() + QLatin1Char('/') + mapPageFileName(mapType, language));
-    m_ui->webview->load(QUrl::fromLocalFile(page.absoluteFilePath()));
+    if (!m_mapScheme) {
+        m_mapScheme = new KdMapSchemeHandler(QCoreApplication::applicationDirPath(), this);
+        prepareMapPage(m_ui->webview->page(), m_mapScheme);
+    }
+    const MapPageChoice choice = storedMapPage();
+    if (choice.shownMapType != OsmMap) {
+        m_ui->webview->load(mapPageUrl(choice.fileName));
+        return;
+    }
+
+    OsmPageOptions options;
+    // A pack that cannot be used leaves the online tiles; the settings
+    // dialog tells the user why.
+    if (m_mapScheme->setOfflineMap(settings->offlineMap()) == KdMbTilesPack::Ready) {
+        const KdMbTilesPack &pack = m_mapScheme->offlinePack();
+        options.tileUrl = offlineTileUrl();
+        options.nativeMinZoom = pack.minZoom();
+        options.nativeMaxZoom = pack.maxZoom();
+        options.attribution = pack.attribution();
+    } else {
+        options.tileUrl = settings->tileUrl();
+    }
+    if (options.attribution.isEmpty())
+        options.attribution = QStringLiteral("© OpenStreetMap contributors");
+    if (choice.keyMissing)
+        options.note = settings->mapType() == BaiduMap ? tr("百度地图需要 API 密钥 — 显示 OpenStreetMap")
+                                           : tr("谷歌地图需要 API 密钥 — 显示 OpenStreetMap");
+    options.tilesUnavailable = tr("地图瓦片不可用");
+    m_ui->webview->load(osmPageUrl(options));
 }
 
 // The Baidu map is drawn in its own datum, so it gets the converted
-// positions; Google's maps take the recorded WGS-84 ones. A file with too
+// positions; the other maps take the recorded WGS-84 ones. A file with too
 // few samples has an empty list, and the page draws nothing for it.
 void PelmoraMainWindow::showTrackOnMap()
 {
     if (!m_currentFile || !m_currentFile->m_trackReady)
         return;
-    const QString points = KdDefaultSettings::instance()->mapType() == BaiduMap
-        ? m_currentFile->baiduPointList()
-        : m_currentFile->googlePointList();
+    const QString points = shownMapType() == BaiduMap ? m_currentFile->baiduPointList()
+                                                      : m_currentFile->googlePointList();
     runMapScript(QStringLiteral("initGPSLine(%1)").arg(points));
 }
 
@@ -87,9 +128,12 @@ void PelmoraMainWindow::showCurrentTrack()
 
 // A route sent before the page's script ran was lost; the new page gets it
 // now, whether or not everything on it loaded (offline the vendor's script
-// fails, and the page still answers).
+// fails, and the page still answers). While a file plays or is paused the
+// marker goes back to the sample being shown.
 void PelmoraMainWindow::mapLoadFinishedSlot(bool isok)
 {
     Q_UNUSED(isok)
     showTrackOnMap();
+    if (m_currentFile && m_playState != PlayStateStopped)
+        updateProgress();
 }

@@ -53,7 +53,7 @@ void PelmoraMainWindow::updateProgress()
         return;
 
     KdDefaultSettings *settings = KdDefaultSettings::instance();
-    if (settings->mapType() == BaiduMap) {
+    if (shownMapType() == BaiduMap) {
         m_ui->label_lng->setText(QString::number(s->m_bdLng, 'f', 4));
         m_ui->label_lat->setText(QString::number(s->m_bdLat, 'f', 4));
     } else {

@@ -145,3 +145,28 @@ void KdDefaultSettings::setGsensorSupport(int code)
     QMutexLocker lock(&m_mutex);
     write(g_settingKey_videoSolution, code);
 }
+
+QString KdDefaultSettings::tileUrl()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settings.value(g_settingKey_tileUrl, QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"))
+        .toString();
+}
+
+void KdDefaultSettings::setTileUrl(const QString &url)
+{
+    QMutexLocker lock(&m_mutex);
+    write(g_settingKey_tileUrl, url);
+}
+
+QString KdDefaultSettings::offlineMap()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settings.value(g_settingKey_offlineMap, QString()).toString();
+}
+
+void KdDefaultSettings::setOfflineMap(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    write(g_settingKey_offlineMap, path);
+}

@@ -41,6 +41,14 @@ public:
     int gsensorSupport();
     void setGsensorSupport(int code);
 
+    // Tile URL template of the OpenStreetMap page ({z}, {x}, {y}, {s}).
+    QString tileUrl();
+    void setTileUrl(const QString &url);
+
+    // Path of an MBTiles offline tile pack; empty for none.
+    QString offlineMap();
+    void setOfflineMap(const QString &path);
+
 private:
     KdDefaultSettings();
 

@@ -6,7 +6,7 @@
 // The codes are stored as plain integers and double as combo box indexes of
 // the settings dialog: never renumber them.
 enum Language { Japanese = 0, English = 1, SimplifiedChinese = 2 };
-enum MapType { GoogleMap = 0, BaiduMap = 1 };
+enum MapType { GoogleMap = 0, BaiduMap = 1, OsmMap = 2 };
 enum SpeedUnit { KmPerHour = 0, Knot = 1, MilePerHour = 2 };
 enum GsensorSupport { GsensorSupported = 0, GsensorNotSupported = 1 };
 
@@ -18,6 +18,8 @@ extern const QString g_settingKey_videoDir;
 extern const QString g_settingKey_keepOriginalSize;
 extern const QString g_settingKey_videoSolution;
 extern const QString g_settingKey_gsensorEventThreshold;
+extern const QString g_settingKey_tileUrl;
+extern const QString g_settingKey_offlineMap;
 
 // Keys of the store that nothing in the viewer reads or writes; they are kept
 // so that stores shared with the recorder's other tools keep their meaning.

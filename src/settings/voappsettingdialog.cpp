@@ -3,11 +3,14 @@
 #include "ui_voappsettingdialog.h"
 
 #include "chrome/votitlebar.h"
+#include "mappages/kdmbtilespack.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "settings/settingslog.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -25,7 +28,8 @@ const Choice kLanguages[] = {{QT_TRANSLATE_NOOP("VoAppSettingDialog", "Japanese"
                              {QT_TRANSLATE_NOOP("VoAppSettingDialog", "English"), true},
                              {QT_TRANSLATE_NOOP("VoAppSettingDialog", "简体中文"), true}};
 const Choice kMaps[] = {{QT_TRANSLATE_NOOP("VoAppSettingDialog", "谷歌地图"), true},
-                        {QT_TRANSLATE_NOOP("VoAppSettingDialog", "百度地图"), true}};
+                        {QT_TRANSLATE_NOOP("VoAppSettingDialog", "百度地图"), true},
+                        {"OpenStreetMap", false}};
 const Choice kUnits[] = {{"Km/h", false}, {"Knot", false}, {QT_TRANSLATE_NOOP("VoAppSettingDialog", "英里/小时"), true}};
 const Choice kGsensor[] = {{QT_TRANSLATE_NOOP("VoAppSettingDialog", "记录仪支持重力感应"), true},
                            {QT_TRANSLATE_NOOP("VoAppSettingDialog", "记录仪没有重力感应"), true}};
@@ -49,6 +53,35 @@ void setChoices(QComboBox *box, const QStringList &texts, int current, int fallb
     box->clear();
     box->addItems(texts);
     box->setCurrentIndex(current >= 0 && current < texts.size() ? current : fallback);
+}
+
+// Why a pack cannot be used; empty when it can (or none is chosen).
+QString offlineMapProblem(KdMbTilesPack::Status status)
+{
+    switch (status) {
+    case KdMbTilesPack::Missing:
+        return VoAppSettingDialog::tr("找不到该文件，将使用在线地图。");
+    case KdMbTilesPack::Unreadable:
+        return VoAppSettingDialog::tr("无法读取该文件，将使用在线地图。");
+    case KdMbTilesPack::NotMbTiles:
+        return VoAppSettingDialog::tr("不是 MBTiles 栅格地图文件，将使用在线地图。");
+    case KdMbTilesPack::NoPack:
+    case KdMbTilesPack::Ready:
+        break;
+    }
+    return {};
+}
+
+// The fields are narrow: the start and the end of a path show, the middle
+// gives way; the tool tip has all of it.
+void showPath(QLineEdit *field, const QString &path)
+{
+    field->ensurePolished();
+    const QMargins margins = field->textMargins() + QMargins(4, 0, 4, 0);
+    const int room = field->contentsRect().width() - margins.left() - margins.right();
+    field->setText(field->fontMetrics().elidedText(path, Qt::ElideMiddle, room));
+    field->setCursorPosition(0);
+    field->setToolTip(path);
 }
 
 void renameChoices(QComboBox *box, const QStringList &texts)
@@ -89,20 +122,20 @@ void VoAppSettingDialog::fillChoices()
     setChoices(m_ui->comboBox_unit, choiceTexts(kUnits), settings->speedUnit(), 0);
     setChoices(m_ui->comboBox_video_solution, choiceTexts(kGsensor), settings->gsensorSupport(), 0);
     m_ui->doubleSpinBox_eventThreshold->setValue(settings->gsensorEventThreshold());
+    showOfflineMap(settings->offlineMap());
 }
 
 void VoAppSettingDialog::showSnapDir(const QString &dir)
 {
     m_snapDir = dir;
-    QLineEdit *field = m_ui->lineEdit_snapDir;
-    // The field is narrow: the start and the end of the path show, the
-    // middle gives way; the tool tip has all of it.
-    field->ensurePolished();
-    const QMargins margins = field->textMargins() + QMargins(4, 0, 4, 0);
-    const int room = field->contentsRect().width() - margins.left() - margins.right();
-    field->setText(field->fontMetrics().elidedText(dir, Qt::ElideMiddle, room));
-    field->setCursorPosition(0);
-    field->setToolTip(dir);
+    showPath(m_ui->lineEdit_snapDir, dir);
+}
+
+void VoAppSettingDialog::showOfflineMap(const QString &path)
+{
+    m_offlineMap = path;
+    showPath(m_ui->lineEdit_offlineMap, path);
+    m_ui->label_offlineMapStatus->setText(offlineMapProblem(KdMbTilesPack::check(path)));
 }
 
 void VoAppSettingDialog::retranslateChoices()
@@ -119,6 +152,7 @@ void VoAppSettingDialog::changeEvent(QEvent *event)
         m_ui->retranslateUi(this);
         m_titleBar->setTitleContent(tr("系统设置"), 9);
         retranslateChoices();
+        showOfflineMap(m_offlineMap);
     }
     VoBasicDialog::changeEvent(event);
 }
@@ -144,5 +178,22 @@ void VoAppSettingDialog::on_pushBtn_ok_clicked()
     settings->setGsensorSupport(m_ui->comboBox_video_solution->currentIndex());
     settings->setSnapDir(m_snapDir);
     settings->setGsensorEventThreshold(m_ui->doubleSpinBox_eventThreshold->value());
+    // Stored even when it cannot be used now: the map falls back to online
+    // tiles, and a pack on a drive plugged in later is used then.
+    settings->setOfflineMap(m_offlineMap);
     accept();
+}
+
+void VoAppSettingDialog::on_pushBtn_selectOfflineMap_clicked()
+{
+    const QString start = m_offlineMap.isEmpty() ? QDir::homePath() : QFileInfo(m_offlineMap).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(this, tr("离线地图"), start,
+                                                      tr("MBTiles 离线地图 (*.mbtiles)"));
+    if (!path.isEmpty())
+        showOfflineMap(path);
+}
+
+void VoAppSettingDialog::on_pushBtn_clearOfflineMap_clicked()
+{
+    showOfflineMap(QString());
 }

@@ -2,6 +2,7 @@
 
 #include "app/platformsetup.h"
 #include "chrome/votitlebar.h"
+#include "mappages/mapvendorkeys.h"
 #include "playback/kdplaywidget.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
@@ -324,12 +325,14 @@ void TestPelmoraMainWindow::mapPageFollowsSettings_data()
 {
     QTest::addColumn<int>("language"); // -1: nothing stored
     QTest::addColumn<int>("mapType"); // -1: nothing stored
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("page"); // the page when its vendor's key was configured
+    QTest::addColumn<int>("vendor");
 
-    QTest::newRow("empty store") << -1 << -1 << "tolvanegg_ja";
-    QTest::newRow("English, Google") << int(English) << int(GoogleMap) << "tolvanegg";
-    QTest::newRow("Japanese, Baidu") << int(Japanese) << int(BaiduMap) << "tolvanebd";
-    QTest::newRow("Chinese, map by language") << int(SimplifiedChinese) << -1 << "tolvanebd";
+    QTest::newRow("empty store") << -1 << -1 << "tolvanegg_ja" << int(GoogleMap);
+    QTest::newRow("English, Google") << int(English) << int(GoogleMap) << "tolvanegg" << int(GoogleMap);
+    QTest::newRow("Japanese, Baidu") << int(Japanese) << int(BaiduMap) << "tolvanebd" << int(BaiduMap);
+    QTest::newRow("Chinese, map by language") << int(SimplifiedChinese) << -1 << "tolvanebd" << int(BaiduMap);
+    QTest::newRow("English, OpenStreetMap") << int(English) << int(OsmMap) << "tolvaneosm" << int(OsmMap);
 }
 
 void TestPelmoraMainWindow::mapPageFollowsSettings()
@@ -337,6 +340,7 @@ void TestPelmoraMainWindow::mapPageFollowsSettings()
     QFETCH(int, language);
     QFETCH(int, mapType);
     QFETCH(QString, page);
+    QFETCH(int, vendor);
 
     if (language >= 0)
         KdDefaultSettings::instance()->setLanguage(language);
@@ -344,15 +348,20 @@ void TestPelmoraMainWindow::mapPageFollowsSettings()
         KdDefaultSettings::instance()->setMapType(mapType);
     PelmoraMainWindow window(nullptr);
 
-    const QUrl expected = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/') + page);
-    // Asked for once the event loop runs, nothing being played.
-    QTRY_COMPARE(child<QWebEngineView>(&window, "webview")->page()->requestedUrl(), expected);
+    // Served by the application, never as a local file; a vendor's page
+    // without its key gives way to the OpenStreetMap page. Asked for once
+    // the event loop runs, nothing being played.
+    const QString shown = mapVendorKeyConfigured(vendor) ? page : QStringLiteral("tolvaneosm");
+    QTRY_COMPARE(child<QWebEngineView>(&window, "webview")->page()->requestedUrl().adjusted(QUrl::RemoveQuery),
+                 QUrl(QStringLiteral("pelmora://pages/") + shown));
+    QCOMPARE(window.shownMapType(), mapVendorKeyConfigured(vendor) ? vendor : int(OsmMap));
 
     // A later call reads the settings again.
     KdDefaultSettings::instance()->setMapType(BaiduMap);
     window.loadMapPage();
-    QCOMPARE(child<QWebEngineView>(&window, "webview")->page()->requestedUrl(),
-             QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/tolvanebd")));
+    QCOMPARE(child<QWebEngineView>(&window, "webview")->page()->requestedUrl().adjusted(QUrl::RemoveQuery),
+             QUrl(mapVendorKeyConfigured(BaiduMap) ? QStringLiteral("pelmora://pages/tolvanebd")
+                                                   : QStringLiteral("pelmora://pages/tolvaneosm")));
 }
 
 void TestPelmoraMainWindow::retranslation_data()

@@ -5,6 +5,7 @@
 #include "instruments/vogpsspeedlabel.h"
 #include "instruments/vogsensorwidget.h"
 #include "mainwindow/telemetrytext.h"
+#include "mappages/mapvendorkeys.h"
 #include "playback/voopenglwidget.h"
 #include "playbackfixtures.h"
 #include "settings/kddefaultsettings.h"
@@ -276,14 +277,17 @@ void TestTelemetry::voidSamplesAndBaiduPositions()
     QCOMPARE(text("label_max_speed"), QStringLiteral("0 Knot"));
     QCOMPARE(markerSteps(), QString());
 
-    // A valid one shows the Baidu datum's position; the maximum counts valid
-    // samples only; the marker steps along the route of valid samples.
+    // A valid one shows the Baidu datum's position (the recorded one when
+    // the Baidu page has no key and the OpenStreetMap page stands in); the
+    // maximum counts valid samples only; the marker steps along the route
+    // of valid samples.
     const int a = seekTo(0.8, 30);
     QVERIFY2(a >= 15, qPrintable(QString::number(a)));
     const VoGPSModel *s = file->samples().at(a);
     QVERIFY(qAbs(s->m_bdLng - s->m_wgsLng) > 0.001);
-    QCOMPARE(text("label_lng"), QString::number(s->m_bdLng, 'f', 4));
-    QCOMPARE(text("label_lat"), QString::number(s->m_bdLat, 'f', 4));
+    const bool baiduShown = mapVendorKeyConfigured(BaiduMap);
+    QCOMPARE(text("label_lng"), QString::number(baiduShown ? s->m_bdLng : s->m_wgsLng, 'f', 4));
+    QCOMPARE(text("label_lat"), QString::number(baiduShown ? s->m_bdLat : s->m_wgsLat, 'f', 4));
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Knot").arg(a));
     const QStringList steps = markerSteps().split(QLatin1Char(','));
     QCOMPARE(QSet<QString>(steps.begin(), steps.end()), QSet<QString>{QString::number(a - 15)});

@@ -3,14 +3,17 @@
 #include "app/platformsetup.h"
 #include "app/translator.h"
 #include "mainwindow/edgehittest.h"
+#include "mappages/mapvendorkeys.h"
 #include "settings/settingcodes.h"
 #include "settings/voappsettingdialog.h"
+#include "settingsanswer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -25,23 +28,6 @@ void clearStore()
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TARX"), QStringLiteral("Pelmora Viewer"));
     store.clear();
     store.sync();
-}
-
-// Acts on the settings dialog once it runs, then closes it with Save or with
-// the title bar's close button.
-void answerSettings(const std::function<void(VoAppSettingDialog *)> &choose, bool save)
-{
-    QTimer::singleShot(0, [=] {
-        auto *dialog = qobject_cast<VoAppSettingDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        choose(dialog);
-        dialog->findChild<QPushButton *>(save ? "pushBtn_ok" : "ButtonClose")->click();
-    });
-}
-
-void choose(VoAppSettingDialog *dialog, const char *box, int index)
-{
-    dialog->findChild<QComboBox *>(box)->setCurrentIndex(index);
 }
 
 } // namespace
@@ -169,10 +155,18 @@ void TestWindowEvents::settingsEntryChangesLanguage()
 
 void TestWindowEvents::settingsEntryReloadsMapOnlyForMapType()
 {
-    QVERIFY(child<QWebEngineView>("webview")->page()->requestedUrl().path().endsWith("/tolvanegg_ja"));
+    // Without its vendor's key a page gives way to the OpenStreetMap page,
+    // which still reloads, now with the other vendor's note.
+    auto page = [](int vendor, const char *name) {
+        return QString::fromLatin1(mapVendorKeyConfigured(vendor) ? name : "/tolvaneosm");
+    };
+    QWebEnginePage *map = child<QWebEngineView>("webview")->page();
+    QCOMPARE(map->requestedUrl().path(), page(GoogleMap, "/tolvanegg_ja"));
+    QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings([](VoAppSettingDialog *dialog) { choose(dialog, "comboBox_map", BaiduMap); }, true);
     child<QPushButton>("pushBtn_setting")->click();
-    QVERIFY(child<QWebEngineView>("webview")->page()->requestedUrl().path().endsWith("/tolvanebd"));
+    QCOMPARE(map->requestedUrl().path(), page(BaiduMap, "/tolvanebd"));
+    QTRY_COMPARE(loads.count(), 1);
 }
 
 void TestWindowEvents::closingWithoutSaveChangesNothing()

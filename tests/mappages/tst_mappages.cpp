@@ -1,6 +1,10 @@
 #include "app/platformsetup.h"
+#include "mappages/kdmapschemehandler.h"
+#include "mappages/mapscheme.h"
+#include "pagetesting.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -56,6 +60,12 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QString host = info.requestUrl().host();
+        // The machine is offline; the OpenStreetMap page's tiles are refused
+        // at once rather than waiting for a name lookup.
+        if (host == QLatin1String("tile.openstreetmap.org")) {
+            info.block(true);
+            return;
+        }
         if (host != QLatin1String("maps.googleapis.com") && host != QLatin1String("api.map.baidu.com"))
             return;
         requested << info.requestUrl();
@@ -69,23 +79,6 @@ public:
     QList<QUrl> requested;
 };
 
-// A page that keeps the script errors; a page function that throws is a fault.
-class RecordingPage : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-    QStringList errors;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
-    {
-        if (level == ErrorMessageLevel)
-            errors << QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message);
-    }
-};
-
 QString pagePath(const QString &page)
 {
     return QStringLiteral(PELMORA_MAP_PAGE_DIR "/") + page;
@@ -94,23 +87,6 @@ QString pagePath(const QString &page)
 bool isGoogle(const QString &page)
 {
     return page.startsWith(QLatin1String("tolvanegg"));
-}
-
-QVariant evaluate(QWebEnginePage *page, const QString &script)
-{
-    bool done = false;
-    QVariant result;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 10000)
-        QTest::qWait(5);
-    if (!done)
-        qWarning("no answer to %s", qPrintable(script));
-    return result;
 }
 
 QJsonObject standInState(QWebEnginePage *page)
@@ -216,6 +192,8 @@ private slots:
     void offlinePage();
     void markerPictures_data();
     void markerPictures();
+    void localFilesOutOfReach_data();
+    void localFilesOutOfReach();
 
 private:
     void pages();
@@ -226,6 +204,8 @@ private:
 
     VendorRedirect m_redirect;
     StandInHandler m_handler;
+    // The viewer's own: it serves the pages as the window has them.
+    KdMapSchemeHandler m_scheme{QStringLiteral(PELMORA_MAP_PAGE_DIR), nullptr};
     RecordingPage *m_page = nullptr;
 };
 
@@ -241,6 +221,7 @@ void TestMapPages::init()
     m_redirect.offline = false;
     m_redirect.requested.clear();
     m_page = new RecordingPage;
+    prepareMapPage(m_page, &m_scheme);
 }
 
 void TestMapPages::cleanup()
@@ -254,7 +235,7 @@ void TestMapPages::cleanup()
 bool TestMapPages::load(const QString &page, bool readyMap)
 {
     QSignalSpy finished(m_page, &QWebEnginePage::loadFinished);
-    m_page->load(QUrl::fromLocalFile(pagePath(page)));
+    m_page->load(mapPageUrl(page));
     if (!finished.wait(20000) || !finished.first().first().toBool())
         return false;
     if (isGoogle(page) && readyMap)
@@ -672,6 +653,54 @@ void TestMapPages::markerPictures()
     QVERIFY(picture.pixelColor(tip).alpha() > 128);
     QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
     QCOMPARE(picture.pixelColor(21, 0).alpha(), 0);
+}
+
+void TestMapPages::localFilesOutOfReach_data()
+{
+    pages();
+    QTest::newRow("OpenStreetMap") << "tolvaneosm";
+}
+
+// Whatever runs in a page (a vendor's remote script included) cannot read
+// the user's files, by file:// or through the pages' own scheme, while the
+// page's own files still load.
+void TestMapPages::localFilesOutOfReach()
+{
+    QFETCH(QString, page);
+    QTemporaryDir home;
+    const QString secret = home.filePath(QStringLiteral("secret.txt"));
+    QFile file(secret);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("top secret 42");
+    file.close();
+    const QString picture = home.filePath(QStringLiteral("secret.png"));
+    QVERIFY(QImage(pagePath(QStringLiteral("map_tab_s.png"))).save(picture));
+
+    QVERIFY(load(page));
+    const QString read = QStringLiteral(
+        "(function (url) { try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send();"
+        " return x.status + ':' + x.responseText; } catch (e) { return 'refused'; } })('%1')");
+    QVERIFY(run(read.arg(QStringLiteral("map_tab_s.png"))).toString().startsWith(QLatin1String("200:")));
+    QVERIFY(run(read.arg(QStringLiteral("leaflet/leaflet.css"))).toString().startsWith(QLatin1String("200:")));
+
+    const QString up = QString::fromLatin1(QUrl::toPercentEncoding(QDir(pagePath(QString())).relativeFilePath(secret)));
+    for (const QString &url : {QUrl::fromLocalFile(secret).toString(), QStringLiteral("pelmora://pages/") + up,
+                               QStringLiteral("pelmora://pages/") + secret, QStringLiteral("pelmora://tiles/") + up}) {
+        const QString answer = run(read.arg(url)).toString();
+        QVERIFY2(!answer.contains(QLatin1String("secret")), qPrintable(url + QLatin1String(" gave ") + answer));
+        QVERIFY2(!answer.startsWith(QLatin1String("200")), qPrintable(url + QLatin1String(" gave ") + answer));
+    }
+
+    // A picture too: the page learns nothing of the file, not even its size.
+    run(QStringLiteral("window.probe = 'waiting'; var img = new Image();"
+                       "img.onload = function () { probe = 'loaded ' + img.naturalWidth; };"
+                       "img.onerror = function () { probe = 'refused'; };"
+                       "img.src = '%1';").arg(QUrl::fromLocalFile(picture).toString()));
+    QTRY_COMPARE(run(QStringLiteral("probe")).toString(), QStringLiteral("refused"));
+    run(QStringLiteral("probe = 'waiting'; img.src = 'map_tab_f.png';"));
+    QTRY_COMPARE(run(QStringLiteral("probe")).toString(), QStringLiteral("loaded 22"));
+    // The refused requests leave errors in the console; they are the point here.
+    m_page->errors.clear();
 }
 
 QTEST_MAIN(TestMapPages)

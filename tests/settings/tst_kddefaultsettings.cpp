@@ -22,6 +22,7 @@ private slots:
     void settersWriteThrough();
     void eventThreshold_data();
     void eventThreshold();
+    void mapSources();
 
 private:
     QSettings m_raw{QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer"};
@@ -170,6 +171,19 @@ void TestKdDefaultSettings::eventThreshold()
     s->setGsensorEventThreshold(1.25);
     QSettings onDisk(QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer");
     QCOMPARE(onDisk.value("g_settingKey_gsensorEventThreshold").toDouble(), 1.25);
+void TestKdDefaultSettings::mapSources()
+{
+    KdDefaultSettings *s = KdDefaultSettings::instance();
+    QCOMPARE(s->tileUrl(), QString("https://tile.openstreetmap.org/{z}/{x}/{y}.png"));
+    QCOMPARE(s->offlineMap(), QString());
+
+    s->setTileUrl("http://tiles.example.org/{z}/{x}/{y}.png?k=a&b");
+    s->setOfflineMap("/media/maps/kansai.mbtiles");
+    QSettings fresh(QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer");
+    QCOMPARE(fresh.value("g_settingKey_tileUrl").toString(), QString("http://tiles.example.org/{z}/{x}/{y}.png?k=a&b"));
+    QCOMPARE(fresh.value("g_settingKey_offlineMap").toString(), QString("/media/maps/kansai.mbtiles"));
+    QCOMPARE(s->tileUrl(), QString("http://tiles.example.org/{z}/{x}/{y}.png?k=a&b"));
+    QCOMPARE(s->offlineMap(), QString("/media/maps/kansai.mbtiles"));
 }
 
 QTEST_GUILESS_MAIN(TestKdDefaultSettings)

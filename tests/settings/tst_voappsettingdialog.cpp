@@ -1,6 +1,8 @@
 #include "settings/voappsettingdialog.h"
 
 #include "app/translator.h"
+#include "mappages/mbtilesfixture.h"
+#include "settingsanswer.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 
@@ -83,6 +85,9 @@ private slots:
     void saveStoresOnlyKnownCodes();
     void longSnapDirElidedInTheMiddle();
     void retranslates();
+    void offlineMapMessage_data();
+    void offlineMapMessage();
+    void offlineMapPickedAndCleared();
 
 private:
     QSettings m_raw{QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer"};
@@ -160,7 +165,8 @@ void TestVoAppSettingDialog::widgets_data()
     QTest::newRow("language") << "comboBox_language" << QRect(170, 60, 161, 30) << true
                               << QStringList{"Japanese", "English", "简体中文"};
     QTest::newRow("map label") << "label_10" << QRect(30, 107, 131, 30) << true << QStringList();
-    QTest::newRow("map") << "comboBox_map" << QRect(170, 107, 161, 30) << true << QStringList{"谷歌地图", "百度地图"};
+    QTest::newRow("map") << "comboBox_map" << QRect(170, 107, 161, 30) << true
+                         << QStringList{"谷歌地图", "百度地图", "OpenStreetMap"};
     QTest::newRow("unit label") << "label_11" << QRect(30, 154, 131, 30) << true << QStringList();
     QTest::newRow("unit") << "comboBox_unit" << QRect(170, 154, 161, 30) << true << QStringList{"Km/h", "Knot", "英里/小时"};
     QTest::newRow("g-sensor label") << "label_gsensor" << QRect(30, 201, 131, 30) << false << QStringList();
@@ -173,7 +179,13 @@ void TestVoAppSettingDialog::widgets_data()
                                            << QStringList();
     QTest::newRow("event threshold") << "doubleSpinBox_eventThreshold" << QRect(170, 250, 161, 28) << true
                                      << QStringList();
-    QTest::newRow("save") << "pushBtn_ok" << QRect(130, 317, 191, 30) << true << QStringList();
+    QTest::newRow("offline map label") << "label_offlineMap" << QRect(31, 297, 131, 28) << true << QStringList();
+    QTest::newRow("offline map") << "lineEdit_offlineMap" << QRect(170, 297, 161, 28) << true << QStringList();
+    QTest::newRow("offline map picker") << "pushBtn_selectOfflineMap" << QRect(340, 297, 28, 28) << true
+                                        << QStringList();
+    QTest::newRow("offline map clear") << "pushBtn_clearOfflineMap" << QRect(374, 297, 28, 28) << true
+                                       << QStringList();
+    QTest::newRow("save") << "pushBtn_ok" << QRect(130, 377, 191, 30) << true << QStringList();
 }
 
 void TestVoAppSettingDialog::widgets()
@@ -186,7 +198,7 @@ void TestVoAppSettingDialog::widgets()
     auto *dialog = new VoAppSettingDialog(nullptr);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QCOMPARE(dialog->size(), QSize(460, 388));
+    QCOMPARE(dialog->size(), QSize(460, 448));
     QCOMPARE(dialog->windowTitle(), QString("Dialog"));
     QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
 
@@ -199,6 +211,7 @@ void TestVoAppSettingDialog::widgets()
     if (auto *label = qobject_cast<QLabel *>(widget))
         QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     QVERIFY(!dialog->findChild<QLineEdit *>("lineEdit_snapDir")->isEnabled());
+    QVERIFY(!dialog->findChild<QLineEdit *>("lineEdit_offlineMap")->isEnabled());
     delete dialog;
 }
 
@@ -318,7 +331,9 @@ void TestVoAppSettingDialog::retranslates()
     QCOMPARE(dialog->findChild<QLabel *>("TitleContent")->text(), QString("Settings"));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
              (QStringList{"Japanese", "English", "Simplified Chinese"}));
-    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_map")), (QStringList{"Google Map", "Baidu Map"}));
+    QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_map")),
+             (QStringList{"Google Map", "Baidu Map", "OpenStreetMap"}));
+    QCOMPARE(dialog->findChild<QLabel *>("label_offlineMap")->text(), QString("Offline Map:"));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot", "mph"}));
 
     QCoreApplication::removeTranslator(&g_translator);
@@ -329,6 +344,101 @@ void TestVoAppSettingDialog::retranslates()
              (QStringList{"日本語", "英語", "中国語（簡体字）"}));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot", "マイル/時"}));
     delete dialog;
+}
+
+void TestVoAppSettingDialog::offlineMapMessage_data()
+{
+    QTest::addColumn<QString>("file"); // in the test folder; "" for none
+    QTest::addColumn<QString>("message");
+
+    const QString missing = "找不到该文件，将使用在线地图。";
+    const QString unreadable = "无法读取该文件，将使用在线地图。";
+    const QString notPack = "不是 MBTiles 栅格地图文件，将使用在线地图。";
+    QTest::newRow("none") << "" << "";
+    QTest::newRow("raster pack") << "raster.mbtiles" << "";
+    QTest::newRow("JPEG pack") << "jpeg.mbtiles" << "";
+    QTest::newRow("missing") << "gone.mbtiles" << missing;
+    QTest::newRow("a folder") << "folder.mbtiles" << unreadable;
+    QTest::newRow("not a database") << "text.mbtiles" << notPack;
+    QTest::newRow("another database") << "other.mbtiles" << notPack;
+    QTest::newRow("vector tiles") << "vector.mbtiles" << notPack;
+}
+
+namespace {
+
+// Packs of each kind, made once for the rows above.
+void makeOfflineMaps(const QString &dir)
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    QVERIFY(writeMbTiles(dir + "/raster.mbtiles", {{0, 0, 0, Qt::red}}));
+    QVERIFY(writeMbTiles(dir + "/jpeg.mbtiles", {{0, 0, 0, Qt::red}}, "jpg"));
+    QVERIFY(writeMbTiles(dir + "/vector.mbtiles", {{0, 0, 0, Qt::red}}, "pbf"));
+    QVERIFY(QDir().mkpath(dir + "/folder.mbtiles"));
+    QFile text(dir + "/text.mbtiles");
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+        db.setDatabaseName(dir + "/other.mbtiles");
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec("CREATE TABLE notes (text TEXT)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+}
+
+} // namespace
+
+void TestVoAppSettingDialog::offlineMapMessage()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    makeOfflineMaps(m_dirs.path());
+    const QString path = file.isEmpty() ? QString() : m_dirs.path() + "/" + file;
+    KdDefaultSettings::instance()->setOfflineMap(path);
+
+    auto *dialog = new VoAppSettingDialog(nullptr);
+    dialog->show();
+    QCOMPARE(dialog->findChild<QLineEdit *>("lineEdit_offlineMap")->text(), path);
+    auto *status = dialog->findChild<QLabel *>("label_offlineMapStatus");
+    QCOMPARE(status->text(), message);
+    // Nothing is created where the path pointed.
+    QCOMPARE(QFileInfo::exists(m_dirs.path() + "/gone.mbtiles"), false);
+    delete dialog;
+}
+
+void TestVoAppSettingDialog::offlineMapPickedAndCleared()
+{
+    makeOfflineMaps(m_dirs.path());
+    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr);
+    auto *path = dialog->findChild<QLineEdit *>("lineEdit_offlineMap");
+    auto *status = dialog->findChild<QLabel *>("label_offlineMapStatus");
+    dialog->show();
+
+    // The picker offers MBTiles files; a broken one is shown with the reason.
+    QStringList filters;
+    pickFile(dialog, "pushBtn_selectOfflineMap", m_dirs.path() + "/text.mbtiles", &filters);
+    QCOMPARE(filters, QStringList{"MBTiles 离线地图 (*.mbtiles)"});
+    QCOMPARE(path->text(), m_dirs.path() + "/text.mbtiles");
+    QCOMPARE(status->text(), QString("不是 MBTiles 栅格地图文件，将使用在线地图。"));
+    QCOMPARE(KdDefaultSettings::instance()->offlineMap(), QString());
+
+    // Stored as chosen: the map uses online tiles until the file is a pack.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushBtn_ok"), Qt::LeftButton);
+    QCOMPARE(KdDefaultSettings::instance()->offlineMap(), m_dirs.path() + "/text.mbtiles");
+    QTRY_VERIFY(dialog.isNull());
+
+    dialog = new VoAppSettingDialog(nullptr);
+    dialog->show();
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushBtn_clearOfflineMap"), Qt::LeftButton);
+    QCOMPARE(dialog->findChild<QLineEdit *>("lineEdit_offlineMap")->text(), QString());
+    QCOMPARE(dialog->findChild<QLabel *>("label_offlineMapStatus")->text(), QString());
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushBtn_ok"), Qt::LeftButton);
+    QCOMPARE(KdDefaultSettings::instance()->offlineMap(), QString());
 }
 
 QTEST_MAIN(TestVoAppSettingDialog)

@@ -217,6 +217,18 @@
         <source>文件大小</source>
         <translation>Size</translation>
     </message>
+    <message>
+        <source>谷歌地图需要 API 密钥 — 显示 OpenStreetMap</source>
+        <translation>Google map needs an API key — showing OpenStreetMap</translation>
+    </message>
+    <message>
+        <source>百度地图需要 API 密钥 — 显示 OpenStreetMap</source>
+        <translation>Baidu map needs an API key — showing OpenStreetMap</translation>
+    </message>
+    <message>
+        <source>地图瓦片不可用</source>
+        <translation>Map tiles unavailable</translation>
+    </message>
 </context>
 <context>
     <name>VoAppSettingDialog</name>
@@ -291,6 +303,30 @@
     <message>
         <source>记录仪没有重力感应</source>
         <translation>Recorder has no G-sensor</translation>
+    </message>
+    <message>
+        <source>离线地图：</source>
+        <translation>Offline Map:</translation>
+    </message>
+    <message>
+        <source>离线地图</source>
+        <translation>Offline Map</translation>
+    </message>
+    <message>
+        <source>MBTiles 离线地图 (*.mbtiles)</source>
+        <translation>MBTiles offline maps (*.mbtiles)</translation>
+    </message>
+    <message>
+        <source>找不到该文件，将使用在线地图。</source>
+        <translation>File not found — using online tiles.</translation>
+    </message>
+    <message>
+        <source>无法读取该文件，将使用在线地图。</source>
+        <translation>The file cannot be read — using online tiles.</translation>
+    </message>
+    <message>
+        <source>不是 MBTiles 栅格地图文件，将使用在线地图。</source>
+        <translation>Not an MBTiles file of raster tiles — using online tiles.</translation>
     </message>
 </context>
 <context>

@@ -215,6 +215,18 @@
         <source>文件大小</source>
         <translation>サイズ</translation>
     </message>
+    <message>
+        <source>谷歌地图需要 API 密钥 — 显示 OpenStreetMap</source>
+        <translation>Google マップには API キーが必要です — OpenStreetMap を表示しています</translation>
+    </message>
+    <message>
+        <source>百度地图需要 API 密钥 — 显示 OpenStreetMap</source>
+        <translation>Baidu マップには API キーが必要です — OpenStreetMap を表示しています</translation>
+    </message>
+    <message>
+        <source>地图瓦片不可用</source>
+        <translation>地図タイルを利用できません</translation>
+    </message>
 </context>
 <context>
     <name>VoAppSettingDialog</name>
@@ -289,6 +301,30 @@
     <message>
         <source>记录仪没有重力感应</source>
         <translation>Gセンサーの値を表示しない</translation>
+    </message>
+    <message>
+        <source>离线地图：</source>
+        <translation>オフライン地図：</translation>
+    </message>
+    <message>
+        <source>离线地图</source>
+        <translation>オフライン地図</translation>
+    </message>
+    <message>
+        <source>MBTiles 离线地图 (*.mbtiles)</source>
+        <translation>MBTiles オフライン地図 (*.mbtiles)</translation>
+    </message>
+    <message>
+        <source>找不到该文件，将使用在线地图。</source>
+        <translation>ファイルが見つかりません — オンラインの地図を使います。</translation>
+    </message>
+    <message>
+        <source>无法读取该文件，将使用在线地图。</source>
+        <translation>ファイルを読み込めません — オンラインの地図を使います。</translation>
+    </message>
+    <message>
+        <source>不是 MBTiles 栅格地图文件，将使用在线地图。</source>
+        <translation>ラスタータイルの MBTiles ファイルではありません — オンラインの地図を使います。</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,3 @@
+#include "mappages/mappageslog.h"
+
+Q_LOGGING_CATEGORY(lcMapPages, "pelmora.mappages", QtWarningMsg)

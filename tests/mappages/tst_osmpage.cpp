@@ -1,0 +1,416 @@
+#include "app/platformsetup.h"
+#include "mappages/kdmapschemehandler.h"
+#include "mappages/mapscheme.h"
+#include "mbtilesfixture.h"
+#include "pagetesting.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+// A tile server on 127.0.0.1 that answers every request with one solid
+// tile and keeps the requests' User-Agent headers.
+class TileServer : public QTcpServer
+{
+public:
+    explicit TileServer(const QColor &colour)
+        : m_tile(solidTile(colour))
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        });
+    }
+
+    QString tileUrl() const { return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(serverPort()); }
+
+    QStringList userAgents;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &request = m_pending[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> lines = request.split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.toLower().startsWith("user-agent:"))
+                userAgents << QString::fromLatin1(line.mid(11).trimmed());
+        }
+        m_pending.remove(socket);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: no-store\r\nConnection: close\r\n"
+                      "Content-Length: " + QByteArray::number(m_tile.size()) + "\r\n\r\n" + m_tile);
+        socket->disconnectFromHost();
+    }
+
+    QByteArray m_tile;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+// Nothing listens there: every tile request fails at once.
+const QString kNoTiles = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+
+// What the page has on the map, in drawing order: "polyline [[lng,lat],...]"
+// or "<icon> lng,lat".
+const char *const kDrawn = R"((function () {
+  var out = [];
+  map.eachLayer(function (layer) {
+    if (layer instanceof L.Polyline)
+      out.push('polyline ' + JSON.stringify(layer.getLatLngs().map(function (p) { return [p.lng, p.lat]; })));
+    else if (layer instanceof L.Marker)
+      out.push(layer.options.icon.options.iconUrl + ' ' + layer.getLatLng().lng + ',' + layer.getLatLng().lat);
+  });
+  return out.join('\n');
+})())";
+
+// Two-point routes fill the view along a diagonal; the middle of the left
+// edge is far from them and from the map's controls.
+const QPoint kAwayFromRoute(30, 210);
+
+const char *const kThreePoints = "[{lng:116.1,lat:39.9},{lng:116.2,lat:40.05},{lng:116.3,lat:39.8}]";
+
+} // namespace
+
+class TestOsmPage : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { prepareApplicationPlatform(); }
+
+private slots:
+    void init();
+    void cleanup();
+    void route_data();
+    void route();
+    void routeLooks();
+    void currentMarker_data();
+    void currentMarker();
+    void clearing_data();
+    void clearing();
+    void noTilesPlainBackground();
+    void notes_data();
+    void notes();
+    void onlineTilesCarryUserAgent();
+    void offlinePackTiles_data();
+    void offlinePackTiles();
+    void offlinePackAttributionIsText();
+
+private:
+    bool load(const OsmPageOptions &options);
+    bool load() { return load(options(kNoTiles)); }
+    static OsmPageOptions options(const QString &tileUrl);
+    QVariant run(const QString &script) { return evaluate(m_page, script); }
+    QStringList drawn() { return run(QLatin1String(kDrawn)).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    // The view's picture once the page has painted what it shows now.
+    QImage settledGrab();
+    // Where the map shows a position, in view pixels.
+    QPoint containerPoint(double lat, double lng);
+
+    KdMapSchemeHandler m_scheme{QStringLiteral(PELMORA_MAP_PAGE_DIR), nullptr};
+    QWebEngineView *m_view = nullptr;
+    RecordingPage *m_page = nullptr;
+};
+
+OsmPageOptions TestOsmPage::options(const QString &tileUrl)
+{
+    OsmPageOptions o;
+    o.tileUrl = tileUrl;
+    o.attribution = QStringLiteral("© OpenStreetMap contributors");
+    o.tilesUnavailable = QStringLiteral("Map tiles unavailable");
+    return o;
+}
+
+void TestOsmPage::init()
+{
+    m_scheme.setOfflineMap(QString());
+    m_view = new QWebEngineView;
+    m_page = new RecordingPage(m_view);
+    prepareMapPage(m_page, &m_scheme);
+    m_view->setPage(m_page);
+    m_view->resize(500, 420);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+}
+
+void TestOsmPage::cleanup()
+{
+    const QStringList errors = m_page->errors;
+    delete m_view;
+    m_view = nullptr;
+    m_page = nullptr;
+    // Failed tile loads are logged by the engine as errors; script faults
+    // are what matters here.
+    QStringList faults;
+    for (const QString &e : errors) {
+        if (!e.contains(QLatin1String("Failed to load resource")))
+            faults << e;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+bool TestOsmPage::load(const OsmPageOptions &o)
+{
+    QSignalSpy finished(m_page, &QWebEnginePage::loadFinished);
+    m_page->load(osmPageUrl(o));
+    return finished.wait(20000) && finished.first().first().toBool();
+}
+
+QImage TestOsmPage::settledGrab()
+{
+    // Two animation frames: the last change is laid out and painted.
+    run(QStringLiteral("window.painted = false; requestAnimationFrame(function () {"
+                       " requestAnimationFrame(function () { painted = true; }); })"));
+    if (!QTest::qWaitFor([this] { return run(QStringLiteral("painted")).toBool(); }, 5000))
+        qWarning("the page did not paint");
+    QTest::qWait(100);
+    return m_view->grab().toImage();
+}
+
+QPoint TestOsmPage::containerPoint(double lat, double lng)
+{
+    const QStringList xy = run(QStringLiteral("var p = map.latLngToContainerPoint([%1, %2]);"
+                                              " Math.round(p.x) + ',' + Math.round(p.y)")
+                                   .arg(lat, 0, 'f', 6)
+                                   .arg(lng, 0, 'f', 6))
+                               .toString()
+                               .split(QLatin1Char(','));
+    return xy.size() == 2 ? QPoint(xy.at(0).toInt(), xy.at(1).toInt()) : QPoint(-1, -1);
+}
+
+void TestOsmPage::route_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("drawn");
+
+    const QStringList pins3{QStringLiteral("map_tab_s.png 116.1,39.9"), QStringLiteral("map_tab_f.png 116.3,39.8"),
+                            QStringLiteral("map_tab_current.png 116.1,39.9")};
+    QTest::newRow("three points") << QStringLiteral("initGPSLine(%1)").arg(QLatin1String(kThreePoints))
+                                  << (QStringList{QStringLiteral("polyline [[116.1,39.9],[116.2,40.05],[116.3,39.8]]")}
+                                      + pins3);
+    // The point list ends in ",]" when the last sample has no fix.
+    QTest::newRow("trailing comma")
+        << "initGPSLine([{lng:-0.5,lat:51.25},{lng:-0.75,lat:51.5},])"
+        << QStringList{QStringLiteral("polyline [[-0.5,51.25],[-0.75,51.5]]"), QStringLiteral("map_tab_s.png -0.5,51.25"),
+                       QStringLiteral("map_tab_f.png -0.75,51.5"), QStringLiteral("map_tab_current.png -0.5,51.25")};
+    // Like the Google page, markers for any number of points.
+    QTest::newRow("one point") << "initGPSLine([{lng:1.5,lat:0.5}])"
+                               << QStringList{QStringLiteral("polyline [[1.5,0.5]]"), QStringLiteral("map_tab_s.png 1.5,0.5"),
+                                              QStringLiteral("map_tab_f.png 1.5,0.5"),
+                                              QStringLiteral("map_tab_current.png 1.5,0.5")};
+    // China is drawn in WGS-84 too: the recorded positions go on unchanged.
+    QTest::newRow("Shenzhen, recorded datum") << "initGPSLine([{lng:114.057868,lat:22.543099},{lng:114.06,lat:22.55}])"
+                                              << QStringList{QStringLiteral("polyline [[114.057868,22.543099],[114.06,22.55]]"),
+                                                             QStringLiteral("map_tab_s.png 114.057868,22.543099"),
+                                                             QStringLiteral("map_tab_f.png 114.06,22.55"),
+                                                             QStringLiteral("map_tab_current.png 114.057868,22.543099")};
+    QTest::newRow("no points") << "initGPSLine([])" << QStringList();
+    QTest::newRow("no argument") << "initGPSLine()" << QStringList();
+}
+
+void TestOsmPage::route()
+{
+    QFETCH(QString, call);
+    QFETCH(QStringList, drawn);
+
+    QVERIFY(load());
+    run(call);
+    QCOMPARE(this->drawn(), drawn);
+    if (!drawn.isEmpty())
+        QVERIFY(run(QStringLiteral("map.getBounds().pad(0.01).contains(routeLine.getBounds())")).toBool());
+}
+
+// The Google page's line, and pictures anchored where the map puts the point.
+void TestOsmPage::routeLooks()
+{
+    QVERIFY(load());
+    run(QStringLiteral("initGPSLine(%1)").arg(QLatin1String(kThreePoints)));
+    QCOMPARE(run(QStringLiteral("[routeLine.options.color, routeLine.options.weight, routeLine.options.opacity].join()"))
+                 .toString(),
+             QStringLiteral("#5298ff,4,1"));
+    QCOMPARE(run(QStringLiteral("[startMK, endMK, moveMK].map(function (m) {"
+                                " var o = m.options.icon.options; return o.iconSize + ' ' + o.iconAnchor; }).join('; ')"))
+                 .toString(),
+             QStringLiteral("22,22 11,22; 22,22 11,22; 22,22 11,11"));
+    // The pictures load from beside the page.
+    QTRY_COMPARE(run(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('img.leaflet-marker-icon'),"
+                                    " function (i) { return i.complete && i.naturalWidth; }).join()"))
+                     .toString(),
+                 QStringLiteral("22,22,22"));
+}
+
+void TestOsmPage::currentMarker_data()
+{
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<QString>("current"); // lng,lat; empty: no marker
+
+    const QString route = QStringLiteral("initGPSLine(%1);").arg(QLatin1String(kThreePoints));
+    QTest::newRow("moved to the second point") << route + "startGPS(1)" << "116.2,40.05";
+    QTest::newRow("moved to the last point") << route + "startGPS(2)" << "116.3,39.8";
+    QTest::newRow("moved and back") << route + "startGPS(2);startGPS(0)" << "116.1,39.9";
+    QTest::newRow("index past the route keeps it") << route + "startGPS(1);startGPS(3)" << "116.2,40.05";
+    QTest::newRow("negative index keeps it") << route + "startGPS(-1)" << "116.1,39.9";
+    QTest::newRow("before any route") << "startGPS(0)" << "";
+}
+
+void TestOsmPage::currentMarker()
+{
+    QFETCH(QString, calls);
+    QFETCH(QString, current);
+
+    QVERIFY(load());
+    for (const QString &call : calls.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        run(call);
+    QString shown;
+    for (const QString &line : drawn()) {
+        if (line.startsWith(QLatin1String("map_tab_current.png ")))
+            shown = line.mid(20);
+    }
+    QCOMPARE(shown, current);
+}
+
+void TestOsmPage::clearing_data()
+{
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<QStringList>("drawn");
+
+    const QString a = QStringLiteral("initGPSLine([{lng:10,lat:20},{lng:11,lat:21}]);");
+    const QString b = QStringLiteral("initGPSLine([{lng:30,lat:40},{lng:31,lat:41}]);");
+    const QStringList routeA{QStringLiteral("polyline [[10,20],[11,21]]"), QStringLiteral("map_tab_s.png 10,20"),
+                             QStringLiteral("map_tab_f.png 11,21"), QStringLiteral("map_tab_current.png 10,20")};
+    const QStringList routeB{QStringLiteral("polyline [[30,40],[31,41]]"), QStringLiteral("map_tab_s.png 30,40"),
+                             QStringLiteral("map_tab_f.png 31,41"), QStringLiteral("map_tab_current.png 30,40")};
+    QTest::newRow("cleared") << a + "clearGPSLine()" << QStringList();
+    QTest::newRow("clearing nothing") << "clearGPSLine()" << QStringList();
+    QTest::newRow("next route after clearing") << a + "clearGPSLine();" + b << routeB;
+    QTest::newRow("second route over the first")
+        << a + b + "startGPS(1)" << (routeA + routeB.mid(0, 3) + QStringList{QStringLiteral("map_tab_current.png 31,41")});
+    QTest::newRow("both routes cleared") << a + b + "clearGPSLine()" << QStringList();
+}
+
+void TestOsmPage::clearing()
+{
+    QFETCH(QString, calls);
+    QFETCH(QStringList, drawn);
+
+    QVERIFY(load());
+    for (const QString &call : calls.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        run(call);
+    QCOMPARE(this->drawn(), drawn);
+}
+
+// Offline with no pack and nothing cached: the route and its markers on the
+// plain panel, a scale bar, the attribution, and the note that says why.
+void TestOsmPage::noTilesPlainBackground()
+{
+    QVERIFY(load());
+    run(QStringLiteral("initGPSLine([{lng:135.70,lat:35.00},{lng:135.75,lat:35.00},{lng:135.80,lat:35.02}])"));
+    QTRY_COMPARE(run(QStringLiteral("document.getElementById('tilesNote').hidden")).toBool(), false);
+    QCOMPARE(run(QStringLiteral("document.getElementById('tilesNote').textContent")).toString(),
+             QStringLiteral("Map tiles unavailable"));
+    QVERIFY(!run(QStringLiteral("document.querySelector('.leaflet-control-scale-line').textContent")).toString().isEmpty());
+    QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(),
+             QStringLiteral("© OpenStreetMap contributors"));
+
+    const QPoint onLine = containerPoint(35.00, 135.725);
+    const QImage shot = settledGrab();
+    QCOMPARE(shot.pixelColor(onLine), QColor(0x52, 0x98, 0xff));
+    QCOMPARE(shot.pixelColor(QPoint(250, 380)), QColor(0xf5, 0xf5, 0xf5));
+    QCOMPARE(shot.pixelColor(QPoint(0, 0)), QColor(Qt::white));
+}
+
+void TestOsmPage::notes_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no note") << QString();
+    QTest::newRow("key missing") << QStringLiteral("Google map needs an API key — showing OpenStreetMap");
+    QTest::newRow("markup stays text") << QStringLiteral("<b>bold</b> & more");
+}
+
+void TestOsmPage::notes()
+{
+    QFETCH(QString, note);
+    OsmPageOptions o = options(kNoTiles);
+    o.note = note;
+    QVERIFY(load(o));
+    QCOMPARE(run(QStringLiteral("document.getElementById('note').hidden")).toBool(), note.isEmpty());
+    QCOMPARE(run(QStringLiteral("document.getElementById('note').textContent")).toString(), note);
+}
+
+// Tile servers are told which program asks; the tiles show on the map.
+void TestOsmPage::onlineTilesCarryUserAgent()
+{
+    TileServer server(QColor(0x20, 0xa0, 0x40));
+    QVERIFY(server.isListening());
+    QVERIFY(load(options(server.tileUrl())));
+    run(QStringLiteral("initGPSLine([{lng:135.70,lat:35.00},{lng:135.71,lat:35.01}])"));
+    QTRY_VERIFY(!server.userAgents.isEmpty());
+    for (const QString &agent : server.userAgents)
+        QVERIFY2(agent.startsWith(QLatin1String("PelmoraViewer/" PELMORA_VERSION " ")), qPrintable(agent));
+    QTRY_COMPARE(run(QStringLiteral("document.getElementById('tilesNote').hidden")).toBool(), true);
+    // Tiles fade in.
+    QTRY_COMPARE(m_view->grab().toImage().pixelColor(kAwayFromRoute), QColor(0x20, 0xa0, 0x40));
+}
+
+void TestOsmPage::offlinePackTiles_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QColor>("colour");
+
+    // Zoom 1 has four tiles; the pack stores their rows from the south.
+    QTest::newRow("north-west tile") << "[{lng:-74.00,lat:40.70},{lng:-74.01,lat:40.71}]" << QColor(Qt::red);
+    QTest::newRow("north-east tile") << "[{lng:135.70,lat:35.00},{lng:135.71,lat:35.01}]" << QColor(Qt::green);
+    QTest::newRow("south-west tile") << "[{lng:-58.40,lat:-34.60},{lng:-58.41,lat:-34.61}]" << QColor(Qt::blue);
+    QTest::newRow("south-east tile") << "[{lng:151.20,lat:-33.86},{lng:151.21,lat:-33.87}]" << QColor(Qt::yellow);
+}
+
+// The pack's tiles, served by the application, drawn under the route;
+// beyond the pack's deepest zoom its tiles are enlarged.
+void TestOsmPage::offlinePackTiles()
+{
+    QFETCH(QString, route);
+    QFETCH(QColor, colour);
+
+    QTemporaryDir dir;
+    const QString pack = dir.filePath(QStringLiteral("world.mbtiles"));
+    QVERIFY(writeMbTiles(pack, {{0, 0, 0, Qt::gray}, {1, 0, 0, Qt::red}, {1, 1, 0, Qt::green},
+                                {1, 0, 1, Qt::blue}, {1, 1, 1, Qt::yellow}}));
+    QCOMPARE(m_scheme.setOfflineMap(pack), KdMbTilesPack::Ready);
+    OsmPageOptions o = options(offlineTileUrl());
+    o.nativeMinZoom = m_scheme.offlinePack().minZoom();
+    o.nativeMaxZoom = m_scheme.offlinePack().maxZoom();
+    QVERIFY(load(o));
+    run(QStringLiteral("initGPSLine(%1)").arg(route));
+    QTRY_COMPARE(run(QStringLiteral("document.getElementById('tilesNote').hidden")).toBool(), true);
+    QTRY_VERIFY(run(QStringLiteral("tilesLoaded > 0")).toBool());
+    QTRY_COMPARE(m_view->grab().toImage().pixelColor(kAwayFromRoute), colour);
+    QCOMPARE(m_view->grab().toImage().pixelColor(QPoint(470, 210)), colour);
+}
+
+// A pack's attribution may hold markup: shown as text, with no link that
+// would lead the map view away.
+void TestOsmPage::offlinePackAttributionIsText()
+{
+    OsmPageOptions o = options(kNoTiles);
+    o.attribution = QStringLiteral("<a href=\"https://example.org/\">© Example</a> <img src=x onerror=\"window.hit=1\">");
+    QVERIFY(load(o));
+    QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(),
+             QStringLiteral("© Example "));
+    QCOMPARE(run(QStringLiteral("document.querySelectorAll('.leaflet-control-attribution a, "
+                                ".leaflet-control-attribution img').length"))
+                 .toInt(),
+             0);
+    QTest::qWait(200);
+    QCOMPARE(run(QStringLiteral("typeof window.hit")).toString(), QStringLiteral("undefined"));
+}
+
+QTEST_MAIN(TestOsmPage)
+#include "tst_osmpage.moc"
