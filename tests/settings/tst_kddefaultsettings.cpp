@@ -171,6 +171,8 @@ void TestKdDefaultSettings::eventThreshold()
     s->setGsensorEventThreshold(1.25);
     QSettings onDisk(QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer");
     QCOMPARE(onDisk.value("g_settingKey_gsensorEventThreshold").toDouble(), 1.25);
+}
+
 void TestKdDefaultSettings::mapSources()
 {
     KdDefaultSettings *s = KdDefaultSettings::instance();
