@@ -16,6 +16,16 @@ f $app/tolvanegg.html
 l $app/tolvanegg -> tolvanegg.html
 f $app/tolvanegg_ja.html
 l $app/tolvanegg_ja -> tolvanegg_ja.html
+f $app/tolvaneosm.html
+l $app/tolvaneosm -> tolvaneosm.html
+f $app/leaflet/LICENSE
+f $app/leaflet/leaflet.css
+f $app/leaflet/leaflet.js
+f $app/leaflet/images/layers-2x.png
+f $app/leaflet/images/layers.png
+f $app/leaflet/images/marker-icon-2x.png
+f $app/leaflet/images/marker-icon.png
+f $app/leaflet/images/marker-shadow.png
 f $app/map_tab_s.png
 f $app/map_tab_f.png
 f $app/map_tab_current.png
