@@ -403,7 +403,7 @@ void TestVoAppSettingDialog::offlineMapMessage()
 
     auto *dialog = new VoAppSettingDialog(nullptr);
     dialog->show();
-    QCOMPARE(dialog->findChild<QLineEdit *>("lineEdit_offlineMap")->text(), path);
+    QCOMPARE(dialog->findChild<QLineEdit *>("lineEdit_offlineMap")->toolTip(), path);
     auto *status = dialog->findChild<QLabel *>("label_offlineMapStatus");
     QCOMPARE(status->text(), message);
     // Nothing is created where the path pointed.
@@ -423,7 +423,7 @@ void TestVoAppSettingDialog::offlineMapPickedAndCleared()
     QStringList filters;
     pickFile(dialog, "pushBtn_selectOfflineMap", m_dirs.path() + "/text.mbtiles", &filters);
     QCOMPARE(filters, QStringList{"MBTiles 离线地图 (*.mbtiles)"});
-    QCOMPARE(path->text(), m_dirs.path() + "/text.mbtiles");
+    QCOMPARE(path->toolTip(), m_dirs.path() + "/text.mbtiles");
     QCOMPARE(status->text(), QString("不是 MBTiles 栅格地图文件，将使用在线地图。"));
     QCOMPARE(KdDefaultSettings::instance()->offlineMap(), QString());
 
