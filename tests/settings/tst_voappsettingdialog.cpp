@@ -333,7 +333,7 @@ void TestVoAppSettingDialog::retranslates()
              (QStringList{"Japanese", "English", "Simplified Chinese"}));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_map")),
              (QStringList{"Google Map", "Baidu Map", "OpenStreetMap"}));
-    QCOMPARE(dialog->findChild<QLabel *>("label_offlineMap")->text(), QString("Offline Map:"));
+    QCOMPARE(dialog->findChild<QLabel *>("label_offlineMap")->text(), QString("Offline map:"));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot", "mph"}));
 
     QCoreApplication::removeTranslator(&g_translator);

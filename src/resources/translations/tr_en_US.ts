@@ -306,11 +306,11 @@
     </message>
     <message>
         <source>离线地图：</source>
-        <translation>Offline Map:</translation>
+        <translation>Offline map:</translation>
     </message>
     <message>
         <source>离线地图</source>
-        <translation>Offline Map</translation>
+        <translation>Offline map</translation>
     </message>
     <message>
         <source>MBTiles 离线地图 (*.mbtiles)</source>
