@@ -45,7 +45,11 @@ void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
     }
     QAction *all = menu.addAction(tr("导出全部轨迹…"));
     all->setEnabled(!m_fileList.isEmpty());
-    connect(all, &QAction::triggered, this, [this] { exportTracks(m_fileList, tr("轨迹")); });
+    // A copy: the list may change while the tracks are waited for.
+    connect(all, &QAction::triggered, this, [this] {
+        const QList<VoFileInfoModel *> files = m_fileList;
+        exportTracks(files, tr("轨迹"));
+    });
     menu.addSeparator();
     connect(menu.addAction(tr("打开文件夹…")), &QAction::triggered, this, &PelmoraMainWindow::openFolderSlot);
     menu.exec(m_ui->treeView_filelist->viewport()->mapToGlobal(pos));
