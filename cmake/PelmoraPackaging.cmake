@@ -38,9 +38,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "dash camera recording viewer with GPS map and G-sensor chart
 Pelmora Viewer plays the MP4 and MOV recordings of a vehicle dash camera
 and shows, in step with the picture, where the vehicle was and how it
-moved: the route and a moving marker on a web map, a speedometer, a
-compass, the coordinates, a three-axis G-sensor chart and the trip
-figures. Its interface speaks Japanese, English and Simplified Chinese.
+moved: the route and a moving marker on a web map (OpenStreetMap,
+Google or Baidu), a speedometer, a compass, the coordinates, a
+three-axis G-sensor chart and the trip figures. Its interface speaks
+Japanese, English and Simplified Chinese.
 .
 The package also holds pelmora-track, which writes the GPS log of
 recordings as GPX, KML, CSV or JSON.")
