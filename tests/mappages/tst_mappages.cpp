@@ -535,23 +535,10 @@ void TestMapPages::clearing_data()
     QTest::addColumn<QString>("calls");
     QTest::addColumn<QStringList>("drawn");
 
-    const QString a = QStringLiteral("initGPSLine([{lng:10,lat:20},{lng:11,lat:21}]);");
-    const QString b = QStringLiteral("initGPSLine([{lng:30,lat:40},{lng:31,lat:41}]);");
-    const QStringList routeA{QStringLiteral("polyline [[10,20],[11,21]]"), QStringLiteral("map_tab_s.png 10,20"),
-                             QStringLiteral("map_tab_f.png 11,21"), QStringLiteral("map_tab_current.png 10,20")};
-    const QStringList routeB{QStringLiteral("polyline [[30,40],[31,41]]"), QStringLiteral("map_tab_s.png 30,40"),
-                             QStringLiteral("map_tab_f.png 31,41"), QStringLiteral("map_tab_current.png 30,40")};
     for (const char *page : {"tolvanebd", "tolvanegg"}) {
-        const QByteArray name = page == QByteArray("tolvanebd") ? "Baidu" : "Google";
-        QTest::newRow(name + ", cleared") << page << a + "clearGPSLine()" << QStringList();
-        QTest::newRow(name + ", clearing nothing") << page << "clearGPSLine()" << QStringList();
-        QTest::newRow(name + ", next route after clearing") << page << a + "clearGPSLine();" + b << routeB;
-        // Without a clear in between the second route is drawn over the
-        // first, and the marker follows the second.
-        QTest::newRow(name + ", second route over the first") << page << a + b + "startGPS(1)"
-                                                             << (routeA + routeB.mid(0, 3)
-                                                                 + QStringList{QStringLiteral("map_tab_current.png 31,41")});
-        QTest::newRow(name + ", both routes cleared") << page << a + b + "clearGPSLine()" << QStringList();
+        const QByteArray name = page == QByteArray("tolvanebd") ? "Baidu, " : "Google, ";
+        for (const ClearingCase &c : clearingCases())
+            QTest::newRow(name + c.name) << page << c.calls << c.drawn;
     }
 }
 

@@ -282,18 +282,8 @@ void TestOsmPage::clearing_data()
     QTest::addColumn<QString>("calls");
     QTest::addColumn<QStringList>("drawn");
 
-    const QString a = QStringLiteral("initGPSLine([{lng:10,lat:20},{lng:11,lat:21}]);");
-    const QString b = QStringLiteral("initGPSLine([{lng:30,lat:40},{lng:31,lat:41}]);");
-    const QStringList routeA{QStringLiteral("polyline [[10,20],[11,21]]"), QStringLiteral("map_tab_s.png 10,20"),
-                             QStringLiteral("map_tab_f.png 11,21"), QStringLiteral("map_tab_current.png 10,20")};
-    const QStringList routeB{QStringLiteral("polyline [[30,40],[31,41]]"), QStringLiteral("map_tab_s.png 30,40"),
-                             QStringLiteral("map_tab_f.png 31,41"), QStringLiteral("map_tab_current.png 30,40")};
-    QTest::newRow("cleared") << a + "clearGPSLine()" << QStringList();
-    QTest::newRow("clearing nothing") << "clearGPSLine()" << QStringList();
-    QTest::newRow("next route after clearing") << a + "clearGPSLine();" + b << routeB;
-    QTest::newRow("second route over the first")
-        << a + b + "startGPS(1)" << (routeA + routeB.mid(0, 3) + QStringList{QStringLiteral("map_tab_current.png 31,41")});
-    QTest::newRow("both routes cleared") << a + b + "clearGPSLine()" << QStringList();
+    for (const ClearingCase &c : clearingCases())
+        QTest::newRow(c.name) << c.calls << c.drawn;
 }
 
 void TestOsmPage::clearing()
