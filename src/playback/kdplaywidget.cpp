@@ -5,6 +5,7 @@
 #include "playback/playbacklog.h"
 #include "playback/zoomgeometry.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -77,12 +78,13 @@ void KdPlayWidget::showNotice(const QString &text)
 }
 
 // The picture is a native surface: what lies over it must be native too.
-// Made so only once this widget exists on screen, as a native child of
-// widgets not yet made would turn them all into native windows, which take
-// the window's own events from it.
+// Made so only once this widget exists on screen, and alone: by default a
+// native child makes its siblings native, and they their ancestors, and
+// native windows around the window's own would take its events.
 void KdPlayWidget::showOverSurface(QWidget *overlay)
 {
     if (testAttribute(Qt::WA_WState_Created) && !overlay->testAttribute(Qt::WA_NativeWindow)) {
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         overlay->setAttribute(Qt::WA_DontCreateNativeAncestors);
         overlay->setAttribute(Qt::WA_NativeWindow);
     }

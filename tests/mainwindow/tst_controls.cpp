@@ -83,6 +83,7 @@ private slots:
     void playAfterStop_data();
     void playAfterStop();
     void pictureFollowsTheUser();
+    void overlaysShowOverThePicture();
     void fullScreenAndBack();
     void zoomButtonsAndKeys();
     void keysReachThePlayerThroughFocus_data();
@@ -517,6 +518,37 @@ void TestControls::pictureFollowsTheUser()
     QVERIFY(!showsColour(renderer));
     QCOMPARE(child<QLabel>("label_average_speed")->text(), QStringLiteral("0 Knot"));
     QCOMPARE(child<QLabel>("label_driving_distance")->text(), QStringLiteral("0.0 mile"));
+}
+
+// The picture is a native surface of its own: what the X server shows is the
+// picture, with the notice line and the zoom indicator over it.
+void TestControls::overlaysShowOverThePicture()
+{
+    startPlaying();
+    m_window->openFiles({m_dir.filePath(QStringLiteral("missing.MP4"))});
+    display()->on_pushBtn_zoomAdd_clicked();
+    auto *notice = display()->findChild<QLabel *>(QStringLiteral("label_notice"));
+    auto *indicator = display()->findChild<QWidget *>(QStringLiteral("widget_zoom"));
+    QVERIFY(notice->isVisible() && indicator->isVisible());
+    QTest::qWait(500);
+    auto onScreen = [&](QWidget *widget) {
+        const QPoint at = widget->mapTo(m_window.get(), QPoint(0, 0));
+        return m_window->screen()->grabWindow(m_window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+    };
+    const QImage picture = onScreen(display());
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); y += 8) {
+        for (int x = 0; x < picture.width(); x += 8) {
+            const QColor c = picture.pixelColor(x, y);
+            coloured += c.saturation() > 128 && c.value() > 96;
+        }
+    }
+    QVERIFY2(coloured * 2 > (picture.width() / 8) * (picture.height() / 8), qPrintable(QString::number(coloured)));
+    // Both overlays are grey, nothing of the test pattern shows through.
+    for (QWidget *overlay : {static_cast<QWidget *>(notice), indicator}) {
+        const QColor c = onScreen(overlay).pixelColor(2, overlay->height() / 2);
+        QVERIFY2(c.saturation() < 40, qPrintable(c.name()));
+    }
 }
 
 void TestControls::fullScreenAndBack()
