@@ -17,6 +17,7 @@
 #include "track/vogpsmodel.h"
 #include "settingsanswer.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,8 @@ private slots:
     void cleanup();
     void keylessNote_data();
     void keylessNote();
+    void offlineMapChoice_data();
+    void offlineMapChoice();
     void routeBackAfterMapChange_data();
     void routeBackAfterMapChange();
 
@@ -76,6 +79,8 @@ void TestMapBridge::openWindow(const QVariantMap &stored)
         settings->setLanguage(stored.value("language").toInt());
     if (stored.contains("mapType"))
         settings->setMapType(stored.value("mapType").toInt());
+    if (stored.contains("offlineMap"))
+        settings->setOfflineMap(stored.value("offlineMap").toString());
     // Offline: nothing is asked of the tile server.
     settings->setTileUrl(QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
     loadTranslator(settings->language());
@@ -115,6 +120,40 @@ void TestMapBridge::keylessNote()
     QCOMPARE(map()->requestedUrl().adjusted(QUrl::RemoveQuery), QUrl("pelmora://pages/tolvaneosm"));
     QCOMPARE(run(QStringLiteral("document.getElementById('note').hidden")).toBool(), note.isEmpty());
     QCOMPARE(run(QStringLiteral("document.getElementById('note').textContent")).toString(), note);
+}
+
+void TestMapBridge::offlineMapChoice_data()
+{
+    QTest::addColumn<QString>("file"); // in the test folder
+    QTest::addColumn<QString>("tiles");
+    QTest::addColumn<QString>("attribution");
+
+    const QString online = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    const QString osm = QStringLiteral("© OpenStreetMap contributors");
+    QTest::newRow("a pack") << "kansai.mbtiles" << "pelmora://tiles/{z}/{x}/{y}" << "© Kansai maps";
+    QTest::newRow("missing") << "gone.mbtiles" << online << osm;
+    QTest::newRow("not a pack") << "notes.mbtiles" << online << osm;
+}
+
+// A pack that cannot be used gives the online tiles, and never a blank page.
+void TestMapBridge::offlineMapChoice()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, tiles);
+    QFETCH(QString, attribution);
+    QFile::remove(m_dir.filePath(QStringLiteral("kansai.mbtiles")));
+    QVERIFY(writeMbTiles(m_dir.filePath(QStringLiteral("kansai.mbtiles")), {{0, 0, 0, Qt::gray}}, "png",
+                         QStringLiteral("© Kansai maps"), 0, 0));
+    QFile notes(m_dir.filePath(QStringLiteral("notes.mbtiles")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a database at all");
+    notes.close();
+
+    openWindow({{"language", int(English)}, {"mapType", int(OsmMap)}, {"offlineMap", m_dir.filePath(file)}});
+    const QUrlQuery query(map()->requestedUrl());
+    QCOMPARE(query.queryItemValue(QStringLiteral("tiles"), QUrl::FullyDecoded), tiles);
+    QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(),
+             attribution);
 }
 
 void TestMapBridge::routeBackAfterMapChange_data()
