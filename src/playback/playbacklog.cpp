@@ -1,3 +1,4 @@
 #include "playback/playbacklog.h"
 
-Q_LOGGING_CATEGORY(lcPlayback, "pelmora.playback")
+// Debug lines (libVLC's own log among them) only when asked for.
+Q_LOGGING_CATEGORY(lcPlayback, "pelmora.playback", QtInfoMsg)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays a demo drive for a few seconds: by default the viewer prints none of
-# the tracing of the track data and the telemetry (per record, per sample,
+# the tracing of the track data, the telemetry and libVLC (per record, per sample,
 # per update); with the categories switched on the same lines are there.
 #   viewer_is_quiet.sh VIEWER RECORDING
 . "$(dirname "$0")/viewer-session.sh"
@@ -8,8 +8,8 @@ start_session
 
 # The extraction's boxes, the cache lines, the region test and the datum
 # shifts of every sample, the distance of every leg, the position of every
-# telemetry update.
-traced='^pelmora\.track: (atom |[AV]20[0-9]{12},|.*rectange$|.*is out of china|-+\(.*\) to \()|^pelmora\.mainwindow: ----------\(N'
+# telemetry update, and libVLC's own log.
+traced='^pelmora\.track: (atom |[AV]20[0-9]{12},|.*rectange$|.*is out of china|-+\(.*\) to \()|^pelmora\.mainwindow: ----------\(N|^pelmora\.playback: libvlc\('
 
 play() {
   start_viewer "$@"
@@ -32,6 +32,7 @@ records=$(count '^pelmora\.track: [AV]20[0-9]{12},')
 regions=$(count '^pelmora\.track: .*rectange$')
 legs=$(count '^pelmora\.track: -+\(.*\) to \(')
 updates=$(count '^pelmora\.mainwindow: ----------\(N')
-echo "traced: $(wc -l <"$work/viewer.log") lines: $records cache lines, $regions region tests, $legs legs, $updates updates"
-[ "$records" -gt 100 ] && [ "$regions" -ge $((2 * records)) ] && [ "$legs" -gt 100 ] && [ "$updates" -gt 0 ] \
+vlc=$(count '^pelmora\.playback: libvlc\(')
+echo "traced: $(wc -l <"$work/viewer.log") lines: $records cache lines, $regions region tests, $legs legs, $updates updates, $vlc libVLC lines"
+[ "$records" -gt 100 ] && [ "$regions" -ge $((2 * records)) ] && [ "$legs" -gt 100 ] && [ "$updates" -gt 0 ] && [ "$vlc" -gt 0 ] \
   || { tail -20 "$work/viewer.log"; exit 1; }

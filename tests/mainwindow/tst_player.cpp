@@ -113,7 +113,9 @@ void TestPlayer::playShowsFramesAndEnablesControls()
     QVERIFY(child<QSlider>("horizontalSlider_progress")->isEnabled());
 
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(renderer()), 10000);
-    QCOMPARE(file->m_videoWidth, 320u);
+    // The size comes queued from the format callback, which may be
+    // delivered after the first frame was drawn.
+    QTRY_COMPARE(file->m_videoWidth, 320u);
     QCOMPARE(file->m_videoHeight, 240u);
     QTRY_COMPARE_WITH_TIMEOUT(int(libvlc_media_player_get_state(m_window->player()->handle())), int(libvlc_Playing), 10000);
 }
