@@ -4,6 +4,7 @@
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
 #include "playbackfixtures.h"
+#include "readonlyfolder.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
 
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -427,6 +429,7 @@ void TestControls::snapshotFolders_data()
     QTest::newRow("setting that is a number") << QVariant(7) << QString() << true;
     // Root may write anywhere a mode allows nothing; below a plain file nobody can.
     QTest::newRow("folder that cannot be made") << QVariant(QStringLiteral("%1/plain/snaps")) << QStringLiteral("%1/plain/snaps") << false;
+    QTest::newRow("read-only folder") << QVariant(QStringLiteral("%1/locked")) << QStringLiteral("%1/locked") << false;
 }
 
 void TestControls::snapshotFolders()
@@ -439,6 +442,11 @@ void TestControls::snapshotFolders()
     QFile plain(root.filePath(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
+    const QString locked = root.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(locked));
+    const auto unlock = qScopeGuard([&] { setFolderReadOnly(locked, false); });
+    if (expectedFolder == QLatin1String("%1/locked") && !setFolderReadOnly(locked, true))
+        QSKIP("root, and this file system has no immutable flag");
     if (setting.type() == QVariant::String)
         setting = setting.toString().arg(root.path());
     {

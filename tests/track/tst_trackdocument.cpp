@@ -2,6 +2,7 @@
 
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
+#include "readonlyfolder.h"
 #include "trackfixtures.h"
 
 #include <QDir>
@@ -16,9 +17,6 @@
 
 #include <csignal>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -90,22 +88,6 @@ QVector<ParsedTrack> parseKml(const QByteArray &text, QString *error)
     if (xml.hasError())
         *error = xml.errorString();
     return placemarks;
-}
-
-// The file system's immutable flag, which stops root as well.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return done;
 }
 
 // gpsbabel's reading of a track file as unicsv: its exit code and text.
@@ -260,20 +242,10 @@ void TestTrackDocument::failedExportLeavesNothing()
     QTemporaryDir target;
     QString path = QDir(target.path()).filePath("out.gpx");
     // Whatever the outcome, the folder can be removed again.
-    const auto writable = qScopeGuard([&] {
-        if (geteuid() == 0)
-            setImmutable(target.path(), false);
-        QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    });
+    const auto writable = qScopeGuard([&] { setFolderReadOnly(target.path(), false); });
     if (kind == QLatin1String("read-only")) {
-        // Root writes into folders whatever their mode, but not into an
-        // immutable one.
-        if (geteuid() == 0) {
-            if (!setImmutable(target.path(), true))
-                QSKIP("root, and this file system has no immutable flag: the other rows fail the save instead");
-        } else {
-            QVERIFY(QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::ExeOwner));
-        }
+        if (!setFolderReadOnly(target.path(), true))
+            QSKIP("root, and this file system has no immutable flag: the other rows fail the save instead");
     } else if (kind == QLatin1String("folder")) {
         // Written in full, then the rename fails: the temporary file goes.
         QVERIFY(QDir(target.path()).mkdir("out.gpx"));
