@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/platformsetup.h"
 #include "dashcamfixture.h"
 #include "mainwindow/pelmoramainwindow.h"
 #include "playback/kdmediaplayer.h"
@@ -10,6 +11,8 @@
 #include <QImage>
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QVector>
 
 #include <memory>
@@ -98,5 +101,39 @@ inline bool showsColour(VoOpenGLWidget *renderer)
     }
     return false;
 }
+
+// What the window tests share: settings and recordings in folders of their
+// own, and a fresh main window on an empty store for each test function.
+class PlaybackWindowTest : public QObject
+{
+public:
+    static void initMain() { prepareApplicationPlatform(); }
+
+protected:
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_dir;
+    std::unique_ptr<PelmoraMainWindow> m_window;
+
+    bool useOwnFolders()
+    {
+        if (!m_settingsDir.isValid() || !m_dir.isValid())
+            return false;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        return true;
+    }
+    bool openWindow()
+    {
+        m_window = freshWindow();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+    // Shown and active: keys reach its focus widget as the window system sends them.
+    bool openActiveWindow()
+    {
+        if (!openWindow())
+            return false;
+        m_window->activateWindow();
+        return QTest::qWaitForWindowActive(m_window.get());
+    }
+};
 
 } // namespace PlaybackFixtures

@@ -1,6 +1,5 @@
 #include "mainwindow/pelmoramainwindow.h"
 
-#include "app/platformsetup.h"
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
 #include "playbackfixtures.h"
@@ -38,20 +37,11 @@ qint64 vlcTime(PelmoraMainWindow *window)
 
 } // namespace
 
-class TestControls : public QObject
+class TestControls : public PlaybackWindowTest
 {
     Q_OBJECT
 
-public:
-    static void initMain()
-    {
-        prepareApplicationPlatform();
-    }
-
 private:
-    QTemporaryDir m_settingsDir;
-    QTemporaryDir m_dir;
-    std::unique_ptr<PelmoraMainWindow> m_window;
     std::unique_ptr<VoFileInfoModel> m_file;
 
     template<typename T = QPushButton>
@@ -95,19 +85,14 @@ private slots:
 
 void TestControls::initTestCase()
 {
-    QVERIFY(m_settingsDir.isValid());
-    QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QVERIFY(useOwnFolders());
     m_file = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101500.MP4"), drive(30));
     QVERIFY(m_file);
 }
 
 void TestControls::init()
 {
-    m_window = freshWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openActiveWindow());
 }
 
 void TestControls::cleanup()

@@ -1,6 +1,5 @@
 #include "mainwindow/pelmoramainwindow.h"
 
-#include "app/platformsetup.h"
 #include "playback/kdplaywidget.h"
 #include "playback/voprogressslider.h"
 #include "playbackfixtures.h"
@@ -35,20 +34,11 @@ QVector<FixtureRecord> bumpyDrive()
 
 } // namespace
 
-class TestEventJumps : public QObject
+class TestEventJumps : public PlaybackWindowTest
 {
     Q_OBJECT
 
-public:
-    static void initMain()
-    {
-        prepareApplicationPlatform();
-    }
-
 private:
-    QTemporaryDir m_settingsDir;
-    QTemporaryDir m_dir;
-    std::unique_ptr<PelmoraMainWindow> m_window;
     std::unique_ptr<VoFileInfoModel> m_bumpy;
     std::unique_ptr<VoFileInfoModel> m_smooth;
 
@@ -76,9 +66,7 @@ private slots:
 
 void TestEventJumps::initTestCase()
 {
-    QVERIFY(m_settingsDir.isValid());
-    QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QVERIFY(useOwnFolders());
     m_bumpy = makeRecording(m_dir.path(), QStringLiteral("bumpy.MP4"), bumpyDrive(), tenSecondsMp4());
     QVERIFY(m_bumpy);
     QVector<FixtureRecord> noG = drive(60);
@@ -90,10 +78,7 @@ void TestEventJumps::initTestCase()
 
 void TestEventJumps::init()
 {
-    m_window = freshWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openActiveWindow());
 }
 
 void TestEventJumps::cleanup()

@@ -1,6 +1,5 @@
 #include "mainwindow/pelmoramainwindow.h"
 
-#include "app/platformsetup.h"
 #include "playback/voopenglwidget.h"
 #include "playbackfixtures.h"
 
@@ -39,20 +38,11 @@ int edgeColumn(const QImage &image, int y)
 
 } // namespace
 
-class TestPlayer : public QObject
+class TestPlayer : public PlaybackWindowTest
 {
     Q_OBJECT
 
-public:
-    static void initMain()
-    {
-        prepareApplicationPlatform();
-    }
-
 private:
-    QTemporaryDir m_settingsDir;
-    QTemporaryDir m_dir;
-    std::unique_ptr<PelmoraMainWindow> m_window;
 
     VoOpenGLWidget *renderer() const { return m_window->findChild<VoOpenGLWidget *>(); }
     template<typename T = QWidget>
@@ -71,15 +61,12 @@ private slots:
 
 void TestPlayer::initTestCase()
 {
-    QVERIFY(m_settingsDir.isValid());
-    QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QVERIFY(useOwnFolders());
 }
 
 void TestPlayer::init()
 {
-    m_window = freshWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(openWindow());
 }
 
 void TestPlayer::cleanup()

@@ -1,6 +1,5 @@
 #include "mainwindow/pelmoramainwindow.h"
 
-#include "app/platformsetup.h"
 #include "instruments/vocampasslabel.h"
 #include "instruments/vogpsspeedlabel.h"
 #include "instruments/vogsensorwidget.h"
@@ -62,20 +61,11 @@ QVector<FixtureRecord> shenzhenDrive(int count, int voidCount)
 
 } // namespace
 
-class TestTelemetry : public QObject
+class TestTelemetry : public PlaybackWindowTest
 {
     Q_OBJECT
 
-public:
-    static void initMain()
-    {
-        prepareApplicationPlatform();
-    }
-
 private:
-    QTemporaryDir m_settingsDir;
-    QTemporaryDir m_dir;
-    std::unique_ptr<PelmoraMainWindow> m_window;
 
     template<typename T = QLabel>
     T *child(const char *name) const { return m_window->findChild<T *>(QString::fromLatin1(name)); }
@@ -99,15 +89,12 @@ private slots:
 
 void TestTelemetry::initTestCase()
 {
-    QVERIFY(m_settingsDir.isValid());
-    QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QVERIFY(useOwnFolders());
 }
 
 void TestTelemetry::init()
 {
-    m_window = freshWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(openWindow());
     auto *view = m_window->findChild<QWebEngineView *>(QStringLiteral("webview"));
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     view->setHtml(QString::fromLatin1(kStandInPage));

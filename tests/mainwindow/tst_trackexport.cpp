@@ -1,6 +1,5 @@
 #include "mainwindow/pelmoramainwindow.h"
 
-#include "app/platformsetup.h"
 #include "filelist/kddevicetreeview.h"
 #include "playbackfixtures.h"
 
@@ -43,20 +42,11 @@ QStringList trackNames(const QString &path)
 
 } // namespace
 
-class TestTrackExport : public QObject
+class TestTrackExport : public PlaybackWindowTest
 {
     Q_OBJECT
 
-public:
-    static void initMain()
-    {
-        prepareApplicationPlatform();
-    }
-
 private:
-    QTemporaryDir m_settingsDir;
-    QTemporaryDir m_dir;
-    std::unique_ptr<PelmoraMainWindow> m_window;
 
     KdDeviceTreeView *view() const { return m_window->findChild<KdDeviceTreeView *>(); }
     // Right-clicks the list at row (-1: below the rows), picks the menu item
@@ -74,9 +64,7 @@ private slots:
 
 void TestTrackExport::initTestCase()
 {
-    QVERIFY(m_settingsDir.isValid());
-    QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QVERIFY(useOwnFolders());
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(makeRecording(m_dir.path(), QStringLiteral("2024_0412_101500.MP4"), drive(8)));
     QVERIFY(makeRecording(m_dir.path(), QStringLiteral("2024_0412_102000.MOV"), drive(6), baseMov()));
@@ -88,8 +76,7 @@ void TestTrackExport::initTestCase()
 
 void TestTrackExport::init()
 {
-    m_window = freshWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(openWindow());
     m_window->openFiles({m_dir.filePath(QStringLiteral("2024_0412_102000.MOV")),
                          m_dir.filePath(QStringLiteral("2024_0412_101500.MP4"))});
     QCOMPARE(m_window->fileList().size(), 2);
