@@ -79,7 +79,9 @@ bool PelmoraMainWindow::waitForTracks(const QList<VoFileInfoModel *> &files)
         poll.start(200);
         loop.exec();
     }
-    return std::all_of(files.cbegin(), files.cend(), [&](VoFileInfoModel *file) { return m_fileList.contains(file); });
+    // The loop also ends when the application quits: then nothing is settled.
+    return settled()
+        && std::all_of(files.cbegin(), files.cend(), [&](VoFileInfoModel *file) { return m_fileList.contains(file); });
 }
 
 void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName)

@@ -2,7 +2,6 @@
 
 #include "mainwindow/playlistrules.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,11 +68,10 @@ FolderRecordings collectRecordings(const QString &folder)
     Walk walk;
     if (QFileInfo(folder).isDir())
         walkFolder(folder, &walk);
-    std::stable_sort(walk.found.begin(), walk.found.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        const QDateTime ta = a.lastModified();
-        const QDateTime tb = b.lastModified();
-        return ta != tb ? ta < tb : a.absoluteFilePath() < b.absoluteFilePath();
-    });
+    // By path first: the stable sort by time keeps that order among equal times.
+    std::sort(walk.found.begin(), walk.found.end(),
+              [](const QFileInfo &a, const QFileInfo &b) { return a.absoluteFilePath() < b.absoluteFilePath(); });
+    sortByModifiedTime(walk.found, [](const QFileInfo &file) { return file; });
     FolderRecordings result;
     result.skipped = walk.skipped;
     for (const QFileInfo &file : qAsConst(walk.found))

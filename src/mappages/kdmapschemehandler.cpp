@@ -30,7 +30,6 @@ QByteArray mimeTypeOf(const QString &suffix)
 KdMapSchemeHandler::KdMapSchemeHandler(const QString &pageDir, QObject *parent)
     : QWebEngineUrlSchemeHandler(parent)
     , m_pageDir(QFileInfo(pageDir).canonicalFilePath())
-    , m_pack(this)
 {
 }
 

@@ -39,7 +39,13 @@ KdMbTilesPack::Status KdMbTilesPack::check(const QString &path)
 KdMbTilesPack::Status KdMbTilesPack::open(const QString &path)
 {
     close();
-    const Status status = load(path);
+    Status status = load(path);
+    if (status == Ready) {
+        m_tileQuery = QSqlQuery(QSqlDatabase::database(m_connection, false));
+        if (!m_tileQuery.prepare(QStringLiteral(
+                "SELECT tile_data FROM tiles WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?")))
+            status = NotMbTiles;
+    }
     if (status != Ready)
         close();
     m_status = status;
@@ -48,6 +54,8 @@ KdMbTilesPack::Status KdMbTilesPack::open(const QString &path)
 
 void KdMbTilesPack::close()
 {
+    // The connection must be unused when it is removed.
+    m_tileQuery = QSqlQuery();
     if (QSqlDatabase::contains(m_connection)) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
@@ -118,13 +126,12 @@ QByteArray KdMbTilesPack::tile(const TileAddress &address) const
 {
     if (m_status != Ready || !address.isValid())
         return {};
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral(
-        "SELECT tile_data FROM tiles WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?"));
-    query.addBindValue(address.z);
-    query.addBindValue(address.x);
-    query.addBindValue(mbtilesRow(address.z, address.y));
-    if (!query.exec() || !query.next())
+    m_tileQuery.bindValue(0, address.z);
+    m_tileQuery.bindValue(1, address.x);
+    m_tileQuery.bindValue(2, mbtilesRow(address.z, address.y));
+    if (!m_tileQuery.exec() || !m_tileQuery.next())
         return {};
-    return query.value(0).toByteArray();
+    const QByteArray picture = m_tileQuery.value(0).toByteArray();
+    m_tileQuery.finish();
+    return picture;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
 
 #include "mappages/tilemath.h"
@@ -47,6 +48,8 @@ private:
     Status load(const QString &path);
 
     QString m_connection;
+    // Prepared once per pack: the map asks for tiles by the dozen.
+    mutable QSqlQuery m_tileQuery;
     Status m_status = NoPack;
     QByteArray m_mimeType;
     QString m_attribution;

@@ -74,10 +74,7 @@ void KdTrackLoader::discard(VoFileInfoModel *model)
     }
     if (queued) {
         reclaim(model);
-        ++m_batchDone;
-        emit progressChanged(m_batchDone, m_batchSize);
-        if (m_batchDone == m_batchSize)
-            m_batchDone = m_batchSize = 0;
+        countDone();
     }
     delete model;
 }
@@ -118,8 +115,10 @@ void KdTrackLoader::startWorkers(bool extra)
     QMutexLocker locker(&m_mutex);
     const int limit = m_parallelBuilds + (extra ? 1 : 0);
     // A worker may find every queued model waiting for a busy cache file:
-    // it ends, and finished() starts one again.
-    for (int free = limit - m_workers; free > 0 && m_queue.size() > m_workers && !m_shutDown; --free) {
+    // it ends, and finished() starts one again. A wanted model gets the
+    // spare worker even while every other worker is busy.
+    for (int free = limit - m_workers; free > 0 && (extra ? !m_queue.isEmpty() : m_queue.size() > m_workers) && !m_shutDown;
+         --free) {
         ++m_workers;
         m_pool.start([this] { buildQueued(); });
     }
@@ -165,11 +164,16 @@ void KdTrackLoader::finished(VoFileInfoModel *model)
         model->m_trackReady = true;
         emit trackLoaded(model);
     }
+    countDone();
+    startWorkers();
+}
+
+void KdTrackLoader::countDone()
+{
     ++m_batchDone;
     emit progressChanged(m_batchDone, m_batchSize);
     if (m_batchDone == m_batchSize)
         m_batchDone = m_batchSize = 0;
-    startWorkers();
 }
 
 void KdTrackLoader::reclaim(VoFileInfoModel *model)

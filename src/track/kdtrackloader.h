@@ -59,6 +59,7 @@ private:
     void finished(VoFileInfoModel *model);
     // A queued model that no worker took back on this thread.
     void reclaim(VoFileInfoModel *model);
+    void countDone();
 
     QString m_cacheDir;
     QThread *m_home;

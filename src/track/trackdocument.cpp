@@ -122,18 +122,13 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QString statusText(const VoGPSModel *sample)
-{
-    return sample->m_status ? QString(QLatin1Char(sample->m_status)) : QString();
-}
-
 QByteArray csvRows(const VoFileInfoModel &recording)
 {
     QByteArray csv;
     for (const VoGPSModel *s : recording.samples()) {
         const QStringList row{
             csvField(recording.filePath()),
-            csvField(statusText(s)),
+            csvField(s->statusText()),
             csvField(QString::fromLatin1(s->m_timeText)),
             degrees(s->m_wgsLat),
             degrees(s->m_wgsLng),

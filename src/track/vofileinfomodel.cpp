@@ -197,7 +197,7 @@ float VoFileInfoModel::distance() const { return m_distance; }
 
 QString VoFileInfoModel::averageSpeedKmhText() const
 {
-    const float kmh = float(double(m_averageSpeed) * 1.852);
+    const float kmh = float(double(m_averageSpeed) * kKmhPerKnot);
     return QStringLiteral("%1 Km/h").arg(truncatedToInt(kmh));
 }
 
@@ -214,7 +214,7 @@ QString VoFileInfoModel::distanceKmText() const
 QString VoFileInfoModel::distanceMileText() const
 {
     const float km = m_distance / 1000.0f;
-    const float nauticalMiles = float(km / 1.852);
+    const float nauticalMiles = float(km / kKmhPerKnot);
     return QStringLiteral("%1 mile").arg(QString::number(nauticalMiles, 'f', 1));
 }
 

@@ -1,5 +1,7 @@
 #include "track/vogpsmodel.h"
 
+#include "track/speedunits.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -118,5 +120,5 @@ VoGPSModel::VoGPSModel(const char *line, QObject *parent)
     convert_wgs84_to_gcj02(m_bdLng, m_bdLat, &m_bdLng, &m_bdLat);
     convert_gcj02_to_bd09(m_bdLng, m_bdLat, &m_bdLng, &m_bdLat);
 
-    m_speedKmh = float(double(m_speedKnot) * 1.852);
+    m_speedKmh = float(double(m_speedKnot) * kKmhPerKnot);
 }

@@ -2,6 +2,7 @@
 #define VOGPSMODEL_H
 
 #include <QObject>
+#include <QString>
 
 // One GPS sample: a track cache line parsed, with its position converted for
 // the Chinese map datums. Members are read directly by the telemetry update.
@@ -27,6 +28,8 @@ public:
     double m_wgsLng = 0.0;
     // 'A' valid fix, 'V' no fix.
     char m_status = '\0';
+    // The status letter as written out; empty for a record without one.
+    QString statusText() const { return m_status ? QString(QLatin1Char(m_status)) : QString(); }
     // Raw G-sensor counts, 256 per g.
     int m_gx = 0;
     int m_gy = 0;

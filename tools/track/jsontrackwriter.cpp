@@ -11,11 +11,6 @@ namespace {
 
 const int bufferLimit = 64 * 1024;
 
-QString statusText(const VoGPSModel *sample)
-{
-    return sample->m_status ? QString(QLatin1Char(sample->m_status)) : QString();
-}
-
 } // namespace
 
 JsonTrackWriter::JsonTrackWriter(QIODevice *out)
@@ -119,7 +114,7 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
         real("speedKmh", s->m_speedKmh);
         real("speedKnot", s->m_speedKnot);
         key("status", 4);
-        string(statusText(s));
+        string(s->statusText());
         m_buffer += ",\n";
         key("time", 4);
         string(QString::fromLatin1(s->m_timeText));
