@@ -1,7 +1,6 @@
 #include "app/platformsetup.h"
 #include "app/translator.h"
 #include "mainwindow/pelmoramainwindow.h"
-#include "settings/kddefaultsettings.h"
 
 #include <QApplication>
 
@@ -11,8 +10,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
 
-    loadTranslator(KdDefaultSettings::instance()->language());
-    QCoreApplication::installTranslator(&g_translator);
+    followLanguageSetting();
 
     auto *window = new PelmoraMainWindow(nullptr);
     window->show();

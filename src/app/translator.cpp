@@ -1,7 +1,10 @@
 #include "app/translator.h"
 
 #include "app/applog.h"
+#include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
+
+#include <QCoreApplication>
 
 Q_LOGGING_CATEGORY(lcApp, "pelmora.app")
 
@@ -26,4 +29,24 @@ QString loadTranslator(int language)
     const bool loaded = g_translator.load(path);
     qCWarning(lcApp) << "load translate" << loaded;
     return path;
+}
+
+namespace {
+
+void installFor(int language)
+{
+    QCoreApplication::removeTranslator(&g_translator);
+    loadTranslator(language);
+    QCoreApplication::installTranslator(&g_translator);
+}
+
+} // namespace
+
+void followLanguageSetting()
+{
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    installFor(settings->language());
+    static QMetaObject::Connection following;
+    if (!following)
+        following = QObject::connect(settings, &KdDefaultSettings::languageChanged, settings, installFor);
 }

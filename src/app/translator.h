@@ -11,4 +11,9 @@ extern QTranslator g_translator;
 // resource path it tried. Installing it is the caller's business.
 QString loadTranslator(int language);
 
+// Installs g_translator for the stored language, and loads and installs it
+// again whenever the language setting changes, before any later listener of
+// that change runs.
+void followLanguageSetting();
+
 #endif

@@ -66,6 +66,7 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     if (settings->gsensorSupport() != GsensorSupported)
         m_ui->widget_gsensor->hide();
     m_ui->widget_display->setKeepVideoAspect(settings->keepOriginalSize());
+    followSettings();
 
     // Space and the arrows are the player's: the play widget holds the
     // focus, and no other child takes it. The map's page widget takes it

@@ -148,8 +148,11 @@ private slots:
 
 private:
     void createVlcInstance();
-    // Opens the settings dialog and applies what its Save changed.
     void runSettingsEntry();
+    // The read-outs, the map page, the picture's aspect and the event marks
+    // follow the settings as they change.
+    void followSettings();
+    void scheduleMapPageReload();
     // The listed entry for path, or a new model for it whose track is queued
     // for building (listed false); every other entry loses its current mark.
     VoFileInfoModel *findOrListFile(const QString &path, bool *listed);
@@ -204,10 +207,11 @@ private:
     QMutex m_playMutex;
     float m_playRate = 1.0f;
     // Where the current file's G-sensor events lie, as fractions of it, and
-    // the file and threshold they were found for.
+    // the file they were found for.
     QList<double> m_eventFractions;
     const VoFileInfoModel *m_eventsFile = nullptr;
-    double m_eventsThreshold = 0.0;
+    double m_eventThreshold = 0.5;
     bool m_mapPageStarted = false;
+    bool m_mapPageReloadQueued = false;
     KdMapSchemeHandler *m_mapScheme = nullptr;
 };

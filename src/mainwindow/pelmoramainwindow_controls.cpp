@@ -296,9 +296,7 @@ void PelmoraMainWindow::on_pushBtn_fullscreen_clicked()
 
 void PelmoraMainWindow::keepVideoAspectSlot()
 {
-    const bool keep = !m_ui->widget_display->keepVideoAspect();
-    m_ui->widget_display->setKeepVideoAspect(keep);
-    KdDefaultSettings::instance()->setKeepOriginalSize(keep);
+    KdDefaultSettings::instance()->setKeepOriginalSize(!m_ui->widget_display->keepVideoAspect());
 }
 
 void PelmoraMainWindow::showCustomMenuSlot(void *data)

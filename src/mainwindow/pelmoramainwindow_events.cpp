@@ -2,9 +2,9 @@
 
 #include "ui_pelmoramainwindow.h"
 
-#include "app/translator.h"
 #include "mainwindow/edgehittest.h"
 #include "mainwindow/mainwindowlog.h"
+#include "mainwindow/offlinepackcheck.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "settings/voappsettingdialog.h"
@@ -64,32 +64,39 @@ void PelmoraMainWindow::on_pushBtn_setting_clicked()
     runSettingsEntry();
 }
 
+// What Save changed reaches the window through the settings' signals.
 void PelmoraMainWindow::runSettingsEntry()
 {
-    KdDefaultSettings *settings = KdDefaultSettings::instance();
-    const int language = settings->language();
-    const int mapType = settings->mapType();
-    const QString offlineMap = settings->offlineMap();
-
     // The dialog deletes itself when it closes.
-    auto *dialog = new VoAppSettingDialog(this);
-    if (dialog->exec() == QDialog::Accepted) {
-        // The read-outs take the new unit and, while playing, the new map's
-        // coordinates at once.
+    auto *dialog = new VoAppSettingDialog(this, offlinePackCheck());
+    dialog->exec();
+}
+
+void PelmoraMainWindow::followSettings()
+{
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    m_eventThreshold = settings->gsensorEventThreshold();
+    // The read-outs take the new unit and, while playing, the new map's
+    // coordinates at once.
+    auto refreshReadouts = [this] {
         if (m_playState == PlayStateStopped)
             resetTelemetry();
         else
             updateProgress();
-    }
-
-    if (settings->mapType() != mapType || settings->offlineMap() != offlineMap)
-        loadMapPage();
-    m_ui->widget_gsensor->setVisible(settings->gsensorSupport() == GsensorSupported);
-    if (settings->language() != language) {
-        QCoreApplication::removeTranslator(&g_translator);
-        loadTranslator(settings->language());
-        QCoreApplication::installTranslator(&g_translator);
-    }
+    };
+    connect(settings, &KdDefaultSettings::speedUnitChanged, this, refreshReadouts);
+    connect(settings, &KdDefaultSettings::mapTypeChanged, this, refreshReadouts);
+    connect(settings, &KdDefaultSettings::mapTypeChanged, this, &PelmoraMainWindow::scheduleMapPageReload);
+    connect(settings, &KdDefaultSettings::offlineMapChanged, this, &PelmoraMainWindow::scheduleMapPageReload);
+    connect(settings, &KdDefaultSettings::tileUrlChanged, this, &PelmoraMainWindow::scheduleMapPageReload);
+    // The page's notes are written in the interface's language.
+    connect(settings, &KdDefaultSettings::languageChanged, this, &PelmoraMainWindow::scheduleMapPageReload);
+    connect(settings, &KdDefaultSettings::keepOriginalSizeChanged, m_ui->widget_display, &KdPlayWidget::setKeepVideoAspect);
+    connect(settings, &KdDefaultSettings::gsensorEventThresholdChanged, this, [this](double g) {
+        m_eventThreshold = g;
+        m_eventsFile = nullptr;
+        refreshEventMarks();
+    });
 }
 
 void PelmoraMainWindow::willCloseSlot()

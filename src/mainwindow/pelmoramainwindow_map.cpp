@@ -82,6 +82,19 @@ void PelmoraMainWindow::showTrackOnMap()
     runMapScript(QStringLiteral("initGPSLine(%1)").arg(points));
 }
 
+// Several settings may change at one Save, and the language's listeners
+// load the new translator first: one reload follows once they are all done.
+void PelmoraMainWindow::scheduleMapPageReload()
+{
+    if (!m_mapPageStarted || m_mapPageReloadQueued)
+        return;
+    m_mapPageReloadQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_mapPageReloadQueued = false;
+        loadMapPage();
+    });
+}
+
 void PelmoraMainWindow::runMapScript(const QString &script)
 {
     if (m_mapPageStarted)

@@ -79,16 +79,14 @@ void PelmoraMainWindow::updateProgress()
 
 void PelmoraMainWindow::refreshEventMarks()
 {
-    const double threshold = KdDefaultSettings::instance()->gsensorEventThreshold();
-    if (m_currentFile == m_eventsFile && threshold == m_eventsThreshold)
+    if (m_currentFile == m_eventsFile)
         return;
     // A track still being built has no samples yet: found once it is ready.
     m_eventsFile = m_currentFile && m_currentFile->m_trackReady ? m_currentFile : nullptr;
-    m_eventsThreshold = threshold;
     m_eventFractions.clear();
     if (m_eventsFile) {
         const QList<VoGPSModel *> samples = m_eventsFile->samples();
-        for (int sample : gsensorEventSamples(samples, threshold))
+        for (int sample : gsensorEventSamples(samples, m_eventThreshold))
             m_eventFractions << eventFraction(sample, samples.size());
     }
     m_ui->horizontalSlider_progress->setMarks(m_eventFractions);

@@ -9,8 +9,7 @@
 
 KdDefaultSettings *KdDefaultSettings::instance()
 {
-    // Never destroyed; the static initialisation is thread-safe, so a first
-    // call from the snapshot worker cannot race the GUI thread.
+    // Never destroyed; the static initialisation is thread-safe.
     static KdDefaultSettings *const settings = new KdDefaultSettings;
     return settings;
 }
@@ -28,15 +27,42 @@ int KdDefaultSettings::intValue(const QString &key, int fallback) const
     return m_settings.value(key, QVariant()).toInt();
 }
 
+void KdDefaultSettings::write(const QString &key, const QVariant &value)
+{
+    m_settings.setValue(key, value);
+    m_settings.sync();
+}
+
+template<typename T, typename Read, typename Changed>
+void KdDefaultSettings::writeAndAnnounce(const QString &key, const QVariant &value, Read read, Changed changed)
+{
+    T before;
+    T after;
+    {
+        QMutexLocker lock(&m_mutex);
+        before = (this->*read)();
+        write(key, value);
+        after = (this->*read)();
+    }
+    if (after != before)
+        emit(this->*changed)(after);
+}
+
 int KdDefaultSettings::languageUnlocked() const
 {
     return intValue(g_settingKey_language, Japanese);
 }
 
-void KdDefaultSettings::write(const QString &key, const QVariant &value)
+// Computed at every read and not stored, so the map type and the unit
+// follow the language until the user saves ones of their own.
+int KdDefaultSettings::mapTypeUnlocked() const
 {
-    m_settings.setValue(key, value);
-    m_settings.sync();
+    return intValue(g_settingKey_mapType, languageUnlocked() == SimplifiedChinese ? BaiduMap : GoogleMap);
+}
+
+int KdDefaultSettings::speedUnitUnlocked() const
+{
+    return intValue(g_settingKey_speedUnit, languageUnlocked() == SimplifiedChinese ? KmPerHour : Knot);
 }
 
 int KdDefaultSettings::language()
@@ -47,96 +73,128 @@ int KdDefaultSettings::language()
 
 void KdDefaultSettings::setLanguage(int code)
 {
-    QMutexLocker lock(&m_mutex);
-    write(g_settingKey_language, code);
+    int language[2];
+    int mapType[2];
+    int unit[2];
+    {
+        QMutexLocker lock(&m_mutex);
+        language[0] = languageUnlocked();
+        mapType[0] = mapTypeUnlocked();
+        unit[0] = speedUnitUnlocked();
+        write(g_settingKey_language, code);
+        language[1] = languageUnlocked();
+        mapType[1] = mapTypeUnlocked();
+        unit[1] = speedUnitUnlocked();
+    }
+    if (language[1] != language[0])
+        emit languageChanged(language[1]);
+    if (mapType[1] != mapType[0])
+        emit mapTypeChanged(mapType[1]);
+    if (unit[1] != unit[0])
+        emit speedUnitChanged(unit[1]);
 }
 
 int KdDefaultSettings::mapType()
 {
     QMutexLocker lock(&m_mutex);
-    // Computed at every read and not stored, so it follows the language
-    // until the user saves a map type of their own.
-    const int fallback = languageUnlocked() == SimplifiedChinese ? BaiduMap : GoogleMap;
-    return intValue(g_settingKey_mapType, fallback);
+    return mapTypeUnlocked();
 }
 
 void KdDefaultSettings::setMapType(int code)
 {
-    QMutexLocker lock(&m_mutex);
-    write(g_settingKey_mapType, code);
+    writeAndAnnounce<int>(g_settingKey_mapType, code, &KdDefaultSettings::mapTypeUnlocked,
+                          &KdDefaultSettings::mapTypeChanged);
 }
 
 int KdDefaultSettings::speedUnit()
 {
     QMutexLocker lock(&m_mutex);
-    const int fallback = languageUnlocked() == SimplifiedChinese ? KmPerHour : Knot;
-    return intValue(g_settingKey_speedUnit, fallback);
+    return speedUnitUnlocked();
 }
 
 void KdDefaultSettings::setSpeedUnit(int code)
 {
-    QMutexLocker lock(&m_mutex);
-    write(g_settingKey_speedUnit, code);
+    writeAndAnnounce<int>(g_settingKey_speedUnit, code, &KdDefaultSettings::speedUnitUnlocked,
+                          &KdDefaultSettings::speedUnitChanged);
 }
 
-QString KdDefaultSettings::snapDir()
+// The default is materialised on first read; from then on it behaves like a
+// directory the user chose. Storing it changes nothing in force.
+QString KdDefaultSettings::snapDirUnlocked()
 {
-    QMutexLocker lock(&m_mutex);
-    // The default is materialised on first read; from then on it behaves
-    // like a directory the user chose.
     if (!m_settings.contains(g_settingKey_snapDir))
         write(g_settingKey_snapDir, KdFileManager::instance()->defaultSnapDir());
     return m_settings.value(g_settingKey_snapDir).toString();
 }
 
-void KdDefaultSettings::setSnapDir(const QString &path)
+QString KdDefaultSettings::snapDir()
 {
     QMutexLocker lock(&m_mutex);
-    write(g_settingKey_snapDir, path);
+    return snapDirUnlocked();
+}
+
+void KdDefaultSettings::setSnapDir(const QString &path)
+{
+    writeAndAnnounce<QString>(g_settingKey_snapDir, path, &KdDefaultSettings::snapDirUnlocked,
+                              &KdDefaultSettings::snapDirChanged);
+}
+
+QString KdDefaultSettings::videoDirUnlocked() const
+{
+    return m_settings.value(g_settingKey_videoDir, QString()).toString();
 }
 
 QString KdDefaultSettings::videoDir()
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings.value(g_settingKey_videoDir, QString()).toString();
+    return videoDirUnlocked();
 }
 
 void KdDefaultSettings::setVideoDir(const QString &path)
 {
-    QMutexLocker lock(&m_mutex);
-    write(g_settingKey_videoDir, path);
+    writeAndAnnounce<QString>(g_settingKey_videoDir, path, &KdDefaultSettings::videoDirUnlocked,
+                              &KdDefaultSettings::videoDirChanged);
+}
+
+bool KdDefaultSettings::keepOriginalSizeUnlocked() const
+{
+    return intValue(g_settingKey_keepOriginalSize, 1) != 0;
 }
 
 bool KdDefaultSettings::keepOriginalSize()
 {
     QMutexLocker lock(&m_mutex);
-    return intValue(g_settingKey_keepOriginalSize, 1) != 0;
+    return keepOriginalSizeUnlocked();
 }
 
 void KdDefaultSettings::setKeepOriginalSize(bool keep)
 {
-    QMutexLocker lock(&m_mutex);
-    write(g_settingKey_keepOriginalSize, keep ? 1 : 0);
+    writeAndAnnounce<bool>(g_settingKey_keepOriginalSize, keep ? 1 : 0, &KdDefaultSettings::keepOriginalSizeUnlocked,
+                           &KdDefaultSettings::keepOriginalSizeChanged);
 }
 
-double KdDefaultSettings::gsensorEventThreshold()
+double KdDefaultSettings::gsensorEventThresholdUnlocked() const
 {
-    QMutexLocker lock(&m_mutex);
     bool ok = false;
     const double g = m_settings.value(g_settingKey_gsensorEventThreshold).toDouble(&ok);
     // Zero or less would make every sample an event.
     return ok && g > 0.0 && std::isfinite(g) ? g : 0.5;
 }
 
-void KdDefaultSettings::setGsensorEventThreshold(double g)
+double KdDefaultSettings::gsensorEventThreshold()
 {
     QMutexLocker lock(&m_mutex);
-    write(g_settingKey_gsensorEventThreshold, g);
+    return gsensorEventThresholdUnlocked();
+}
+
+void KdDefaultSettings::setGsensorEventThreshold(double g)
+{
+    writeAndAnnounce<double>(g_settingKey_gsensorEventThreshold, g, &KdDefaultSettings::gsensorEventThresholdUnlocked,
+                             &KdDefaultSettings::gsensorEventThresholdChanged);
 }
 
 int KdDefaultSettings::gsensorSupport()
 {
-    // The dialog's choice is stored, but the G-sensor panel is always offered.
     return GsensorSupported;
 }
 
@@ -146,27 +204,37 @@ void KdDefaultSettings::setGsensorSupport(int code)
     write(g_settingKey_videoSolution, code);
 }
 
-QString KdDefaultSettings::tileUrl()
+QString KdDefaultSettings::tileUrlUnlocked() const
 {
-    QMutexLocker lock(&m_mutex);
     return m_settings.value(g_settingKey_tileUrl, QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"))
         .toString();
 }
 
-void KdDefaultSettings::setTileUrl(const QString &url)
+QString KdDefaultSettings::tileUrl()
 {
     QMutexLocker lock(&m_mutex);
-    write(g_settingKey_tileUrl, url);
+    return tileUrlUnlocked();
+}
+
+void KdDefaultSettings::setTileUrl(const QString &url)
+{
+    writeAndAnnounce<QString>(g_settingKey_tileUrl, url, &KdDefaultSettings::tileUrlUnlocked,
+                              &KdDefaultSettings::tileUrlChanged);
+}
+
+QString KdDefaultSettings::offlineMapUnlocked() const
+{
+    return m_settings.value(g_settingKey_offlineMap, QString()).toString();
 }
 
 QString KdDefaultSettings::offlineMap()
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings.value(g_settingKey_offlineMap, QString()).toString();
+    return offlineMapUnlocked();
 }
 
 void KdDefaultSettings::setOfflineMap(const QString &path)
 {
-    QMutexLocker lock(&m_mutex);
-    write(g_settingKey_offlineMap, path);
+    writeAndAnnounce<QString>(g_settingKey_offlineMap, path, &KdDefaultSettings::offlineMapUnlocked,
+                              &KdDefaultSettings::offlineMapChanged);
 }

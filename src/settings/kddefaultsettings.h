@@ -6,8 +6,11 @@
 #include <QSettings>
 
 // The user's persistent choices. Getters apply the defaults, setters write
-// through at once. Every accessor is serialised by one mutex: the snapshot
-// worker reads the snapshot directory while the GUI thread reads the rest.
+// through at once. Each setting announces itself through its …Changed
+// signal, only when the value in force changes: the map type and the speed
+// unit follow the language while they are not stored, so a new language can
+// change them as well. The signals come on the writer's thread, after the
+// lock is released.
 class KdDefaultSettings : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,8 @@ public:
     double gsensorEventThreshold();
     void setGsensorEventThreshold(double g);
 
+    // Always GsensorSupported: the dialog's choice is stored, but the panel
+    // is always offered, so no change of it is ever in force.
     int gsensorSupport();
     void setGsensorSupport(int code);
 
@@ -49,13 +54,39 @@ public:
     QString offlineMap();
     void setOfflineMap(const QString &path);
 
+signals:
+    void languageChanged(int code);
+    void mapTypeChanged(int code);
+    void speedUnitChanged(int code);
+    void snapDirChanged(const QString &path);
+    void videoDirChanged(const QString &path);
+    void keepOriginalSizeChanged(bool keep);
+    void gsensorEventThresholdChanged(double g);
+    void tileUrlChanged(const QString &url);
+    void offlineMapChanged(const QString &path);
+
 private:
     KdDefaultSettings();
 
     int intValue(const QString &key, int fallback) const;
     int languageUnlocked() const;
+    int mapTypeUnlocked() const;
+    int speedUnitUnlocked() const;
+    QString snapDirUnlocked();
+    QString videoDirUnlocked() const;
+    bool keepOriginalSizeUnlocked() const;
+    double gsensorEventThresholdUnlocked() const;
+    QString tileUrlUnlocked() const;
+    QString offlineMapUnlocked() const;
     void write(const QString &key, const QVariant &value);
+    // Writes key under the lock and reports whether the value in force,
+    // as read reads it, changed: then changed(new value) is emitted.
+    template<typename T, typename Read, typename Changed>
+    void writeAndAnnounce(const QString &key, const QVariant &value, Read read, Changed changed);
 
+    // The store is a process-wide service that any thread may use (today
+    // only the GUI thread does): the lock keeps a read from meeting a write
+    // half done, and the default snapshot folder from being stored twice.
     QMutex m_mutex;
     QSettings m_settings;
 };

@@ -3,7 +3,6 @@
 #include "ui_voappsettingdialog.h"
 
 #include "chrome/votitlebar.h"
-#include "mappages/kdmbtilespack.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "settings/settingslog.h"
@@ -56,17 +55,17 @@ void setChoices(QComboBox *box, const QStringList &texts, int current, int fallb
 }
 
 // Why a pack cannot be used; empty when it can (or none is chosen).
-QString offlineMapProblem(KdMbTilesPack::Status status)
+QString offlineMapProblem(OfflineMapState state)
 {
-    switch (status) {
-    case KdMbTilesPack::Missing:
+    switch (state) {
+    case OfflineMapState::Missing:
         return VoAppSettingDialog::tr("找不到该文件，将使用在线地图。");
-    case KdMbTilesPack::Unreadable:
+    case OfflineMapState::Unreadable:
         return VoAppSettingDialog::tr("无法读取该文件，将使用在线地图。");
-    case KdMbTilesPack::NotMbTiles:
+    case OfflineMapState::NotMbTiles:
         return VoAppSettingDialog::tr("不是 MBTiles 栅格地图文件，将使用在线地图。");
-    case KdMbTilesPack::NoPack:
-    case KdMbTilesPack::Ready:
+    case OfflineMapState::NoPack:
+    case OfflineMapState::Usable:
         break;
     }
     return {};
@@ -92,9 +91,10 @@ void renameChoices(QComboBox *box, const QStringList &texts)
 
 } // namespace
 
-VoAppSettingDialog::VoAppSettingDialog(QWidget *parent)
+VoAppSettingDialog::VoAppSettingDialog(QWidget *parent, OfflineMapCheck checkOfflineMap)
     : VoBasicDialog(parent)
     , m_ui(new Ui::VoAppSettingDialog)
+    , m_checkOfflineMap(std::move(checkOfflineMap))
 {
     m_ui->setupUi(this);
     initTitleBar();
@@ -135,7 +135,23 @@ void VoAppSettingDialog::showOfflineMap(const QString &path)
 {
     m_offlineMap = path;
     showPath(m_ui->lineEdit_offlineMap, path);
-    m_ui->label_offlineMapStatus->setText(offlineMapProblem(KdMbTilesPack::check(path)));
+    // Until the answer comes the pack is not blamed for anything.
+    m_offlineMapState = OfflineMapState::NoPack;
+    showOfflineMapState();
+    if (path.isEmpty() || !m_checkOfflineMap)
+        return;
+    m_checkOfflineMap(path, this, [this, path](OfflineMapState state) {
+        // An answer about a path picked before is no longer of interest.
+        if (path != m_offlineMap)
+            return;
+        m_offlineMapState = state;
+        showOfflineMapState();
+    });
+}
+
+void VoAppSettingDialog::showOfflineMapState()
+{
+    m_ui->label_offlineMapStatus->setText(offlineMapProblem(m_offlineMapState));
 }
 
 void VoAppSettingDialog::retranslateChoices()
@@ -152,7 +168,7 @@ void VoAppSettingDialog::changeEvent(QEvent *event)
         m_ui->retranslateUi(this);
         m_titleBar->setTitleContent(tr("系统设置"), 9);
         retranslateChoices();
-        showOfflineMap(m_offlineMap);
+        showOfflineMapState();
     }
     VoBasicDialog::changeEvent(event);
 }

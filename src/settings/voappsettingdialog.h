@@ -2,6 +2,7 @@
 #define VOAPPSETTINGDIALOG_H
 
 #include "chrome/vobasicdialog.h"
+#include "settings/offlinemapcheck.h"
 
 #include <QString>
 
@@ -11,13 +12,14 @@ class VoAppSettingDialog;
 
 // The modal settings dialog: shows the stored language, map, speed unit,
 // snapshot directory, G-sensor event threshold and offline map, and writes
-// all of them back on Save.
+// all of them back on Save. Whether the offline map can be used is asked of
+// the check it is given, and shown when the answer comes.
 class VoAppSettingDialog : public VoBasicDialog
 {
     Q_OBJECT
 
 public:
-    explicit VoAppSettingDialog(QWidget *parent);
+    VoAppSettingDialog(QWidget *parent, OfflineMapCheck checkOfflineMap);
     ~VoAppSettingDialog() override;
 
 protected:
@@ -33,13 +35,17 @@ private:
     void fillChoices();
     void retranslateChoices();
     void showSnapDir(const QString &dir);
-    // Shows the offline map path and, when it cannot be used, why.
+    // Shows the offline map path and, once the check answers, why it
+    // cannot be used.
     void showOfflineMap(const QString &path);
+    void showOfflineMapState();
 
     Ui::VoAppSettingDialog *m_ui;
     // The whole directory: the field may show it shortened.
     QString m_snapDir;
     QString m_offlineMap;
+    OfflineMapCheck m_checkOfflineMap;
+    OfflineMapState m_offlineMapState = OfflineMapState::NoPack;
 };
 
 #endif

@@ -60,8 +60,8 @@ private:
 void TestWindowEvents::init()
 {
     clearStore();
-    loadTranslator(Japanese);
-    QCoreApplication::installTranslator(&g_translator);
+    // As the program starts: the translator follows the language setting.
+    followLanguageSetting();
     m_window = std::make_unique<PelmoraMainWindow>(nullptr);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -141,7 +141,9 @@ void TestWindowEvents::settingsEntryAppliesUnit()
 
 void TestWindowEvents::settingsEntryChangesLanguage()
 {
-    const QString webUrl = child<QWebEngineView>("webview")->page()->requestedUrl().toString();
+    QWebEnginePage *map = child<QWebEngineView>("webview")->page();
+    QTRY_VERIFY(!map->requestedUrl().isEmpty());
+    QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings([](VoAppSettingDialog *dialog) { choose(dialog, "comboBox_language", English); }, true);
     child<QPushButton>("pushBtn_setting")->click();
 
@@ -149,8 +151,11 @@ void TestWindowEvents::settingsEntryChangesLanguage()
                  QString("<html><head/><body><p>Open File</p></body></html>"));
     QCOMPARE(child<QLabel>("label_max_speed_4")->text(), QString("Max"));
     QCOMPARE(m_window->windowTitle(), QString("Pelmora Viewer V01"));
-    // A language change alone keeps the map page.
-    QCOMPARE(child<QWebEngineView>("webview")->page()->requestedUrl().toString(), webUrl);
+    // The page comes again once the new translator is in place: a
+    // keyless page's note is in the new language.
+    QTRY_COMPARE(loads.count(), 1);
+    if (!mapVendorKeyConfigured(GoogleMap))
+        QVERIFY(map->requestedUrl().query(QUrl::FullyDecoded).contains("Google map needs an API key"));
 }
 
 void TestWindowEvents::settingsEntryReloadsMapOnlyForMapType()
@@ -165,7 +170,7 @@ void TestWindowEvents::settingsEntryReloadsMapOnlyForMapType()
     QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings([](VoAppSettingDialog *dialog) { choose(dialog, "comboBox_map", BaiduMap); }, true);
     child<QPushButton>("pushBtn_setting")->click();
-    QCOMPARE(map->requestedUrl().path(), page(BaiduMap, "/tolvanebd"));
+    QTRY_COMPARE(map->requestedUrl().path(), page(BaiduMap, "/tolvanebd"));
     QTRY_COMPARE(loads.count(), 1);
 }
 

@@ -23,6 +23,8 @@ private slots:
     void eventThreshold_data();
     void eventThreshold();
     void mapSources();
+    void changesAnnounced_data();
+    void changesAnnounced();
 
 private:
     QSettings m_raw{QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer"};
@@ -186,6 +188,89 @@ void TestKdDefaultSettings::mapSources()
     QCOMPARE(fresh.value("g_settingKey_offlineMap").toString(), QString("/media/maps/kansai.mbtiles"));
     QCOMPARE(s->tileUrl(), QString("http://tiles.example.org/{z}/{x}/{y}.png?k=a&b"));
     QCOMPARE(s->offlineMap(), QString("/media/maps/kansai.mbtiles"));
+}
+
+void TestKdDefaultSettings::changesAnnounced_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QString>("setter");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QStringList>("announced"); // in order
+
+    const QVariantMap none;
+    const QVariantMap chosen{{"g_settingKey_mapType", 0}, {"g_settingKey_speedUnit", 1}};
+    QTest::newRow("chinese: map and unit follow")
+        << none << "language" << QVariant(2) << QStringList{"language 2", "mapType 1", "speedUnit 0"};
+    QTest::newRow("chinese: stored map and unit stay") << chosen << "language" << QVariant(2) << QStringList{"language 2"};
+    QTest::newRow("english: derived map and unit as before") << none << "language" << QVariant(1) << QStringList{"language 1"};
+    QTest::newRow("language again") << QVariantMap{{"g_settingKey_language", 2}} << "language" << QVariant(2)
+                                    << QStringList();
+    QTest::newRow("map type as derived") << none << "mapType" << QVariant(0) << QStringList();
+    QTest::newRow("map type") << none << "mapType" << QVariant(2) << QStringList{"mapType 2"};
+    QTest::newRow("unit") << none << "speedUnit" << QVariant(0) << QStringList{"speedUnit 0"};
+    QTest::newRow("threshold") << none << "threshold" << QVariant(0.8) << QStringList{"threshold 0.8"};
+    QTest::newRow("threshold refused as before") << none << "threshold" << QVariant(-1.0) << QStringList();
+    QTest::newRow("keep size as before") << none << "keep" << QVariant(true) << QStringList();
+    QTest::newRow("keep size") << none << "keep" << QVariant(false) << QStringList{"keep false"};
+    QTest::newRow("offline map") << none << "offlineMap" << QVariant("/m/a.mbtiles")
+                                 << QStringList{"offlineMap /m/a.mbtiles"};
+    QTest::newRow("offline map again") << QVariantMap{{"g_settingKey_offlineMap", "/m/a.mbtiles"}} << "offlineMap"
+                                       << QVariant("/m/a.mbtiles") << QStringList();
+    QTest::newRow("tile URL") << none << "tileUrl" << QVariant("http://t/{z}/{x}/{y}.png")
+                              << QStringList{"tileUrl http://t/{z}/{x}/{y}.png"};
+    QTest::newRow("snapshot folder") << QVariantMap{{"g_settingKey_snapDir", "/s"}} << "snapDir" << QVariant("/t")
+                                     << QStringList{"snapDir /t"};
+    QTest::newRow("video folder") << none << "videoDir" << QVariant("/v/a.mp4") << QStringList{"videoDir /v/a.mp4"};
+}
+
+// A listener hears of a change once, and only of a change in what the
+// getters give: a write of the same value, or of one the getter refuses,
+// is no change, and a new language may change the values that follow it.
+void TestKdDefaultSettings::changesAnnounced()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QString, setter);
+    QFETCH(QVariant, value);
+    QFETCH(QStringList, announced);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        m_raw.setValue(it.key(), it.value());
+    m_raw.sync();
+
+    KdDefaultSettings *s = KdDefaultSettings::instance();
+    QStringList heard;
+    QObject listener;
+    auto hear = [&heard](const char *name) {
+        return [&heard, name](const QVariant &v) { heard << QString("%1 %2").arg(name, v.toString()); };
+    };
+    connect(s, &KdDefaultSettings::languageChanged, &listener, hear("language"));
+    connect(s, &KdDefaultSettings::mapTypeChanged, &listener, hear("mapType"));
+    connect(s, &KdDefaultSettings::speedUnitChanged, &listener, hear("speedUnit"));
+    connect(s, &KdDefaultSettings::gsensorEventThresholdChanged, &listener, hear("threshold"));
+    connect(s, &KdDefaultSettings::keepOriginalSizeChanged, &listener, hear("keep"));
+    connect(s, &KdDefaultSettings::offlineMapChanged, &listener, hear("offlineMap"));
+    connect(s, &KdDefaultSettings::tileUrlChanged, &listener, hear("tileUrl"));
+    connect(s, &KdDefaultSettings::snapDirChanged, &listener, hear("snapDir"));
+    connect(s, &KdDefaultSettings::videoDirChanged, &listener, hear("videoDir"));
+
+    if (setter == "language")
+        s->setLanguage(value.toInt());
+    else if (setter == "mapType")
+        s->setMapType(value.toInt());
+    else if (setter == "speedUnit")
+        s->setSpeedUnit(value.toInt());
+    else if (setter == "threshold")
+        s->setGsensorEventThreshold(value.toDouble());
+    else if (setter == "keep")
+        s->setKeepOriginalSize(value.toBool());
+    else if (setter == "offlineMap")
+        s->setOfflineMap(value.toString());
+    else if (setter == "tileUrl")
+        s->setTileUrl(value.toString());
+    else if (setter == "snapDir")
+        s->setSnapDir(value.toString());
+    else if (setter == "videoDir")
+        s->setVideoDir(value.toString());
+    QCOMPARE(heard, announced);
 }
 
 QTEST_GUILESS_MAIN(TestKdDefaultSettings)

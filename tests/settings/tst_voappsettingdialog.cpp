@@ -1,6 +1,7 @@
 #include "settings/voappsettingdialog.h"
 
 #include "app/translator.h"
+#include "mainwindow/offlinepackcheck.h"
 #include "mappages/mbtilesfixture.h"
 #include "settingsanswer.h"
 #include "settings/kddefaultsettings.h"
@@ -88,6 +89,7 @@ private slots:
     void offlineMapMessage_data();
     void offlineMapMessage();
     void offlineMapPickedAndCleared();
+    void offlineMapAnswerComesLater();
 
 private:
     QSettings m_raw{QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer"};
@@ -138,7 +140,7 @@ void TestVoAppSettingDialog::showsStoredValues()
         m_raw.setValue(it.key(), it.value());
     m_raw.sync();
 
-    auto *dialog = new VoAppSettingDialog(nullptr);
+    auto *dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     QCOMPARE(dialog->findChild<QComboBox *>("comboBox_language")->currentIndex(), language);
     QCOMPARE(dialog->findChild<QComboBox *>("comboBox_map")->currentIndex(), map);
     QCOMPARE(dialog->findChild<QComboBox *>("comboBox_unit")->currentIndex(), unit);
@@ -195,7 +197,7 @@ void TestVoAppSettingDialog::widgets()
     QFETCH(bool, shown);
     QFETCH(QStringList, items);
 
-    auto *dialog = new VoAppSettingDialog(nullptr);
+    auto *dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCOMPARE(dialog->size(), QSize(460, 448));
@@ -217,7 +219,7 @@ void TestVoAppSettingDialog::widgets()
 
 void TestVoAppSettingDialog::closeStoresNothing()
 {
-    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr);
+    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     const int result = runModal(dialog, [&] {
         dialog->findChild<QComboBox *>("comboBox_language")->setCurrentIndex(English);
         dialog->findChild<QPushButton *>("ButtonClose")->click();
@@ -232,7 +234,7 @@ void TestVoAppSettingDialog::saveStoresEverything()
 {
     m_raw.setValue("g_settingKey_gsensorEventThreshold", 1.25);
     m_raw.sync();
-    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr);
+    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     auto *threshold = dialog->findChild<QDoubleSpinBox *>("doubleSpinBox_eventThreshold");
     QCOMPARE(threshold->value(), 1.25);
     const int result = runModal(dialog, [&] {
@@ -262,7 +264,7 @@ void TestVoAppSettingDialog::pickerStartsAtStoredDirectory()
     QVERIFY(QDir().mkpath(stored) && QDir().mkpath(picked));
     KdDefaultSettings::instance()->setSnapDir(stored);
 
-    auto *dialog = new VoAppSettingDialog(nullptr);
+    auto *dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     auto *snapDir = dialog->findChild<QLineEdit *>("lineEdit_snapDir");
     auto *pick = dialog->findChild<QPushButton *>("pushBtn_selectSnapDir");
     dialog->show();
@@ -290,7 +292,7 @@ void TestVoAppSettingDialog::saveStoresOnlyKnownCodes()
     m_raw.setValue("g_settingKey_language", 7);
     m_raw.setValue("g_settingKey_mapType", -1);
     m_raw.sync();
-    auto *dialog = new VoAppSettingDialog(nullptr);
+    auto *dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     dialog->findChild<QPushButton *>("pushBtn_ok")->click();
     m_raw.sync();
     QCOMPARE(m_raw.value("g_settingKey_language").toInt(), int(English));
@@ -304,7 +306,7 @@ void TestVoAppSettingDialog::longSnapDirElidedInTheMiddle()
     const QString deep = m_dirs.path() + "/a rather long folder name/for the snapshots/of the dash camera/2024";
     QVERIFY(QDir().mkpath(deep));
     KdDefaultSettings::instance()->setSnapDir(deep);
-    auto *dialog = new VoAppSettingDialog(nullptr);
+    auto *dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     auto *snapDir = dialog->findChild<QLineEdit *>("lineEdit_snapDir");
@@ -319,7 +321,7 @@ void TestVoAppSettingDialog::longSnapDirElidedInTheMiddle()
 
 void TestVoAppSettingDialog::retranslates()
 {
-    auto *dialog = new VoAppSettingDialog(nullptr);
+    auto *dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     loadTranslator(English);
     QCoreApplication::installTranslator(&g_translator);
 
@@ -401,11 +403,11 @@ void TestVoAppSettingDialog::offlineMapMessage()
     const QString path = file.isEmpty() ? QString() : m_dirs.path() + "/" + file;
     KdDefaultSettings::instance()->setOfflineMap(path);
 
-    auto *dialog = new VoAppSettingDialog(nullptr);
+    auto *dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     dialog->show();
     QCOMPARE(dialog->findChild<QLineEdit *>("lineEdit_offlineMap")->toolTip(), path);
     auto *status = dialog->findChild<QLabel *>("label_offlineMapStatus");
-    QCOMPARE(status->text(), message);
+    QTRY_COMPARE(status->text(), message);
     // Nothing is created where the path pointed.
     QCOMPARE(QFileInfo::exists(m_dirs.path() + "/gone.mbtiles"), false);
     delete dialog;
@@ -414,7 +416,7 @@ void TestVoAppSettingDialog::offlineMapMessage()
 void TestVoAppSettingDialog::offlineMapPickedAndCleared()
 {
     makeOfflineMaps(m_dirs.path());
-    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr);
+    QPointer<VoAppSettingDialog> dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     auto *path = dialog->findChild<QLineEdit *>("lineEdit_offlineMap");
     auto *status = dialog->findChild<QLabel *>("label_offlineMapStatus");
     dialog->show();
@@ -424,7 +426,7 @@ void TestVoAppSettingDialog::offlineMapPickedAndCleared()
     pickFile(dialog, "pushBtn_selectOfflineMap", m_dirs.path() + "/text.mbtiles", &filters);
     QCOMPARE(filters, QStringList{"MBTiles 离线地图 (*.mbtiles)"});
     QCOMPARE(path->toolTip(), m_dirs.path() + "/text.mbtiles");
-    QCOMPARE(status->text(), QString("不是 MBTiles 栅格地图文件，将使用在线地图。"));
+    QTRY_COMPARE(status->text(), QString("不是 MBTiles 栅格地图文件，将使用在线地图。"));
     QCOMPARE(KdDefaultSettings::instance()->offlineMap(), QString());
 
     // Stored as chosen: the map uses online tiles until the file is a pack.
@@ -432,13 +434,57 @@ void TestVoAppSettingDialog::offlineMapPickedAndCleared()
     QCOMPARE(KdDefaultSettings::instance()->offlineMap(), m_dirs.path() + "/text.mbtiles");
     QTRY_VERIFY(dialog.isNull());
 
-    dialog = new VoAppSettingDialog(nullptr);
+    dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     dialog->show();
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushBtn_clearOfflineMap"), Qt::LeftButton);
     QCOMPARE(dialog->findChild<QLineEdit *>("lineEdit_offlineMap")->text(), QString());
     QCOMPARE(dialog->findChild<QLabel *>("label_offlineMapStatus")->text(), QString());
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushBtn_ok"), Qt::LeftButton);
     QCOMPARE(KdDefaultSettings::instance()->offlineMap(), QString());
+}
+
+// The check answers when it is done; an answer about a path no longer shown
+// changes nothing, and one after the dialog is gone reaches nobody.
+void TestVoAppSettingDialog::offlineMapAnswerComesLater()
+{
+    makeOfflineMaps(m_dirs.path());
+    KdDefaultSettings::instance()->setOfflineMap(m_dirs.path() + "/gone.mbtiles");
+    QList<QPair<QString, std::function<void(OfflineMapState)>>> asked;
+    auto check = [&asked](const QString &path, QObject *, std::function<void(OfflineMapState)> done) {
+        asked << qMakePair(path, done);
+    };
+    auto *dialog = new VoAppSettingDialog(nullptr, check);
+    dialog->show();
+    auto *status = dialog->findChild<QLabel *>("label_offlineMapStatus");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).first, m_dirs.path() + "/gone.mbtiles");
+    QCOMPARE(status->text(), QString());
+
+    pickFile(dialog, "pushBtn_selectOfflineMap", m_dirs.path() + "/text.mbtiles");
+    QCOMPARE(asked.size(), 2);
+    asked.at(0).second(OfflineMapState::Missing);
+    QCOMPARE(status->text(), QString());
+    asked.at(1).second(OfflineMapState::NotMbTiles);
+    QCOMPARE(status->text(), QString("不是 MBTiles 栅格地图文件，将使用在线地图。"));
+    delete dialog;
+
+    // The hub's check answers on the window's thread, and not to a dialog
+    // that has gone.
+    bool answered = false;
+    {
+        QObject context;
+        offlinePackCheck()(m_dirs.path() + "/raster.mbtiles", &context, [&](OfflineMapState) { answered = true; });
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50);
+    QVERIFY(!answered);
+    QObject context;
+    OfflineMapState state = OfflineMapState::NoPack;
+    offlinePackCheck()(m_dirs.path() + "/raster.mbtiles", &context, [&](OfflineMapState s) {
+        QCOMPARE(QThread::currentThread(), context.thread());
+        state = s;
+    });
+    QTRY_COMPARE(int(state), int(OfflineMapState::Usable));
 }
 
 QTEST_MAIN(TestVoAppSettingDialog)
