@@ -9,14 +9,6 @@
 
 namespace {
 
-// The recorder logs UTC.
-QDateTime sampleTime(const VoGPSModel *sample)
-{
-    const QDateTime time
-        = QDateTime::fromString(QString::fromLatin1(sample->m_timeText), QStringLiteral("yyyyMMddHHmmss"));
-    return time.isValid() ? QDateTime(time.date(), time.time(), Qt::UTC) : QDateTime();
-}
-
 QString degrees(double value)
 {
     return QString::number(value, 'f', 6);
@@ -50,7 +42,7 @@ void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &recording)
         xml->writeStartElement("trkpt");
         xml->writeAttribute("lat", degrees(s->m_wgsLat));
         xml->writeAttribute("lon", degrees(s->m_wgsLng));
-        const QDateTime time = sampleTime(s);
+        const QDateTime time = s->utcTime();
         if (time.isValid())
             xml->writeTextElement("time", time.toString(Qt::ISODate));
         xml->writeStartElement("extensions");
@@ -89,8 +81,8 @@ void writeKmlPlacemark(QXmlStreamWriter *xml, const VoFileInfoModel &recording)
     xml->writeStartElement("Placemark");
     xml->writeTextElement("name", recording.fileName());
     if (!valid.isEmpty()) {
-        const QDateTime begin = sampleTime(valid.first());
-        const QDateTime end = sampleTime(valid.last());
+        const QDateTime begin = valid.first()->utcTime();
+        const QDateTime end = valid.last()->utcTime();
         if (begin.isValid() && end.isValid()) {
             xml->writeStartElement("TimeSpan");
             xml->writeTextElement("begin", begin.toString(Qt::ISODate));

@@ -122,3 +122,9 @@ VoGPSModel::VoGPSModel(const char *line, QObject *parent)
 
     m_speedKmh = float(double(m_speedKnot) * kKmhPerKnot);
 }
+
+QDateTime VoGPSModel::utcTime() const
+{
+    const QDateTime time = QDateTime::fromString(QString::fromLatin1(m_timeText), QStringLiteral("yyyyMMddHHmmss"));
+    return time.isValid() ? QDateTime(time.date(), time.time(), Qt::UTC) : QDateTime();
+}

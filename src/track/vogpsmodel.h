@@ -1,6 +1,7 @@
 #ifndef VOGPSMODEL_H
 #define VOGPSMODEL_H
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,8 @@ public:
     float m_heading = 0.0f;
     // 20 + year, month, day, hour, minute, second; at most 19 characters.
     char m_timeText[20] = {};
+    // m_timeText as the UTC time the recorder logs; invalid when it is none.
+    QDateTime utcTime() const;
     // BD-09 inside the China region, the recorded position elsewhere.
     double m_bdLat = 0.0;
     double m_bdLng = 0.0;

@@ -229,6 +229,17 @@
     </message>
 </context>
 <context>
+    <name>Trips</name>
+    <message>
+        <source>camera clock is %1 h ahead of GPS time</source>
+        <translation>カメラの時計は GPS 時刻より %1 時間進んでいます</translation>
+    </message>
+    <message>
+        <source>camera clock is %1 h behind GPS time</source>
+        <translation>カメラの時計は GPS 時刻より %1 時間遅れています</translation>
+    </message>
+</context>
+<context>
     <name>VoAppSettingDialog</name>
     <message>
         <source>系统设置</source>

@@ -1,0 +1,15 @@
+#ifndef TRIPCLOCK_H
+#define TRIPCLOCK_H
+
+#include <QDateTime>
+#include <QString>
+
+// utc in the zone named by zoneId (an IANA id such as "Asia/Shanghai", a
+// card recorded elsewhere), or in the system's zone when zoneId is empty or
+// not a zone this system knows.
+QDateTime tripLocalTime(const QDateTime &utc, const QString &zoneId);
+
+// "camera clock is 8 h ahead of GPS time" (or behind); empty for 0.
+QString clockOffsetText(int hours);
+
+#endif
