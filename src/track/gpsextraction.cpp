@@ -9,6 +9,10 @@
 #include <unistd.h>
 #endif
 
+#include <QFile>
+
+#include "track/cutshortdetection.h"
+#include "track/mdatgpsscan.h"
 #include "track/tracklog.h"
 #include "track/trackvalues.h"
 
@@ -267,14 +271,40 @@ FILE *openVideo(const char *videoPath, int64_t *fileSize)
 GpsLogStatus readGpsLog(const char *videoPath, int fileKind, std::string *lines)
 {
     lines->clear();
+    GpsLogStatus status = GpsLogMissing;
     switch (fileKind) {
     case FileKindMov:
-        return walkMovBoxes(videoPath, lines);
+        status = walkMovBoxes(videoPath, lines);
+        break;
     case FileKindMp4:
-        return walkMp4Boxes(videoPath, lines);
+        status = walkMp4Boxes(videoPath, lines);
+        break;
     default:
         return GpsLogMissing;
     }
+    // Without its index a recording's GPS blocks are found in its media data.
+    if (status == GpsLogMissing) {
+        QFile video(QFile::decodeName(videoPath));
+        CutShortLayout layout;
+        if (video.open(QIODevice::ReadOnly) && detectCutShort(&video, &layout))
+            status = readCutShortGpsLog(&video, layout, lines);
+    }
+    return status;
+}
+
+bool appendGpsBlockRecord(const unsigned char *block, size_t size, std::string *lines)
+{
+    const size_t oldEnd = 16 + oldRecordSize;
+    const size_t newEnd = 16 + newRecordSize;
+    if (size >= oldEnd && (block[72] == 'V' || block[72] == 'A')) {
+        appendRecordLine(lines, decodeRecord(block + 48));
+        return true;
+    }
+    if (size >= newEnd && (block[40] == 'V' || block[40] == 'A')) {
+        appendRecordLine(lines, decodeRecord(block + 16));
+        return true;
+    }
+    return false;
 }
 
 bool writeTrackCache(const char *cachePath, const std::string &lines)

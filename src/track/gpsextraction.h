@@ -33,6 +33,11 @@ bool writeTrackCache(const char *cachePath, const std::string &lines);
 // false the cache file was not touched.
 bool extractGpsTrack(const char *videoPath, const char *cachePath, int fileKind);
 
+// Appends the line of one GPS block given from its box start, in the old
+// form (status at 72) or else the new one (status at 40); bytes past size
+// are never read. False when the block holds no record.
+bool appendGpsBlockRecord(const unsigned char *block, size_t size, std::string *lines);
+
 GpsLogStatus walkMp4Boxes(const char *videoPath, std::string *lines);
 GpsLogStatus walkMovBoxes(const char *videoPath, std::string *lines);
 

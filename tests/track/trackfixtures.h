@@ -80,6 +80,32 @@ inline QByteArray box(const QByteArray &type, const QByteArray &payload)
     return be32(quint32(payload.size() + 8)) + type + payload;
 }
 
+// Records of a drive that moves a little with every one, so that a list of
+// them shows which were lost and in what order they came back.
+inline QVector<FixtureRecord> movingRecords(int count)
+{
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < count; ++i) {
+        FixtureRecord r = record('A', 3541.25f + 0.01f * i, 13945.5f - 0.02f * i, 10.0f + i);
+        r.second = i % 60;
+        r.minute = 30 + i / 60;
+        records.append(r);
+    }
+    return records;
+}
+
+// The first `length` bytes of the recording at source, as a power loss
+// leaves a recording whose index was still to be written.
+inline QString cutRecording(const QString &source, const QString &path, qint64 length)
+{
+    QFile in(source);
+    QFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qWarning("cannot cut %s", qPrintable(source));
+    out.write(in.read(length));
+    return path;
+}
+
 // What the track layer logs while `action` runs, one line per message: with
 // its tracing switched on as QT_LOGGING_RULES would, or as it is by default.
 inline QByteArray captureTrace(const std::function<void()> &action, bool tracing = true)

@@ -119,6 +119,7 @@ private slots:
     void kml();
     void badFilesAreReportedAndSkipped();
     void noValidSampleIsAFailure();
+    void cutShortIsNamed();
     void nothingNonFinite();
     void outputFile();
 
@@ -339,6 +340,23 @@ void TestPelmoraTrack::noValidSampleIsAFailure()
     const Run alone = runTool({bodies});
     QCOMPARE(alone.exitCode, 1);
     QVERIFY(alone.out.isEmpty());
+}
+
+// A recording cut short is named so, and the route its blocks still hold
+// is written; one without any block gives no track.
+void TestPelmoraTrack::cutShortIsNamed()
+{
+    const QByteArray whole = readAll(m_mp4);
+    const QString cut = cutRecording(m_mp4, m_dir.filePath("cut.mp4"), whole.lastIndexOf("moov") - 4);
+    const QString empty = m_dir.filePath("empty.mp4");
+    writeFile(empty, whole.left(whole.indexOf("mdat") + 4) + QByteArray(1000, '\0'));
+    const Run run = runTool({cut, empty});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromLocal8Bit(run.err).trimmed().split('\n'),
+             (QStringList{"pelmora-track: " + cut + ": Recording cut short: its index is missing",
+                          "pelmora-track: " + empty + ": Recording cut short: its index is missing"}));
+    QCOMPARE(run.out, runTool({m_mp4}).out);
+    QVERIFY(!run.out.isEmpty());
 }
 
 void TestPelmoraTrack::nothingNonFinite()

@@ -4,8 +4,8 @@
 //
 // Each recording is read exactly as the viewer reads it, with its track cache
 // in a temporary folder, so the viewer's own cache is never touched. Standard
-// error gets one line per recording that gives no track, and the
-// extraction's tracing with --verbose.
+// error gets one line per recording that gives no track or was cut short,
+// and the extraction's tracing with --verbose.
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 
 #include "jsontrackwriter.h"
+#include "track/cutshortdetection.h"
 #include "track/trackdocument.h"
+#include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
@@ -88,6 +90,15 @@ int main(int argc, char *argv[])
         probe.close();
         QTemporaryDir cacheDir;
         const VoFileInfoModel model(info.fileName(), info.absoluteFilePath(), cacheDir.path());
+        // Its route is still written when its GPS blocks were found.
+        CutShortLayout cutShort;
+        const bool isCutShort = detectCutShort(recording, &cutShort);
+        if (isCutShort)
+            fprintf(stderr, "pelmora-track: %s: %s\n", qPrintable(recording), trackStatusSourceText(TrackStatus::CutShort));
+        if (!model.hasGpsLog() && isCutShort) {
+            ++failures;
+            continue;
+        }
         if (!model.hasGpsLog()) {
             fprintf(stderr, "pelmora-track: %s: no GPS log found (not a dash-cam MP4 or MOV recording)\n",
                     qPrintable(recording));
