@@ -44,7 +44,8 @@ three-axis G-sensor chart and the trip figures. Its interface speaks
 Japanese, English and Simplified Chinese.
 .
 The package also holds pelmora-track, which writes the GPS log of
-recordings as GPX, KML, CSV or JSON.")
+recordings as GPX, KML, CSV or JSON, and saves a range of a drive as an
+untouched clip with its track and a checksum manifest.")
 # The libraries the programs link come from dpkg-shlibdeps; the rest is
 # loaded at run time: libVLC's plugins (and their cache, without which every
 # start scans them), the SQLite driver of Qt SQL, and fonts for the Japanese

@@ -14,10 +14,10 @@ QString degrees(double value)
     return QString::number(value, 'f', 6);
 }
 
-QList<const VoGPSModel *> validSamples(const VoFileInfoModel &recording)
+QList<const VoGPSModel *> validSamples(const QList<const VoGPSModel *> &samples)
 {
     QList<const VoGPSModel *> valid;
-    for (const VoGPSModel *s : recording.samples()) {
+    for (const VoGPSModel *s : samples) {
         if (s->m_status == 'A')
             valid << s;
     }
@@ -33,12 +33,13 @@ void startGpx(QXmlStreamWriter *xml)
     xml->writeNamespace("http://www.garmin.com/xmlschemas/TrackPointExtension/v2", "gpxtpx");
 }
 
-void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &recording)
+void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &recording,
+                   const QList<const VoGPSModel *> &samples)
 {
     xml->writeStartElement("trk");
     xml->writeTextElement("name", recording.fileName());
     xml->writeStartElement("trkseg");
-    for (const VoGPSModel *s : validSamples(recording)) {
+    for (const VoGPSModel *s : validSamples(samples)) {
         xml->writeStartElement("trkpt");
         xml->writeAttribute("lat", degrees(s->m_wgsLat));
         xml->writeAttribute("lon", degrees(s->m_wgsLng));
@@ -75,9 +76,10 @@ void startKml(QXmlStreamWriter *xml)
 
 // A LineString needs two positions: a single fix is a Point, a recording
 // without one a placemark with its name alone.
-void writeKmlPlacemark(QXmlStreamWriter *xml, const VoFileInfoModel &recording)
+void writeKmlPlacemark(QXmlStreamWriter *xml, const VoFileInfoModel &recording,
+                       const QList<const VoGPSModel *> &samples)
 {
-    const QList<const VoGPSModel *> valid = validSamples(recording);
+    const QList<const VoGPSModel *> valid = validSamples(samples);
     xml->writeStartElement("Placemark");
     xml->writeTextElement("name", recording.fileName());
     if (!valid.isEmpty()) {
@@ -114,10 +116,10 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QByteArray csvRows(const VoFileInfoModel &recording)
+QByteArray csvRows(const VoFileInfoModel &recording, const QList<const VoGPSModel *> &samples)
 {
     QByteArray csv;
-    for (const VoGPSModel *s : recording.samples()) {
+    for (const VoGPSModel *s : samples) {
         const QStringList row{
             csvField(recording.filePath()),
             csvField(s->statusText()),
@@ -184,17 +186,22 @@ TrackDocument::TrackDocument(TrackFormat format)
     }
 }
 
-void TrackDocument::add(const VoFileInfoModel &recording)
+void TrackDocument::add(const VoFileInfoModel &recording, int firstSample, int endSample)
 {
+    const QList<VoGPSModel *> all = recording.samples();
+    const int end = endSample < 0 ? all.size() : qMin(endSample, all.size());
+    QList<const VoGPSModel *> samples;
+    for (int i = qMax(firstSample, 0); i < end; ++i)
+        samples << all.at(i);
     switch (m_format) {
     case TrackFormat::Gpx:
-        writeGpxTrack(&m_xml, recording);
+        writeGpxTrack(&m_xml, recording, samples);
         break;
     case TrackFormat::Kml:
-        writeKmlPlacemark(&m_xml, recording);
+        writeKmlPlacemark(&m_xml, recording, samples);
         break;
     case TrackFormat::Csv:
-        m_text += csvRows(recording);
+        m_text += csvRows(recording, samples);
         break;
     }
 }

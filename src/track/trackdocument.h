@@ -31,7 +31,9 @@ class TrackDocument
 public:
     explicit TrackDocument(TrackFormat format);
 
-    void add(const VoFileInfoModel &recording);
+    // The samples firstSample up to (not including) endSample; -1 for the
+    // end, so that by default the whole recording is added.
+    void add(const VoFileInfoModel &recording, int firstSample = 0, int endSample = -1);
     // The whole document; nothing can be added afterwards.
     QByteArray finish();
 

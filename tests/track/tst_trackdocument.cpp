@@ -2,6 +2,7 @@
 
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
+#include "filesizelimit.h"
 #include "readonlyfolder.h"
 #include "trackfixtures.h"
 
@@ -15,9 +16,6 @@
 
 #include <memory>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace TrackFixtures;
@@ -256,17 +254,11 @@ void TestTrackDocument::failedExportLeavesNothing()
     QString error;
     bool saved = false;
     if (kind == QLatin1String("full")) {
-        // A file size limit fails the writes past 200 bytes, as a full disk
-        // would, for root too.
-        struct rlimit old;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 200;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        saved = saveTrackFile(path, TrackFormat::Gpx, recordings(), &error);
-        setrlimit(RLIMIT_FSIZE, &old);
-        signal(SIGXFSZ, oldHandler);
+        {
+            const FileSizeLimit full(200);
+            QVERIFY(full.isSet());
+            saved = saveTrackFile(path, TrackFormat::Gpx, recordings(), &error);
+        }
         QCOMPARE(readAll(path), QByteArray("older export"));
     } else {
         saved = saveTrackFile(path, TrackFormat::Gpx, recordings(), &error);

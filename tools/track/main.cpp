@@ -1,6 +1,8 @@
 // pelmora-track: writes the tracks of dash-cam recordings in other formats.
 //
 //   pelmora-track [--format cache|json|gpx|kml|csv] [-o FILE] [--verbose] RECORDING...
+//   pelmora-track --clip START-END -o OUT.mp4 RECORDING...
+//   pelmora-track --verify MANIFEST
 //
 // Each recording is read exactly as the viewer reads it, with its track cache
 // in a temporary folder, so the viewer's own cache is never touched. Standard
@@ -17,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include "clipcommands.h"
 #include "jsontrackwriter.h"
 #include "track/cutshortdetection.h"
 #include "track/trackdocument.h"
@@ -45,12 +48,17 @@ int main(int argc, char *argv[])
         {"format", "Output format: cache, json, gpx, kml or csv (default cache).", "format", "cache"},
         {{"o", "output"}, "Write to FILE instead of standard output.", "FILE"},
         {"verbose", "Trace the extraction of every record on standard error."},
+        {"clip", "Save START-END (seconds from the start of the first recording) of the recordings, in order, "
+                 "untouched to the -o file, with its GPX, CSV and manifest beside it.", "START-END"},
+        {"verify", "Check the clip and the recordings that MANIFEST lists against their checksums.", "MANIFEST"},
     });
     parser.addPositionalArgument("recording", "MP4 or MOV recordings.", "RECORDING...");
     parser.process(app);
     // The problems worth a line are reported below, once per recording.
     QLoggingCategory::setFilterRules(parser.isSet("verbose") ? QStringLiteral("pelmora.track.debug=true")
                                                              : QStringLiteral("pelmora.track.warning=false"));
+    if (parser.isSet("verify"))
+        return runVerifyCommand(parser.value("verify"));
 
     const QString format = parser.value("format");
     TrackFormat trackFormat = TrackFormat::Gpx;
@@ -64,6 +72,8 @@ int main(int argc, char *argv[])
         fprintf(stderr, "pelmora-track: no recording given\n");
         return 2;
     }
+    if (parser.isSet("clip"))
+        return runClipCommand(parser.value("clip"), parser.value("output"), recordings);
     QFile output;
     const bool opened = parser.isSet("output")
         ? (output.setFileName(parser.value("output")), output.open(QIODevice::WriteOnly | QIODevice::Truncate))
