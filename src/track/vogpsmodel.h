@@ -29,9 +29,6 @@ public:
     // As recorded (WGS-84), south and west negative.
     double m_wgsLat = 0.0;
     double m_wgsLng = 0.0;
-    // The time text as a UTC time (the recorder logs UTC); invalid when the
-    // text is no time.
-    QDateTime utcTime() const;
     // 'A' valid fix, 'V' no fix.
     char m_status = '\0';
     // The status letter as written out; empty for a record without one.
