@@ -3,7 +3,7 @@
 # software centres and menus use, and checks what "Open with" and the icon
 # lookup depend on: the entry's MimeType and %F, an icon by the entry's
 # name in every hicolor size folder at that size, and the metainfo naming
-# the entry it launches.
+# the entry it launches and the licence that the copyright file states.
 #   package_metadata.sh DEB
 set -euo pipefail
 deb=$1
@@ -34,6 +34,11 @@ done
 grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" \
   || fail "the metainfo does not launch $(basename "$desktop")"
 grep -q "<icon type=\"stock\">$icon</icon>" "$metainfo" || fail "the metainfo does not name the icon $icon"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" \
+  || fail "the metainfo does not state the GPL, version 3 or later"
+copyright=$share/doc/pelmora-viewer/copyright
+grep -q "^License: GPL-3+$" "$copyright" && grep -q "/usr/share/common-licenses/GPL-3" "$copyright" \
+  || fail "the copyright file does not state the GPL, version 3 or later"
 
-[ "$status" -eq 0 ] && echo "desktop entry, icon and metainfo accepted"
+[ "$status" -eq 0 ] && echo "desktop entry, icon, metainfo and licence accepted"
 exit "$status"
