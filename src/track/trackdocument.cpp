@@ -33,11 +33,14 @@ void startGpx(QXmlStreamWriter *xml)
     xml->writeNamespace("http://www.garmin.com/xmlschemas/TrackPointExtension/v2", "gpxtpx");
 }
 
-void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &recording,
-                   const QList<const VoGPSModel *> &samples)
+// The samples of one recording that go into the document, in order.
+struct Piece {
+    const VoFileInfoModel *recording;
+    QList<const VoGPSModel *> samples;
+};
+
+void writeGpxSegment(QXmlStreamWriter *xml, const QList<const VoGPSModel *> &samples)
 {
-    xml->writeStartElement("trk");
-    xml->writeTextElement("name", recording.fileName());
     xml->writeStartElement("trkseg");
     for (const VoGPSModel *s : validSamples(samples)) {
         xml->writeStartElement("trkpt");
@@ -55,6 +58,14 @@ void writeGpxTrack(QXmlStreamWriter *xml, const VoFileInfoModel &recording,
         xml->writeEndElement();
     }
     xml->writeEndElement();
+}
+
+void writeGpxTrack(QXmlStreamWriter *xml, const QString &name, const QList<Piece> &pieces)
+{
+    xml->writeStartElement("trk");
+    xml->writeTextElement("name", name);
+    for (const Piece &piece : pieces)
+        writeGpxSegment(xml, piece.samples);
     xml->writeEndElement();
 }
 
@@ -75,24 +86,9 @@ void startKml(QXmlStreamWriter *xml)
 }
 
 // A LineString needs two positions: a single fix is a Point, a recording
-// without one a placemark with its name alone.
-void writeKmlPlacemark(QXmlStreamWriter *xml, const VoFileInfoModel &recording,
-                       const QList<const VoGPSModel *> &samples)
+// without one writes nothing.
+void writeKmlGeometry(QXmlStreamWriter *xml, const QList<const VoGPSModel *> &valid)
 {
-    const QList<const VoGPSModel *> valid = validSamples(samples);
-    xml->writeStartElement("Placemark");
-    xml->writeTextElement("name", recording.fileName());
-    if (!valid.isEmpty()) {
-        const QDateTime begin = valid.first()->utcTime();
-        const QDateTime end = valid.last()->utcTime();
-        if (begin.isValid() && end.isValid()) {
-            xml->writeStartElement("TimeSpan");
-            xml->writeTextElement("begin", begin.toString(Qt::ISODate));
-            xml->writeTextElement("end", end.toString(Qt::ISODate));
-            xml->writeEndElement();
-        }
-    }
-    xml->writeTextElement("styleUrl", "#route");
     QStringList coordinates;
     for (const VoGPSModel *s : valid)
         coordinates << degrees(s->m_wgsLng) + QLatin1Char(',') + degrees(s->m_wgsLat);
@@ -106,6 +102,38 @@ void writeKmlPlacemark(QXmlStreamWriter *xml, const VoFileInfoModel &recording,
         xml->writeTextElement("coordinates", coordinates.join(QLatin1Char(' ')));
         xml->writeEndElement();
     }
+}
+
+// One placemark; the route of each of several recordings is one line of
+// its MultiGeometry, so the gaps between them are not drawn over.
+void writeKmlPlacemark(QXmlStreamWriter *xml, const QString &name, const QList<Piece> &pieces)
+{
+    QList<QList<const VoGPSModel *>> routes;
+    QDateTime begin;
+    QDateTime end;
+    for (const Piece &piece : pieces) {
+        routes << validSamples(piece.samples);
+        if (routes.last().isEmpty())
+            continue;
+        if (!begin.isValid())
+            begin = routes.last().first()->utcTime();
+        end = routes.last().last()->utcTime();
+    }
+    xml->writeStartElement("Placemark");
+    xml->writeTextElement("name", name);
+    if (begin.isValid() && end.isValid()) {
+        xml->writeStartElement("TimeSpan");
+        xml->writeTextElement("begin", begin.toString(Qt::ISODate));
+        xml->writeTextElement("end", end.toString(Qt::ISODate));
+        xml->writeEndElement();
+    }
+    xml->writeTextElement("styleUrl", "#route");
+    if (routes.size() > 1)
+        xml->writeStartElement("MultiGeometry");
+    for (const QList<const VoGPSModel *> &route : qAsConst(routes))
+        writeKmlGeometry(xml, route);
+    if (routes.size() > 1)
+        xml->writeEndElement();
     xml->writeEndElement();
 }
 
@@ -138,6 +166,23 @@ QByteArray csvRows(const VoFileInfoModel &recording, const QList<const VoGPSMode
         csv += row.join(QLatin1Char(',')).toUtf8() + '\n';
     }
     return csv;
+}
+
+void writePieces(TrackFormat format, QXmlStreamWriter *xml, QByteArray *text, const QString &name,
+                 const QList<Piece> &pieces)
+{
+    switch (format) {
+    case TrackFormat::Gpx:
+        writeGpxTrack(xml, name, pieces);
+        break;
+    case TrackFormat::Kml:
+        writeKmlPlacemark(xml, name, pieces);
+        break;
+    case TrackFormat::Csv:
+        for (const Piece &piece : pieces)
+            *text += csvRows(*piece.recording, piece.samples);
+        break;
+    }
 }
 
 } // namespace
@@ -190,20 +235,21 @@ void TrackDocument::add(const VoFileInfoModel &recording, int firstSample, int e
 {
     const QList<VoGPSModel *> all = recording.samples();
     const int end = endSample < 0 ? all.size() : qMin(endSample, all.size());
-    QList<const VoGPSModel *> samples;
+    Piece piece{&recording, {}};
     for (int i = qMax(firstSample, 0); i < end; ++i)
-        samples << all.at(i);
-    switch (m_format) {
-    case TrackFormat::Gpx:
-        writeGpxTrack(&m_xml, recording, samples);
-        break;
-    case TrackFormat::Kml:
-        writeKmlPlacemark(&m_xml, recording, samples);
-        break;
-    case TrackFormat::Csv:
-        m_text += csvRows(recording, samples);
-        break;
+        piece.samples << all.at(i);
+    writePieces(m_format, &m_xml, &m_text, recording.fileName(), {piece});
+}
+
+void TrackDocument::addTrip(const QString &name, const QList<const VoFileInfoModel *> &clips)
+{
+    QList<Piece> pieces;
+    for (const VoFileInfoModel *clip : clips) {
+        pieces << Piece{clip, {}};
+        for (const VoGPSModel *s : clip->samples())
+            pieces.last().samples << s;
     }
+    writePieces(m_format, &m_xml, &m_text, name, pieces);
 }
 
 QByteArray TrackDocument::finish()

@@ -34,6 +34,9 @@ public:
     // The samples firstSample up to (not including) endSample; -1 for the
     // end, so that by default the whole recording is added.
     void add(const VoFileInfoModel &recording, int firstSample = 0, int endSample = -1);
+    // Several clips as one track named name: in GPX one segment per clip,
+    // in KML one line per clip, in CSV the rows of each.
+    void addTrip(const QString &name, const QList<const VoFileInfoModel *> &clips);
     // The whole document; nothing can be added afterwards.
     QByteArray finish();
 

@@ -3,6 +3,7 @@
 //   pelmora-track [--format cache|json|gpx|kml|csv] [-o FILE] [--verbose] RECORDING...
 //   pelmora-track --clip START-END -o OUT.mp4 RECORDING...
 //   pelmora-track --verify MANIFEST
+//   pelmora-track --trips [--gap SECONDS] [--format json|gpx|kml|csv] [-o FILE] RECORDING...
 //
 // Each recording is read exactly as the viewer reads it, with its track cache
 // in a temporary folder, so the viewer's own cache is never touched. Standard
@@ -21,6 +22,7 @@
 
 #include "clipcommands.h"
 #include "jsontrackwriter.h"
+#include "tripsoutput.h"
 #include "track/cutshortdetection.h"
 #include "track/trackdocument.h"
 #include "track/trackstatus.h"
@@ -51,6 +53,8 @@ int main(int argc, char *argv[])
         {"clip", "Save START-END (seconds from the start of the first recording) of the recordings, in order, "
                  "untouched to the -o file, with its GPX, CSV and manifest beside it.", "START-END"},
         {"verify", "Check the clip and the recordings that MANIFEST lists against their checksums.", "MANIFEST"},
+        {"trips", "Group the recordings into trips and write those (JSON, or one track per trip)."},
+        {"gap", "Longest gap between the clips of one trip, in seconds (default 60).", "seconds", "60"},
     });
     parser.addPositionalArgument("recording", "MP4 or MOV recordings.", "RECORDING...");
     parser.process(app);
@@ -60,10 +64,17 @@ int main(int argc, char *argv[])
     if (parser.isSet("verify"))
         return runVerifyCommand(parser.value("verify"));
 
-    const QString format = parser.value("format");
+    const bool trips = parser.isSet("trips");
+    const QString format = trips && !parser.isSet("format") ? QStringLiteral("json") : parser.value("format");
     TrackFormat trackFormat = TrackFormat::Gpx;
     const bool isTrackFormat = trackFormatFromName(format, &trackFormat);
-    if (!isTrackFormat && format != "cache" && format != "json") {
+    bool gapRead = false;
+    const int gap = parser.value("gap").toInt(&gapRead);
+    if (trips && (!gapRead || gap < 0)) {
+        fprintf(stderr, "pelmora-track: --gap takes a number of seconds\n");
+        return 2;
+    }
+    if ((!isTrackFormat && format != "cache" && format != "json") || (trips && format == "cache")) {
         fprintf(stderr, "pelmora-track: unknown format \"%s\"\n", qPrintable(format));
         return 2;
     }
@@ -81,6 +92,15 @@ int main(int argc, char *argv[])
     if (!opened) {
         fprintf(stderr, "pelmora-track: cannot write %s\n", qPrintable(output.fileName()));
         return 2;
+    }
+
+    if (trips) {
+        const int result = writeTrips(recordings, format, gap, &output);
+        if (result == 2 || !output.flush()) {
+            fprintf(stderr, "pelmora-track: cannot write the output\n");
+            return 2;
+        }
+        return result;
     }
 
     // Cache text and JSON go out file by file, so memory does not grow with them.
