@@ -1,0 +1,3 @@
+#include "trips/tripslog.h"
+
+Q_LOGGING_CATEGORY(lcTrips, "pelmora.trips", QtInfoMsg)

@@ -1,0 +1,8 @@
+#ifndef TRIPSLOG_H
+#define TRIPSLOG_H
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTrips)
+
+#endif
