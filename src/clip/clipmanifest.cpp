@@ -1,10 +1,13 @@
 #include "clip/clipmanifest.h"
 
-#include <QCryptographicHash>
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace {
 
@@ -139,7 +142,13 @@ ClipOutcome describeFile(const QString &path, const std::function<bool(qint64)> 
         *error = QStringLiteral("%1: %2").arg(path, info.exists() ? in.errorString() : QStringLiteral("not found"));
         return ClipOutcome::Failed;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // OpenSSL's SHA-256 uses the processor's SHA instructions: several times
+    // faster than Qt's, and the checksums of whole recordings are most of a save.
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!hash || !EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr)) {
+        *error = QStringLiteral("SHA-256 is not available");
+        return ClipOutcome::Failed;
+    }
     QByteArray block(1 << 20, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
@@ -150,7 +159,7 @@ ClipOutcome describeFile(const QString &path, const std::function<bool(qint64)> 
         }
         if (read == 0)
             break;
-        hash.addData(block.constData(), int(read));
+        EVP_DigestUpdate(hash.get(), block.constData(), size_t(read));
         total += read;
         if (!progress(total))
             return ClipOutcome::Cancelled;
@@ -158,7 +167,10 @@ ClipOutcome describeFile(const QString &path, const std::function<bool(qint64)> 
     file->path = path;
     file->size = total;
     file->modified = info.lastModified().toUTC();
-    file->sha256 = hash.result().toHex();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    EVP_DigestFinal_ex(hash.get(), digest, &digestSize);
+    file->sha256 = QByteArray(reinterpret_cast<const char *>(digest), int(digestSize)).toHex();
     return ClipOutcome::Saved;
 }
 

@@ -63,7 +63,17 @@ Input openRecording(const QString &path, SourceStreams *streams, QString *error)
         return {};
     }
     Input input(context);
-    result = avformat_find_stream_info(context, nullptr);
+    // MP4 and MOV headers describe their streams in full; probing decodes
+    // pictures, a seventh of a one-minute copy, and only serves files whose
+    // headers leave something out.
+    bool described = true;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVCodecParameters *p = context->streams[i]->codecpar;
+        described = described && p->codec_id != AV_CODEC_ID_NONE
+            && (p->codec_type != AVMEDIA_TYPE_VIDEO || p->width > 0)
+            && (p->codec_type != AVMEDIA_TYPE_AUDIO || p->sample_rate > 0);
+    }
+    result = described ? 0 : avformat_find_stream_info(context, nullptr);
     if (result < 0) {
         *error = QStringLiteral("%1: %2").arg(path, avError(result));
         return {};
