@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include "track/cutshortdetection.h"
+#include "track/freegpsindexreader.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ bool scanGpsBlocks(QIODevice *file, qint64 begin, qint64 end,
     return true;
 }
 
-GpsLogStatus readCutShortGpsLog(QIODevice *file, const CutShortLayout &layout, std::string *lines)
+bool readCutShortGpsLog(QIODevice *file, const CutShortLayout &layout, std::string *lines)
 {
     lines->clear();
     bool any = false;
@@ -85,5 +86,5 @@ GpsLogStatus readCutShortGpsLog(QIODevice *file, const CutShortLayout &layout, s
         appendGpsBlockRecord(reinterpret_cast<const unsigned char *>(head.constData()), size_t(head.size()), lines);
         return true;
     });
-    return any ? GpsLogFound : GpsLogMissing;
+    return any;
 }

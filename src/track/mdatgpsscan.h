@@ -6,7 +6,7 @@
 
 #include <QtGlobal>
 
-#include "track/gpsextraction.h"
+#include <string>
 
 class QIODevice;
 struct CutShortLayout;
@@ -28,8 +28,8 @@ bool scanGpsBlocks(QIODevice *file, qint64 begin, qint64 end,
                    const std::function<bool(qint64 offset, qint64 size, const QByteArray &head)> &found);
 
 // The GPS log of a recording cut short, read by scanning its media data:
-// GpsLogFound with one cache line per block that holds a record, or
-// GpsLogMissing when it holds no GPS block.
-GpsLogStatus readCutShortGpsLog(QIODevice *file, const CutShortLayout &layout, std::string *lines);
+// True with one cache line per block that holds a record, false when it
+// holds no GPS block.
+bool readCutShortGpsLog(QIODevice *file, const CutShortLayout &layout, std::string *lines);
 
 #endif

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "track/coordinateconversion.h"
+#include "track/gpsextraction.h"
 #include "track/speedunits.h"
 #include "track/tracklog.h"
 #include "track/trackvalues.h"
@@ -62,17 +63,6 @@ QString VoFileInfoModel::identityPathOf(const QString &filePath)
     return QDir::toNativeSeparators(filePath);
 }
 
-FileKind VoFileInfoModel::fileKindOf(const QString &fileName)
-{
-    if (fileName.contains(QLatin1String(".mp4"), Qt::CaseInsensitive))
-        return FileKindMp4;
-    if (fileName.contains(QLatin1String(".mov"), Qt::CaseInsensitive))
-        return FileKindMov;
-    if (fileName.contains(QLatin1String(".ts"), Qt::CaseInsensitive))
-        return FileKindTs;
-    return FileKindMov;
-}
-
 QString VoFileInfoModel::cacheFileName(const QString &fileName)
 {
     return fileName.section(QLatin1Char('.'), 0, 0) + QLatin1String(".txt");
@@ -91,22 +81,19 @@ void VoFileInfoModel::loadTrack()
 {
     // Only what this extraction read may become samples: a cache file left
     // by another recording of the same name must never show as this one.
-    std::string lines;
-    const GpsLogStatus status = readGpsLog(QFile::encodeName(m_filePath).constData(),
-                                           fileKindOf(m_fileName), &lines);
+    const GpsReadResult result = readGpsLog(QFile::encodeName(m_filePath).constData());
+    m_trackStatus = result.status;
+    m_trackError = QString::fromStdString(result.error);
+    m_trackFormat = QString::fromStdString(result.format);
     qCDebug(lcTrack) << "............................";
-    if (status == GpsLogUnreadable) {
-        qCWarning(lcTrack).noquote() << m_filePath + QLatin1String(": cannot read the file");
+    if (!result.error.empty())
+        qCWarning(lcTrack).noquote() << m_filePath + QLatin1String(": ") + m_trackError;
+    if (!::hasGpsLog(result))
         return;
-    }
-    if (status == GpsLogMissing) {
-        qCWarning(lcTrack).noquote() << m_filePath + QLatin1String(": no GPS log found");
-        return;
-    }
     m_hasGpsLog = true;
-    if (!writeTrackCache(QFile::encodeName(m_cachePath).constData(), lines))
+    if (!writeTrackCache(QFile::encodeName(m_cachePath).constData(), result.lines))
         qCWarning(lcTrack).noquote() << QLatin1String("cannot write the track cache ") + m_cachePath;
-    readSamples(lines);
+    readSamples(result.lines);
     computeStatistics();
 }
 
@@ -186,6 +173,9 @@ QString VoFileInfoModel::filePath() const { return m_filePath; }
 QString VoFileInfoModel::identityPath() const { return m_identityPath; }
 QString VoFileInfoModel::cachePath() const { return m_cachePath; }
 bool VoFileInfoModel::hasGpsLog() const { return m_hasGpsLog; }
+TrackStatus VoFileInfoModel::trackStatus() const { return m_trackStatus; }
+QString VoFileInfoModel::trackError() const { return m_trackError; }
+QString VoFileInfoModel::trackFormat() const { return m_trackFormat; }
 QList<VoGPSModel *> VoFileInfoModel::samples() const { return m_samples; }
 QString VoFileInfoModel::baiduPointList() const { return m_baiduPoints; }
 QString VoFileInfoModel::googlePointList() const { return m_googlePoints; }

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-#include "track/gpsextraction.h"
+#include "track/trackstatus.h"
 
 class VoGPSModel;
 
@@ -38,9 +38,6 @@ public:
     // The identity path of a recording: its absolute path in native separators.
     static QString identityPathOf(const QString &filePath);
 
-    // Kind by case-insensitive substring: ".mp4", else ".mov", else ".ts",
-    // else MOV.
-    static FileKind fileKindOf(const QString &fileName);
     // Name of the track cache file: fileName up to its first "." plus ".txt".
     static QString cacheFileName(const QString &fileName);
 
@@ -51,6 +48,12 @@ public:
     QString cachePath() const;
     // The recording holds a GPS log (which may still hold no valid sample).
     bool hasGpsLog() const;
+    // What reading the GPS log gave, once the track is built: the status,
+    // what went wrong beyond it (English, for the log) and the family of
+    // GPS layouts that read it (empty when none did).
+    TrackStatus trackStatus() const;
+    QString trackError() const;
+    QString trackFormat() const;
     QList<VoGPSModel *> samples() const;
     // JavaScript array literals of "{lng:..,lat:..}" for the map pages;
     // empty when the file has fewer than two samples.
@@ -107,6 +110,9 @@ private:
     QString m_identityPath;
     QFileInfo m_fileInfo;
     bool m_hasGpsLog = false;
+    TrackStatus m_trackStatus = TrackStatus::NoGpsData;
+    QString m_trackError;
+    QString m_trackFormat;
     QList<VoGPSModel *> m_samples;
     QString m_baiduPoints;
     QString m_googlePoints;

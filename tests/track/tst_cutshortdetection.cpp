@@ -21,11 +21,9 @@ FixtureOptions options(FixtureLayout layout, RecordForm form = RecordForm::New)
     return o;
 }
 
-std::string gpsLines(const QString &path, FileKind kind)
+std::string gpsLines(const QString &path)
 {
-    std::string lines;
-    readGpsLog(QFile::encodeName(path).constData(), kind, &lines);
-    return lines;
+    return readGpsLog(QFile::encodeName(path).constData()).lines;
 }
 
 // The first `count` lines of text.
@@ -131,10 +129,9 @@ void TestCutShortDetection::gpsWithoutIndex()
     QFETCH(int, intoBlock);
 
     const bool mov = options.layout == FixtureLayout::Mov;
-    const FileKind kind = mov ? FileKindMov : FileKindMp4;
     const QString full = makeRecording(m_dir.filePath(mov ? "full.mov" : "full.mp4"), movingRecords(30), options);
     const QByteArray bytes = readAll(full);
-    const std::string all = gpsLines(full, kind);
+    const std::string all = gpsLines(full);
     QCOMPARE(int(std::count(all.begin(), all.end(), '\n')), 30);
 
     QVector<int> blocks;
@@ -153,7 +150,7 @@ void TestCutShortDetection::gpsWithoutIndex()
     const QString cutPath = cutRecording(full, m_dir.filePath(mov ? "cut.mov" : "cut.mp4"), cut);
     CutShortLayout layout;
     QVERIFY(detectCutShort(cutPath, &layout));
-    const std::string recovered = gpsLines(cutPath, kind);
+    const std::string recovered = gpsLines(cutPath);
     QCOMPARE(recovered, firstLines(all, expected));
     QVERIFY(expected > 0);
 }

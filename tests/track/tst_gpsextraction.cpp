@@ -94,8 +94,10 @@ private slots:
     void recordings();
     void damagedFiles_data();
     void damagedFiles();
-    void fileKindsWithoutExtraction_data();
-    void fileKindsWithoutExtraction();
+    void detectionByContent_data();
+    void detectionByContent();
+    void hemisphereAndStatusBytes_data();
+    void hemisphereAndStatusBytes();
     void unwritableCache();
     void linesAsPrintfWritesThem();
 
@@ -203,9 +205,9 @@ void TestGpsExtraction::recordings_data()
     QTest::newRow("mov year 0 and month 13 dropped")
         << mov() << QVector<FixtureRecord>{sample('A', 3541.25f, 13945.5f, 0), sample('A', 3541.25f, 13945.5f, 23, 13), sample()}
         << true << lineA << QByteArray();
-    QTest::newRow("mov writes any status letter")
+    QTest::newRow("mov status neither A nor V writes V")
         << mov() << QVector<FixtureRecord>{sample('X'), sample('X', 0.0f)} << true
-        << QByteArray(lineA).replace('A', 'X')
+        << QByteArray(lineA).replace('A', 'V')
                + "V20230115083045,0.000000,N,0.000000,E,12.25,90.00,12,-34,256\n"
         << QByteArray();
 }
@@ -225,8 +227,7 @@ void TestGpsExtraction::recordings()
 
     bool result = false;
     const QByteArray traced = captureTrace([&] {
-        result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(),
-                                 isMov ? FileKindMov : FileKindMp4);
+        result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData());
     });
     QCOMPARE(result, reached);
     QCOMPARE(readAll(cachePath), cache);
@@ -236,17 +237,15 @@ void TestGpsExtraction::recordings()
 
     // The same lines come from the reading alone, and nothing is traced or
     // printed unless asked for.
-    std::string lines;
-    GpsLogStatus status = GpsLogUnreadable;
+    GpsReadResult read;
     QByteArray logged;
     const QByteArray printed = captureStdout([&] {
-        logged = captureTrace([&] {
-            status = readGpsLog(QFile::encodeName(video).constData(), isMov ? FileKindMov : FileKindMp4, &lines);
-        }, false);
+        logged = captureTrace([&] { read = readGpsLog(QFile::encodeName(video).constData()); }, false);
     });
-    QCOMPARE(status, reached ? GpsLogFound : GpsLogMissing);
+    QCOMPARE(hasGpsLog(read), reached);
+    QCOMPARE(QByteArray::fromStdString(read.format), reached ? QByteArray(isMov ? "freeGPS/MOV" : "freeGPS") : QByteArray());
     if (reached)
-        QCOMPARE(QByteArray::fromStdString(lines), cache);
+        QCOMPARE(QByteArray::fromStdString(read.lines), cache);
     QCOMPARE(logged, QByteArray());
     QCOMPARE(printed, QByteArray());
 }
@@ -254,70 +253,69 @@ void TestGpsExtraction::recordings()
 void TestGpsExtraction::damagedFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("reached");
     QTest::addColumn<int>("lines");
 
     const QByteArray ftyp = box("ftyp", "isom" + be32(0));
     const quint32 recordAt = 24;
 
-    QTest::newRow("well formed") << handMadeMp4(gpsIndex(1, {recordAt})) << int(FileKindMp4) << true << 1;
+    QTest::newRow("well formed") << handMadeMp4(gpsIndex(1, {recordAt})) << true << 1;
     QTest::newRow("size 0 moov runs to the end and is entered")
         << handMadeMp4(gpsIndex(1, {recordAt})).replace(handMadeMp4(QByteArray()).size() - 8, 4, be32(0))
-        << int(FileKindMp4) << true << 1;
+        << true << 1;
     QTest::newRow("size 0 mdat ends the walk at the end of the file")
-        << ftyp + be32(0) + "mdat" + QByteArray(64, '\0') << int(FileKindMp4) << false << 0;
+        << ftyp + be32(0) + "mdat" + QByteArray(64, '\0') << false << 0;
     QTest::newRow("size 1 box steps by its 64-bit size")
         << ftyp + be32(1) + "skip" + be32(0) + be32(24) + QByteArray(8, '\0')
                + handMadeMp4(gpsIndex(1, {recordAt + 24})).mid(16)
-        << int(FileKindMp4) << true << 1;
+        << true << 1;
     QTest::newRow("size 1 gps box ends the walk")
         << handMadeMp4(be32(1) + "gps " + be32(0) + be32(40) + be32(1) + be32(1) + be32(recordAt) + be32(80))
-        << int(FileKindMp4) << false << 0;
+        << false << 0;
     QTest::newRow("size 1 with a 64-bit size below 16 ends the walk")
-        << ftyp + be32(1) + "skip" + be32(0) + be32(8) + QByteArray(64, '\0') << int(FileKindMp4) << false << 0;
+        << ftyp + be32(1) + "skip" + be32(0) + be32(8) + QByteArray(64, '\0') << false << 0;
     QTest::newRow("size 4 ends the walk") << ftyp + be32(4) + "mdat" + QByteArray(64, '\0')
-                                          << int(FileKindMp4) << false << 0;
+                                          << false << 0;
     QTest::newRow("size beyond the file ends the walk")
-        << ftyp + be32(0xfffffff0) + "mdat" + QByteArray(64, '\0') << int(FileKindMp4) << false << 0;
+        << ftyp + be32(0xfffffff0) + "mdat" + QByteArray(64, '\0') << false << 0;
     QTest::newRow("gps box larger than the file reads what is there")
         << handMadeMp4(be32(0x7ffffff0) + "gps " + be32(1) + be32(1) + be32(recordAt) + be32(80))
-        << int(FileKindMp4) << true << 1;
+        << true << 1;
     QTest::newRow("gps count beyond the box uses the entries inside")
-        << handMadeMp4(gpsIndex(1000000, {recordAt})) << int(FileKindMp4) << true << 1;
+        << handMadeMp4(gpsIndex(1000000, {recordAt})) << true << 1;
     QTest::newRow("gps entry beyond the file gives no line")
-        << handMadeMp4(gpsIndex(2, {0x7ffffff0, recordAt})) << int(FileKindMp4) << true << 1;
+        << handMadeMp4(gpsIndex(2, {0x7ffffff0, recordAt})) << true << 1;
     // The index points 40 bytes before the end: the record at +16 is cut.
     const quint32 nearEnd = quint32(handMadeMp4(gpsIndex(1, {0})).size() - 40);
     QTest::newRow("record cut by the end of the file gives no line")
-        << handMadeMp4(gpsIndex(1, {nearEnd})) << int(FileKindMp4) << true << 0;
+        << handMadeMp4(gpsIndex(1, {nearEnd})) << true << 0;
     QTest::newRow("gps box too short for its count") << handMadeMp4(box("gps ", be32(1)))
-                                                     << int(FileKindMp4) << true << 0;
+                                                     << true << 0;
     // One channel of 8-bit samples at 8 kHz: the GPS chunk lies 8 KiB behind.
     const QByteArray sound = soundDescription(1, 8, 8000);
-    QTest::newRow("mov sound chunk with its gps chunk") << handMadeMov(sound, 8192, 1) << int(FileKindMov) << true << 1;
-    QTest::newRow("mov stco count beyond the box") << handMadeMov(sound, 8192, 0x7fffffff) << int(FileKindMov)
+    QTest::newRow("mov sound chunk with its gps chunk") << handMadeMov(sound, 8192, 1) << true << 1;
+    QTest::newRow("mov stco count beyond the box") << handMadeMov(sound, 8192, 0x7fffffff)
                                                    << true << 1;
+    // No block at the distance the sound format gives: not this layout.
     QTest::newRow("mov sound format overflowing 32 bits") << handMadeMov(soundDescription(65535, 65535, 65535), 8192, 1)
-                                                          << int(FileKindMov) << true << 0;
+                                                          << false << 0;
     // 16 bytes: channels and sample size are read from the type ("st",
     // "sd") and the rate is 1, so the GPS offset lies far beyond the file,
     // not at 0 where the table's chunk is the GPS chunk itself.
     QTest::newRow("mov sound description shorter than its fields still gives their offset")
-        << handMadeMov(box("stsd", QByteArray("\0\0\0\0\0\1\0\0", 8)), 0, 1) << int(FileKindMov) << true << 0;
+        << handMadeMov(box("stsd", QByteArray("\0\0\0\0\0\1\0\0", 8)), 0, 1) << false << 0;
     // 16 bytes: the width word starts in the type ("hd\0\0"), the height
     // word reads 256, so the track counts as video and is not read.
     QTest::newRow("mov track header shorter than its fields still holds the frame size words")
-        << handMadeMov(sound, 8192, 1, box("tkhd", QByteArray("\0\0\0\0\1\0\0\0", 8))) << int(FileKindMov)
+        << handMadeMov(sound, 8192, 1, box("tkhd", QByteArray("\0\0\0\0\1\0\0\0", 8)))
         << false << 0;
-    QTest::newRow("empty file") << QByteArray() << int(FileKindMp4) << false << 0;
-    QTest::newRow("header cut short") << QByteArray("\0\0\0", 3) << int(FileKindMov) << false << 0;
+    QTest::newRow("empty file") << QByteArray() << false << 0;
+    QTest::newRow("header cut short") << QByteArray("\0\0\0", 3) << false << 0;
 }
 
 void TestGpsExtraction::damagedFiles()
 {
     QFETCH(QByteArray, file);
-    QFETCH(int, kind);
     QFETCH(bool, reached);
     QFETCH(int, lines);
 
@@ -326,7 +324,7 @@ void TestGpsExtraction::damagedFiles()
     writeFile(video, file);
     writeFile(cachePath, stale);
     bool result = false;
-    result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(), kind);
+    result = extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData());
     QCOMPARE(result, reached);
     const QByteArray cache = readAll(cachePath);
     if (reached) {
@@ -338,28 +336,95 @@ void TestGpsExtraction::damagedFiles()
     }
 }
 
-void TestGpsExtraction::fileKindsWithoutExtraction_data()
+void TestGpsExtraction::detectionByContent_data()
 {
-    QTest::addColumn<QString>("video");
-    QTest::addColumn<int>("kind");
-    QTest::newRow("ts recording") << "rec.ts" << int(FileKindTs);
-    QTest::newRow("unknown kind value") << "rec.mp4" << 7;
-    QTest::newRow("video that cannot be opened") << "missing/rec.mp4" << int(FileKindMp4);
-    QTest::newRow("mov that cannot be opened") << "missing/rec.mov" << int(FileKindMov);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("format");
+
+    const QByteArray mp4 = readAll(makeRecording(m_dir.filePath("content.mp4"), {sample()}));
+    const QByteArray mov = readAll(makeRecording(m_dir.filePath("content.mov"), {sample('V')}, FixtureOptions{FixtureLayout::Mov}));
+    QByteArray ts;
+    for (int i = 0; i < 4; ++i)
+        ts += '\x47' + QByteArray(187, '\xff');
+    QTest::newRow("mp4 named .mov") << "rec.mov" << mp4 << int(TrackStatus::Read) << QByteArray("freeGPS");
+    QTest::newRow("mp4 named .ts") << "rec.ts" << mp4 << int(TrackStatus::Read) << QByteArray("freeGPS");
+    QTest::newRow("mov named .MP4") << "rec.MP4" << mov << int(TrackStatus::NoFix) << QByteArray("freeGPS/MOV");
+    QTest::newRow("transport stream without GPS") << "rec.ts" << ts << int(TrackStatus::NoGpsData) << QByteArray();
+    QTest::newRow("text named .mp4") << "notes.mp4" << QByteArray("no video here\n") << int(TrackStatus::Unreadable)
+                                     << QByteArray();
+    QTest::newRow("empty file") << "empty.mp4" << QByteArray() << int(TrackStatus::Unreadable) << QByteArray();
+    QTest::newRow("file that cannot be opened") << "missing/rec.mp4" << QByteArray() << int(TrackStatus::Unreadable)
+                                                << QByteArray();
 }
 
-void TestGpsExtraction::fileKindsWithoutExtraction()
+void TestGpsExtraction::detectionByContent()
 {
-    QFETCH(QString, video);
-    QFETCH(int, kind);
-    makeRecording(m_dir.filePath("rec.ts"), {sample()});
-    makeRecording(m_dir.filePath("rec.mp4"), {sample()});
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, status);
+    QFETCH(QByteArray, format);
+    const QString video = m_dir.filePath(name);
+    if (!name.startsWith("missing/"))
+        writeFile(video, content);
     const QString cachePath = m_dir.filePath("kind.txt");
     writeFile(cachePath, stale);
-    const bool result = extractGpsTrack(QFile::encodeName(m_dir.filePath(video)).constData(),
-                                        QFile::encodeName(cachePath).constData(), kind);
-    QVERIFY(!result);
-    QCOMPARE(readAll(cachePath), stale);
+    const GpsReadResult read = readGpsLog(QFile::encodeName(video).constData());
+    QCOMPARE(int(read.status), status);
+    QCOMPARE(QByteArray::fromStdString(read.format), format);
+    QCOMPARE(read.error.empty(), status == int(TrackStatus::Read) || status == int(TrackStatus::NoFix));
+    QCOMPARE(extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData()),
+             !format.isEmpty());
+    QCOMPARE(readAll(cachePath) == stale, format.isEmpty());
+}
+
+// Only the cache's own letters reach a line: a status other than A or V
+// makes the sample void (MP4 records without one give no line at all, as
+// ever), and so does a hemisphere byte other than N/S or E/W, whose
+// coordinates cannot be trusted.
+void TestGpsExtraction::hemisphereAndStatusBytes_data()
+{
+    QTest::addColumn<FixtureOptions>("options");
+    QTest::addColumn<char>("status");
+    QTest::addColumn<char>("northSouth");
+    QTest::addColumn<char>("eastWest");
+    QTest::addColumn<QByteArray>("line");
+
+    const QByteArray voidLine = "V20230115083045,0.000000,N,0.000000,E,12.25,90.00,12,-34,256\n";
+    const QByteArray southWest = QByteArray(lineA).replace(",N,", ",S,").replace(",E,", ",W,");
+    for (const FixtureOptions &options : {mp4(), mov()}) {
+        const bool isMov = options.layout == FixtureLayout::Mov;
+        const QByteArray layout = isMov ? "mov " : "mp4 ";
+        QTest::newRow(layout + "south and west") << options << 'A' << 'S' << 'W' << southWest;
+        QTest::newRow(layout + "V with south and west") << options << 'V' << 'S' << 'W'
+                                                      << QByteArray(southWest).replace('A', 'V');
+        QTest::newRow(layout + "newline for N/S") << options << 'A' << '\n' << 'E' << voidLine;
+        QTest::newRow(layout + "comma for E/W") << options << 'A' << 'N' << ',' << voidLine;
+        QTest::newRow(layout + "lower-case n") << options << 'A' << 'n' << 'E' << voidLine;
+        QTest::newRow(layout + "NUL for E/W on a V record") << options << 'V' << 'N' << '\0' << voidLine;
+        QTest::newRow(layout + "status newline") << options << '\n' << 'N' << 'E'
+                                               << (isMov ? QByteArray(lineA).replace('A', 'V') : QByteArray());
+        QTest::newRow(layout + "status comma, bad hemisphere") << options << ',' << 'x' << 'E'
+                                                             << (isMov ? voidLine : QByteArray());
+    }
+}
+
+void TestGpsExtraction::hemisphereAndStatusBytes()
+{
+    QFETCH(FixtureOptions, options);
+    QFETCH(char, status);
+    QFETCH(char, northSouth);
+    QFETCH(char, eastWest);
+    QFETCH(QByteArray, line);
+    FixtureRecord r = sample(status);
+    r.northSouth = northSouth;
+    r.eastWest = eastWest;
+    const bool isMov = options.layout == FixtureLayout::Mov;
+    // A good record after the odd one keeps the MP4 reader's form settled.
+    const QString video = makeRecording(m_dir.filePath(isMov ? "letters.mov" : "letters.mp4"), {r, sample()}, options);
+    const GpsReadResult read = readGpsLog(QFile::encodeName(video).constData());
+    QCOMPARE(QByteArray::fromStdString(read.lines), line + lineA);
 }
 
 void TestGpsExtraction::unwritableCache()
@@ -368,15 +433,11 @@ void TestGpsExtraction::unwritableCache()
     // A folder in the cache file's place: even root cannot open it for writing.
     const QString cachePath = m_dir.filePath("folder.txt");
     QVERIFY(QDir().mkpath(cachePath));
-    std::string lines;
-    QCOMPARE(readGpsLog(QFile::encodeName(video).constData(), FileKindMp4, &lines), GpsLogFound);
-    QCOMPARE(QByteArray::fromStdString(lines), lineA + lineA);
-    QVERIFY(!writeTrackCache(QFile::encodeName(cachePath).constData(), lines));
-    QVERIFY(!extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData(),
-                             FileKindMp4));
-    QCOMPARE(readGpsLog(QFile::encodeName(m_dir.filePath("missing.mp4")).constData(), FileKindMp4, &lines),
-             GpsLogUnreadable);
-    QVERIFY(lines.empty());
+    const GpsReadResult read = readGpsLog(QFile::encodeName(video).constData());
+    QCOMPARE(read.status, TrackStatus::Read);
+    QCOMPARE(QByteArray::fromStdString(read.lines), lineA + lineA);
+    QVERIFY(!writeTrackCache(QFile::encodeName(cachePath).constData(), read.lines));
+    QVERIFY(!extractGpsTrack(QFile::encodeName(video).constData(), QFile::encodeName(cachePath).constData()));
 }
 
 // The cache format's bytes, as the C library's printf writes them, for
@@ -415,9 +476,7 @@ void TestGpsExtraction::linesAsPrintfWritesThem()
     }
     QVERIFY(expected.contains(",0.12,") && expected.contains(",0.38,"));
     const QString video = makeRecording(m_dir.filePath("printf.mp4"), records);
-    std::string lines;
-    QCOMPARE(readGpsLog(QFile::encodeName(video).constData(), FileKindMp4, &lines), GpsLogFound);
-    QCOMPARE(QByteArray::fromStdString(lines), expected);
+    QCOMPARE(QByteArray::fromStdString(readGpsLog(QFile::encodeName(video).constData()).lines), expected);
 }
 
 QTEST_APPLESS_MAIN(TestGpsExtraction)

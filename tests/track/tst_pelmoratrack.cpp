@@ -146,7 +146,7 @@ void TestPelmoraTrack::cacheFormat()
 {
     const QString cachePath = m_dir.filePath("expected.txt");
     captureStdout([&] {
-        extractGpsTrack(QFile::encodeName(m_mp4).constData(), QFile::encodeName(cachePath).constData(), FileKindMp4);
+        extractGpsTrack(QFile::encodeName(m_mp4).constData(), QFile::encodeName(cachePath).constData());
     });
     const QString cacheHome = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QStringList cachedBefore = filesBelow(cacheHome);
@@ -179,6 +179,7 @@ void TestPelmoraTrack::json()
 
     const QJsonObject kyoto = files[0].toObject();
     QCOMPARE(kyoto["file"].toString(), QDir::toNativeSeparators(m_mp4));
+    QCOMPARE(kyoto["format"].toString(), QStringLiteral("freeGPS"));
     const QJsonArray samples = kyoto["samples"].toArray();
     QCOMPARE(samples.size(), 3);
     const QJsonObject first = samples[0].toObject();
@@ -204,6 +205,7 @@ void TestPelmoraTrack::json()
     QCOMPARE(kyoto["hasGsensor"].toBool(), true);
 
     const QJsonObject shenzhen = files[1].toObject();
+    QCOMPARE(shenzhen["format"].toString(), QStringLiteral("freeGPS/MOV"));
     QVERIFY(shenzhen["baiduPointList"].toString() != shenzhen["googlePointList"].toString());
     const QJsonObject converted = shenzhen["samples"].toArray()[0].toObject();
     QVERIFY(converted["bdLat"].toDouble() > converted["wgsLat"].toDouble());
@@ -293,7 +295,8 @@ void TestPelmoraTrack::kml()
 
 void TestPelmoraTrack::badFilesAreReportedAndSkipped()
 {
-    const QString ts = makeRecording(m_dir.filePath("night.ts"), {record('A', 3541.25f, 13945.5f)});
+    const QString ts = m_dir.filePath("night.ts");
+    writeFile(ts, ('\x47' + QByteArray(187, '\xff')).repeated(4));
     const QString text = m_dir.filePath("notes.mp4");
     writeFile(text, "not a recording at all\n");
     const Run run = runTool({"--format", "json", m_dir.filePath("missing.mp4"), m_mp4, ts, text, m_dir.path(), m_mov});
@@ -325,7 +328,7 @@ void TestPelmoraTrack::noValidSampleIsAFailure()
     writeFile(untagged, bytes.replace("freeGPS", "freeXYZ"));
     const QString voidOnly = makeRecording(m_dir.filePath("void.mp4"), {record('V', 0, 0), record('A', 0, 0)});
 
-    const QStringList garbage{bodies, positions, garbageChunks, untagged, voidOnly};
+    const QStringList garbage{bodies, positions, garbageChunks, voidOnly};
     for (const QString &format : {"cache", "json", "gpx", "csv"}) {
         const Run run = runTool(QStringList{"--format", format} + garbage + QStringList{m_mp4});
         QCOMPARE(run.exitCode, 1);
@@ -340,6 +343,10 @@ void TestPelmoraTrack::noValidSampleIsAFailure()
     const Run alone = runTool({bodies});
     QCOMPARE(alone.exitCode, 1);
     QVERIFY(alone.out.isEmpty());
+    // Sound chunks without a single block beside them hold no GPS log at all.
+    const Run withoutBlocks = runTool({untagged});
+    QCOMPARE(withoutBlocks.exitCode, 1);
+    QVERIFY2(withoutBlocks.err.contains("untagged.mov: no GPS log found"), withoutBlocks.err.constData());
 }
 
 // A recording cut short is named so, and the route its blocks still hold

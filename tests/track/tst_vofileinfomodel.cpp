@@ -57,8 +57,8 @@ class TestVoFileInfoModel : public QObject
 
 private slots:
     void initTestCase();
-    void fileKindsAndCacheNames_data();
-    void fileKindsAndCacheNames();
+    void cacheNames_data();
+    void cacheNames();
     void pointLists_data();
     void pointLists();
     void statisticsAndTexts();
@@ -99,26 +99,21 @@ VoFileInfoModel *TestVoFileInfoModel::build(const QString &name, const QVector<F
     return new VoFileInfoModel(name, path, m_cacheDir, this);
 }
 
-void TestVoFileInfoModel::fileKindsAndCacheNames_data()
+void TestVoFileInfoModel::cacheNames_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("cacheName");
-    QTest::newRow("recorder name in capitals") << "2023_0115_083045_001.MP4" << int(FileKindMp4)
-                                               << "2023_0115_083045_001.txt";
-    QTest::newRow("first match wins") << "trip.mov.mp4" << int(FileKindMp4) << "trip.txt";
-    QTest::newRow("mov") << "clip.MOV" << int(FileKindMov) << "clip.txt";
-    QTest::newRow("other names run the mov walk") << "trip.avi" << int(FileKindMov) << "trip.txt";
-    QTest::newRow("ts") << "night.ts" << int(FileKindTs) << "night.txt";
-    QTest::newRow("no dot at all") << "recording" << int(FileKindMov) << "recording.txt";
+    QTest::newRow("recorder name in capitals") << "2023_0115_083045_001.MP4" << "2023_0115_083045_001.txt";
+    QTest::newRow("up to the first dot") << "trip.mov.mp4" << "trip.txt";
+    QTest::newRow("mov") << "clip.MOV" << "clip.txt";
+    QTest::newRow("ts") << "night.ts" << "night.txt";
+    QTest::newRow("no dot at all") << "recording" << "recording.txt";
 }
 
-void TestVoFileInfoModel::fileKindsAndCacheNames()
+void TestVoFileInfoModel::cacheNames()
 {
     QFETCH(QString, fileName);
-    QFETCH(int, kind);
     QFETCH(QString, cacheName);
-    QCOMPARE(int(VoFileInfoModel::fileKindOf(fileName)), kind);
     QCOMPARE(VoFileInfoModel::cacheFileName(fileName), cacheName);
 }
 
@@ -245,7 +240,7 @@ void TestVoFileInfoModel::onlyOwnExtractionIsShown_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("damage");
     QTest::newRow("walk ends before the GPS index") << "2023_0115_083045_001.mp4" << "free before moov";
-    QTest::newRow("ts recording") << "2023_0115_083045_001.ts" << "";
+    QTest::newRow("transport stream without GPS") << "2023_0115_083045_001.ts" << "transport stream";
     QTest::newRow("file that cannot be opened") << "2023_0115_083045_001.mp4" << "deleted";
 }
 
@@ -266,6 +261,8 @@ void TestVoFileInfoModel::onlyOwnExtractionIsShown()
     const QString path = makeRecording(m_dir.filePath(name), {at('A', 30, 300)}, options);
     if (damage == "deleted")
         QVERIFY(QFile::remove(path));
+    if (damage == "transport stream")
+        writeFile(path, ('\x47' + QByteArray(187, '\xff')).repeated(4));
     const QScopedPointer<VoFileInfoModel> model(new VoFileInfoModel(name, path, m_cacheDir));
     QCOMPARE(model->cachePath(), earlier->cachePath());
     QVERIFY(!model->hasGpsLog());

@@ -92,6 +92,7 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
     m_buffer += ",\n";
     field("distanceMileText", model.distanceMileText());
     field("file", model.filePath());
+    field("format", model.trackFormat());
     field("googlePointList", model.googlePointList());
     key("hasGsensor", 2);
     m_buffer += model.m_hasGsensor ? "true,\n" : "false,\n";
