@@ -22,51 +22,24 @@ inline uint64_t be64(const unsigned char *p)
     return uint64_t(be32(p)) << 32 | be32(p + 4);
 }
 
-inline uint16_t le16(const unsigned char *p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
-
 inline int32_t le32(const unsigned char *p)
 {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
-inline uint64_t le64(const unsigned char *p)
+// The IEEE value of the same width whose bits these are.
+template <typename Real, typename Bits>
+Real realFromBits(Bits bits)
 {
-    return uint64_t(uint32_t(le32(p))) | uint64_t(uint32_t(le32(p + 4))) << 32;
+    static_assert(sizeof(Real) == sizeof(Bits), "a real of the bits' width");
+    Real value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 inline float leFloat(const unsigned char *p)
 {
-    const int32_t bits = le32(p);
-    float value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-inline double leDouble(const unsigned char *p)
-{
-    const uint64_t bits = le64(p);
-    double value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-inline float beFloat(const unsigned char *p)
-{
-    const uint32_t bits = be32(p);
-    float value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-inline double beDouble(const unsigned char *p)
-{
-    const uint64_t bits = be64(p);
-    double value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
+    return realFromBits<float>(le32(p));
 }
 
 #endif
