@@ -90,11 +90,7 @@ QString gpsFormatOf(const VoFileInfoModel &model)
 {
     if (!model.hasGpsLog())
         return QStringLiteral("none found");
-    const FileKind kind = VoFileInfoModel::fileKindOf(model.fileName());
-    const QString layout = kind == FileKindMp4 ? QStringLiteral("MP4 \"gps \" box")
-        : kind == FileKindMov                  ? QStringLiteral("MOV GPS chunks behind the sound")
-                                               : QStringLiteral("TS");
-    return QStringLiteral("%1, %2 samples").arg(layout).arg(model.samples().size());
+    return QStringLiteral("%1, %2 samples").arg(model.trackFormat()).arg(model.samples().size());
 }
 
 bool hasLineBreak(const QString &path)

@@ -130,7 +130,7 @@ void TestClipSaver::movRecordings()
     QCOMPARE(saveClip(request, kNoCancel, &manifest, &error), ClipOutcome::Saved);
     QCOMPARE(frameHashes(request.clipPath), (frameHashes(trip.at(0)) + frameHashes(trip.at(1))).mid(45, 30));
     QCOMPARE(probedStreams(request.clipPath), QStringList({"video 2.0", "audio 2.0"}));
-    QVERIFY(manifest.sources.first().gpsFormat.startsWith("MOV"));
+    QVERIFY(manifest.sources.first().gpsFormat.startsWith("freeGPS/MOV, "));
 
     // Their PCM sound has no place in MP4: said so, and nothing written.
     const QStringList before = entries(dir.path());
