@@ -106,7 +106,7 @@ private slots:
     void mapLoadFinishedSlot(bool isok);
     void playErrorSlot();
     void videoSizeSlot(int width, int height);
-    void snapshotTakenSlot(const QString &path, bool saved);
+    void snapshotTakenSlot(const QString &path, bool saved, const QString &error);
     void posChangedSlot(double pos);
     void willCloseSlot();
     void showCustomMenuSlot(void *data);

@@ -257,13 +257,18 @@ void PelmoraMainWindow::on_pushBtn_capture_clicked()
     QString folder = KdDefaultSettings::instance()->snapDir();
     if (folder.isEmpty() || QDir::isRelativePath(folder))
         folder = KdFileManager::instance()->defaultSnapDir();
-    m_player->takeSnapshot(snapshotPath(folder, QDateTime::currentDateTime()));
+    m_player->takeSnapshot(folder, snapshotName(QDateTime::currentDateTime()));
 }
 
-void PelmoraMainWindow::snapshotTakenSlot(const QString &path, bool saved)
+void PelmoraMainWindow::snapshotTakenSlot(const QString &path, bool saved, const QString &error)
 {
-    showNotice(saved ? tr("截图已保存：%1").arg(QDir::toNativeSeparators(path))
-                     : tr("无法保存截图：%1").arg(QDir::toNativeSeparators(path)));
+    const QString shown = QDir::toNativeSeparators(path);
+    if (saved)
+        showNotice(tr("截图已保存：%1").arg(shown));
+    else if (error.isEmpty())
+        showNotice(tr("无法保存截图：%1").arg(shown));
+    else
+        showNotice(tr("无法保存截图：%1：%2").arg(shown, error));
 }
 
 void PelmoraMainWindow::on_pushBtn_zoom_in_clicked()

@@ -32,7 +32,7 @@ qint64 stepForwardTime(qint64 time, qint64 length)
     return std::min<qint64>(time + 1000, length);
 }
 
-QString snapshotPath(const QString &dir, const QDateTime &when)
+QString snapshotName(const QDateTime &when)
 {
-    return dir + QStringLiteral("/%1.jpg").arg(when.toString(QStringLiteral("yyyyMMddhhmmss")));
+    return when.toString(QStringLiteral("yyyyMMddhhmmss"));
 }

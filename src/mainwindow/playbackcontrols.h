@@ -22,5 +22,5 @@ float speedButtonRate(SpeedButton button);
 qint64 stepBackTime(qint64 time);
 qint64 stepForwardTime(qint64 time, qint64 length);
 
-// dir/yyyyMMddhhmmss.jpg for the local time when.
-QString snapshotPath(const QString &dir, const QDateTime &when);
+// A snapshot's name without its extension: yyyyMMddhhmmss, the local time when.
+QString snapshotName(const QDateTime &when);

@@ -4,10 +4,11 @@
 #include "playback/kdplaywidget.h"
 #include "playback/planelayout.h"
 #include "playback/playbacklog.h"
+#include "storage/safefile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QMutex>
 #include <QTemporaryFile>
@@ -23,7 +24,12 @@
 
 struct KdSnapshotJob {
     libvlc_media_player_t *player;
+    QString folder;
+    QString name;
+    // The file written, or on failure the name it would have had.
     QString path;
+    // Empty when saved, or when the player gave no picture to save.
+    QString error;
     bool saved = false;
 };
 
@@ -165,6 +171,11 @@ void onMediaPlayerEvent(const libvlc_event_t *event, void *data)
     QMetaObject::invokeMethod(owner, [owner, id, type] { owner->deliverEvent(id, type); }, Qt::QueuedConnection);
 }
 
+// libVLC hands a snapshot's file name to the video output through one
+// variable of the player: snapshots taken side by side would swap names and
+// leave one without a picture, so they take turns on this lock.
+QMutex snapshotTurn;
+
 // On a snapshot thread, which holds a reference to the player. libVLC
 // writes its snapshots as PNG whatever the name says, so the picture goes
 // through a temporary file and is stored as the JPEG its name promises.
@@ -174,10 +185,23 @@ void runSnapshot(void *arg)
     QTemporaryFile grab(QDir::tempPath() + QStringLiteral("/pelmora-snapshot-XXXXXX.png"));
     if (grab.open()) {
         grab.close();
-        if (libvlc_video_take_snapshot(job->player, 0, QFile::encodeName(grab.fileName()).constData(), 0, 0) == 0) {
+        QMutexLocker turn(&snapshotTurn);
+        const bool taken
+            = libvlc_video_take_snapshot(job->player, 0, QFile::encodeName(grab.fileName()).constData(), 0, 0) == 0;
+        turn.unlock();
+        if (taken) {
             const QImage picture(grab.fileName());
-            job->saved = !picture.isNull() && QDir().mkpath(QFileInfo(job->path).absolutePath())
-                && picture.save(job->path, "JPEG");
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            if (!picture.isNull() && buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG")) {
+                // A folder that cannot be made is reported by the write with its reason.
+                QDir().mkpath(job->folder);
+                const QString written = SafeFile::saveNew(job->folder, job->name, QStringLiteral(".jpg"), jpeg,
+                                                          &job->error);
+                job->saved = !written.isEmpty();
+                if (job->saved)
+                    job->path = written;
+            }
         }
     }
     libvlc_media_player_release(job->player);
@@ -349,17 +373,17 @@ void KdMediaPlayer::applySound()
     libvlc_audio_set_mute(m_session->player, m_muted ? 1 : 0);
 }
 
-void KdMediaPlayer::takeSnapshot(const QString &path)
+void KdMediaPlayer::takeSnapshot(const QString &folder, const QString &name)
 {
     if (!m_session)
         return;
     libvlc_media_player_retain(m_session->player);
-    auto *job = new KdSnapshotJob{m_session->player, path};
+    auto *job = new KdSnapshotJob{m_session->player, folder, name, folder + QLatin1Char('/') + name + ".jpg"};
     auto *thread = new KdDecodeThread(runSnapshot, job);
     m_snapshots << qMakePair(thread, job);
     connect(thread, &QThread::finished, this, [this, thread, job] {
         m_snapshots.removeOne(qMakePair(thread, job));
-        emit snapshotTaken(job->path, job->saved);
+        emit snapshotTaken(job->path, job->saved, job->error);
         delete job;
         thread->deleteLater();
     });

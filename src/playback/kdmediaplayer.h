@@ -55,9 +55,11 @@ public:
     bool isMuted() const;
     void setMuted(bool muted);
 
-    // Saves the current picture as a JPEG at path, creating its folder, on
-    // a thread of its own; snapshotTaken follows on this object's thread.
-    void takeSnapshot(const QString &path);
+    // Saves the current picture as the JPEG file name + ".jpg" in folder,
+    // creating the folder, on a thread of its own; a name already taken
+    // gets a counter ("_2"), so no snapshot replaces another. snapshotTaken
+    // follows on this object's thread.
+    void takeSnapshot(const QString &folder, const QString &name);
 
     // For tests and benchmarks that ask libVLC itself.
     libvlc_media_player_t *handle() const;
@@ -74,7 +76,9 @@ signals:
     // libVLC failed on the file, or it ended without showing anything.
     void error();
     void videoSizeChanged(int width, int height);
-    void snapshotTaken(const QString &path, bool saved);
+    // The file written, or the one that could not be; error is the
+    // system's reason where it gave one.
+    void snapshotTaken(const QString &path, bool saved, const QString &error);
 
 private:
     void releaseSession();

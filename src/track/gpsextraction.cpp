@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "storage/safefile.h"
 #include "track/cutshortdetection.h"
 #include "track/freegpsindexreader.h"
 #include "track/freegpsmovreader.h"
@@ -75,11 +76,9 @@ bool hasGpsLog(const GpsReadResult &result)
 
 bool writeTrackCache(const char *cachePath, const std::string &lines)
 {
-    FILE *cache = fopen(cachePath, "w+");
-    if (!cache)
-        return false;
-    const bool written = fwrite(lines.data(), 1, lines.size(), cache) == lines.size();
-    return fclose(cache) == 0 && written;
+    QString error;
+    return SafeFile::save(QFile::decodeName(cachePath), SafeFile::OwnFile,
+                          QByteArray::fromRawData(lines.data(), int(lines.size())), &error);
 }
 
 bool extractGpsTrack(const char *videoPath, const char *cachePath)

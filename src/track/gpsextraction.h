@@ -13,8 +13,9 @@ GpsReadResult readGpsLog(const char *videoPath);
 // A reader read a GPS log (which may hold no sample with a fix).
 bool hasGpsLog(const GpsReadResult &result);
 
-// Replaces the track cache file at cachePath with lines; false when it
-// cannot be written.
+// Replaces the track cache file at cachePath with lines, whole, through a
+// new file renamed into place: a link planted there is replaced, never
+// followed. False when it cannot be written.
 bool writeTrackCache(const char *cachePath, const std::string &lines);
 
 // Both steps: true when GPS data was reached and the cache file written; on

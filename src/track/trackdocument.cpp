@@ -1,10 +1,10 @@
 #include "track/trackdocument.h"
 
+#include "storage/safefile.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -266,15 +266,5 @@ bool saveTrackFile(const QString &path, TrackFormat format, const QList<const Vo
     for (const VoFileInfoModel *recording : recordings)
         document.add(*recording);
     const QByteArray text = document.finish();
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk) is seen here: through
-    // the buffer a failed flush went unnoticed and commit() renamed the
-    // truncated file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size()
-        || !file.commit()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return SafeFile::save(path, SafeFile::ChosenFile, text, error);
 }

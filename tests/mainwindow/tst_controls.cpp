@@ -2,6 +2,7 @@
 
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
+#include "mainwindow/playbackcontrols.h"
 #include "playbackfixtures.h"
 #include "readonlyfolder.h"
 #include "settings/kddefaultsettings.h"
@@ -72,6 +73,7 @@ private slots:
     void snapshotWritesJpeg();
     void snapshotFolders_data();
     void snapshotFolders();
+    void snapshotsNeverReplaceOthers();
     void playAfterStop_data();
     void playAfterStop();
     void pictureFollowsTheUser();
@@ -407,14 +409,18 @@ void TestControls::snapshotFolders_data()
     QTest::addColumn<QVariant>("setting"); // "%1": inside the test's folder
     QTest::addColumn<QString>("expectedFolder"); // empty: the default folder
     QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("reason"); // the system's, shown after the file
 
-    QTest::newRow("missing folder is made") << QVariant(QStringLiteral("%1/made/deeper")) << QStringLiteral("%1/made/deeper") << true;
-    QTest::newRow("empty setting") << QVariant(QString()) << QString() << true;
-    QTest::newRow("setting that is no text") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")}) << QString() << true;
-    QTest::newRow("setting that is a number") << QVariant(7) << QString() << true;
+    QTest::newRow("missing folder is made") << QVariant(QStringLiteral("%1/made/deeper")) << QStringLiteral("%1/made/deeper") << true << QString();
+    QTest::newRow("empty setting") << QVariant(QString()) << QString() << true << QString();
+    QTest::newRow("setting that is no text") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")}) << QString() << true << QString();
+    QTest::newRow("setting that is a number") << QVariant(7) << QString() << true << QString();
     // Root may write anywhere a mode allows nothing; below a plain file nobody can.
-    QTest::newRow("folder that cannot be made") << QVariant(QStringLiteral("%1/plain/snaps")) << QStringLiteral("%1/plain/snaps") << false;
-    QTest::newRow("read-only folder") << QVariant(QStringLiteral("%1/locked")) << QStringLiteral("%1/locked") << false;
+    QTest::newRow("folder that cannot be made") << QVariant(QStringLiteral("%1/plain/snaps")) << QStringLiteral("%1/plain/snaps") << false
+                                                << QStringLiteral("Not a directory");
+    // Root is stopped by the immutable flag, others by the mode.
+    QTest::newRow("read-only folder") << QVariant(QStringLiteral("%1/locked")) << QStringLiteral("%1/locked") << false
+                                      << (geteuid() == 0 ? QStringLiteral("Operation not permitted") : QStringLiteral("Permission denied"));
 }
 
 void TestControls::snapshotFolders()
@@ -422,6 +428,7 @@ void TestControls::snapshotFolders()
     QFETCH(QVariant, setting);
     QFETCH(QString, expectedFolder);
     QFETCH(bool, saved);
+    QFETCH(QString, reason);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QFile plain(root.filePath(QStringLiteral("plain")));
@@ -448,7 +455,47 @@ void TestControls::snapshotFolders()
     const QString shownPath = QDir::fromNativeSeparators(notice->text().section(QStringLiteral("："), 1));
     QCOMPARE(QFileInfo(shownPath).absolutePath(), QDir(folder).absolutePath());
     QCOMPARE(QFileInfo::exists(shownPath), saved);
+    QCOMPARE(notice->text().section(QStringLiteral("："), 2), reason);
     QVERIFY(QDir::root().entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty());
+}
+
+// Snapshots of one second get a counter, and a link planted at a name the
+// next snapshot may take is neither followed nor replaced.
+void TestControls::snapshotsNeverReplaceOthers()
+{
+    QTemporaryDir snaps;
+    QTemporaryDir elsewhere;
+    QVERIFY(snaps.isValid() && elsewhere.isValid());
+    KdDefaultSettings::instance()->setSnapDir(snaps.path());
+    const QString target = elsewhere.filePath(QStringLiteral("precious"));
+    QFile precious(target);
+    QVERIFY(precious.open(QIODevice::WriteOnly) && precious.write("precious") == 8);
+    precious.close();
+    startPlaying();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList links;
+    for (int second = 0; second < 3; ++second) {
+        links << snaps.filePath(snapshotName(now.addSecs(second)) + QStringLiteral(".jpg"));
+        QVERIFY(QFile::link(target, links.last()));
+    }
+    for (int shot = 0; shot < 3; ++shot)
+        QTest::mouseClick(child("pushBtn_capture"), Qt::LeftButton);
+    QDir dir(snaps.path());
+    QTRY_COMPARE_WITH_TIMEOUT(dir.entryList(QDir::Files | QDir::NoSymLinks).size(), 3, 10000);
+    const QStringList names = dir.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QString &name : names)
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{14}_[234]\\.jpg$")).match(name).hasMatch(), qPrintable(name));
+    QVERIFY(precious.open(QIODevice::ReadOnly));
+    QCOMPARE(precious.readAll(), QByteArray("precious"));
+    for (const QString &link : qAsConst(links))
+        QVERIFY(QFileInfo(link).isSymLink());
+
+    // The notice names a file that was written.
+    auto *notice = display()->findChild<QLabel *>(QStringLiteral("label_notice"));
+    QTRY_VERIFY(notice->text().startsWith(QStringLiteral("截图已保存")));
+    const QString shown = QFileInfo(QDir::fromNativeSeparators(notice->text().section(QStringLiteral("："), 1))).fileName();
+    QVERIFY2(names.contains(shown), qPrintable(notice->text()));
 }
 
 void TestControls::playAfterStop_data()

@@ -61,20 +61,20 @@ void TestPlaybackControls::steps()
 void TestPlaybackControls::snapshotNames_data()
 {
     QTest::addColumn<QDateTime>("when");
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
     QTest::newRow("afternoon") << QDateTime(QDate(2024, 4, 12), QTime(15, 7, 9))
-                               << QStringLiteral("/snaps/20240412150709.jpg");
+                               << QStringLiteral("20240412150709");
     QTest::newRow("just after midnight") << QDateTime(QDate(2025, 1, 2), QTime(0, 0, 1))
-                                         << QStringLiteral("/snaps/20250102000001.jpg");
+                                         << QStringLiteral("20250102000001");
     QTest::newRow("same second, later millisecond") << QDateTime(QDate(2025, 1, 2), QTime(0, 0, 1, 999))
-                                                    << QStringLiteral("/snaps/20250102000001.jpg");
+                                                    << QStringLiteral("20250102000001");
 }
 
 void TestPlaybackControls::snapshotNames()
 {
     QFETCH(QDateTime, when);
-    QFETCH(QString, path);
-    QCOMPARE(snapshotPath(QStringLiteral("/snaps"), when), path);
+    QFETCH(QString, name);
+    QCOMPARE(snapshotName(when), name);
 }
 
 QTEST_APPLESS_MAIN(TestPlaybackControls)

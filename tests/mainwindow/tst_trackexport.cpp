@@ -1,8 +1,10 @@
 #include "mainwindow/pelmoramainwindow.h"
 
 #include "filelist/kddevicetreeview.h"
+#include "fullfolder.h"
 #include "playbackfixtures.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -60,6 +62,7 @@ private slots:
     void cleanup();
     void exportOneAndAll();
     void failedExportIsShown();
+    void fullDiskIsShownWithItsReason();
 };
 
 void TestTrackExport::initTestCase()
@@ -167,6 +170,46 @@ void TestTrackExport::failedExportIsShown()
     QVERIFY2(shown.startsWith(QStringLiteral("无法写入 ") + QDir::toNativeSeparators(blocker + "/tracks.csv")),
              qPrintable(shown));
     QVERIFY(!QFile::exists(blocker + QStringLiteral("/tracks.csv")));
+}
+
+// The disk fills part way through the file: the message gives the system's
+// reason and an earlier export there stays as it was.
+void TestTrackExport::fullDiskIsShownWithItsReason()
+{
+    // A page for the earlier export, one for the start of the new one.
+    FullFolder full(8192);
+    if (!full.isValid())
+        QSKIP("a full file system is mounted only by root");
+    // Longer than the room left.
+    const QString fits = m_dir.filePath(QStringLiteral("fits.gpx"));
+    exportThroughMenu(0, QStringLiteral("导出全部轨迹…"), fits);
+    QTRY_VERIFY(QFileInfo(fits).size() > 4096);
+    const QString path = full.filePath(QStringLiteral("tracks.gpx"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+
+    // The dialog asks first whether to replace the file; then the export tells.
+    QString shown;
+    QTimer boxes;
+    connect(&boxes, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (QAbstractButton *replace = box->button(QMessageBox::Yes)) {
+            replace->click();
+            return;
+        }
+        shown = box->text();
+        box->accept();
+    });
+    boxes.start(200);
+    exportThroughMenu(0, QStringLiteral("导出全部轨迹…"), path);
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(shown, QStringLiteral("无法写入 %1：No space left on device").arg(QDir::toNativeSeparators(path)));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tracks.gpx")});
 }
 
 QTEST_MAIN(TestTrackExport)

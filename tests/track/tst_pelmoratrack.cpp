@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "fullfolder.h"
 #include "track/gpsextraction.h"
 #include "trackfixtures.h"
 
@@ -122,6 +123,8 @@ private slots:
     void cutShortIsNamed();
     void nothingNonFinite();
     void outputFile();
+    void unwritableOutput_data();
+    void unwritableOutput();
 
 private:
     QTemporaryDir m_dir;
@@ -397,6 +400,46 @@ void TestPelmoraTrack::outputFile()
     QVERIFY(run.out.isEmpty());
     QVERIFY(readAll(out).startsWith("file,status,time,"));
     QCOMPARE(readAll(out).count('\n'), 4);
+}
+
+void TestPelmoraTrack::unwritableOutput_data()
+{
+    QTest::addColumn<QString>("where"); // "full": a file system that fills part way through
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("device that is full") << "/dev/full" << "No space left on device";
+    QTest::newRow("full file system") << "full" << "No space left on device";
+    QTest::newRow("missing folder") << "missing" << "No such file or directory";
+}
+
+// The output is replaced only when all of it was written, and the message
+// gives the system's reason.
+void TestPelmoraTrack::unwritableOutput()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    // A page for the old output, one for the start of the new one.
+    FullFolder full(8192);
+    QString out = where;
+    if (where == "full") {
+        if (!full.isValid())
+            QSKIP("a full file system is mounted only by root");
+        out = full.filePath("tracks.json");
+        QFile old(out);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    } else if (where == "missing") {
+        out = m_dir.filePath("missing/tracks.json");
+    }
+    QStringList arguments{"--format", "json", "-o", out};
+    // Well beyond the room left.
+    for (int i = 0; i < 40; ++i)
+        arguments << m_mp4;
+    const Run run = runTool(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromLocal8Bit(run.err), QString("pelmora-track: cannot write %1: %2\n").arg(out, reason));
+    if (where == "full") {
+        QCOMPARE(readAll(out), QByteArray("old"));
+        QCOMPARE(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tracks.json"});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPelmoraTrack)

@@ -73,6 +73,7 @@ private slots:
     void nothingNonFinite();
     void unwritableCacheFolder_data();
     void unwritableCacheFolder();
+    void cacheReplacesAPlantedLink();
     void tracingIsOffByDefault();
     void pointListsAsQStringNumberWritesThem();
     void chinaTrackIsConverted();
@@ -408,6 +409,23 @@ void TestVoFileInfoModel::unwritableCacheFolder()
     QCOMPARE(model->samples().size(), 2);
     QCOMPARE(model->googlePointList(), QStringLiteral("[{lng:1.000000,lat:0.500000},{lng:2.000000,lat:0.500000}]"));
     QCOMPARE(model->distanceKmText(), QStringLiteral("111.3 Km"));
+}
+
+// A link planted at the cache file's name is replaced, and what it points
+// to stays as it was.
+void TestVoFileInfoModel::cacheReplacesAPlantedLink()
+{
+    const QString path = makeRecording(m_dir.filePath("linked.mp4"), {at('A', 30, 100), at('A', 30, 200)});
+    VoFileInfoModel model("linked.mp4", path, m_cacheDir, VoFileInfoModel::DeferTrack{});
+    const QString precious = m_dir.filePath("precious");
+    writeFile(precious, "precious\n");
+    QVERIFY(QFile::link(precious, model.cachePath()));
+    model.loadTrack();
+    QCOMPARE(readAll(precious), QByteArray("precious\n"));
+    QVERIFY(!QFileInfo(model.cachePath()).isSymLink());
+    QCOMPARE(readAll(model.cachePath()).count('\n'), 2);
+    QCOMPARE(QDir(m_cacheDir).entryList({"linked*"}, QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QFileInfo(model.cachePath()).fileName()});
 }
 
 void TestVoFileInfoModel::tracingIsOffByDefault()

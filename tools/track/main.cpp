@@ -22,6 +22,7 @@
 
 #include "clipcommands.h"
 #include "jsontrackwriter.h"
+#include "storage/safefile.h"
 #include "tripsoutput.h"
 #include "track/cutshortdetection.h"
 #include "track/trackdocument.h"
@@ -85,22 +86,27 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet("clip"))
         return runClipCommand(parser.value("clip"), parser.value("output"), recordings);
-    QFile output;
-    const bool opened = parser.isSet("output")
-        ? (output.setFileName(parser.value("output")), output.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        : output.open(stdout, QIODevice::WriteOnly);
-    if (!opened) {
-        fprintf(stderr, "pelmora-track: cannot write %s\n", qPrintable(output.fileName()));
+    // A file is replaced only once all of it is written: a full disk leaves
+    // the old one as it was.
+    const bool toFile = parser.isSet("output");
+    const QString outputName = toFile ? parser.value("output") : QStringLiteral("the output");
+    SafeFile file(parser.value("output"), SafeFile::ChosenFile);
+    QFile standardOutput;
+    QIODevice &output = toFile ? static_cast<QIODevice &>(file) : standardOutput;
+    if (!(toFile ? file.open(QIODevice::WriteOnly) : standardOutput.open(stdout, QIODevice::WriteOnly))) {
+        fprintf(stderr, "pelmora-track: cannot write %s: %s\n", qPrintable(outputName), qPrintable(output.errorString()));
         return 2;
     }
+    auto finishOutput = [&](bool written) {
+        if (written && (toFile ? file.commit() : standardOutput.flush()))
+            return true;
+        fprintf(stderr, "pelmora-track: cannot write %s: %s\n", qPrintable(outputName), qPrintable(output.errorString()));
+        return false;
+    };
 
     if (trips) {
         const int result = writeTrips(recordings, format, gap, &output);
-        if (result == 2 || !output.flush()) {
-            fprintf(stderr, "pelmora-track: cannot write the output\n");
-            return 2;
-        }
-        return result;
+        return finishOutput(result != 2) ? result : 2;
     }
 
     // Cache text and JSON go out file by file, so memory does not grow with them.
@@ -162,9 +168,7 @@ int main(int argc, char *argv[])
         const QByteArray text = document.finish();
         written = output.write(text) == text.size() && written;
     }
-    if (!written || !output.flush()) {
-        fprintf(stderr, "pelmora-track: cannot write the output\n");
+    if (!finishOutput(written))
         return 2;
-    }
     return failures ? 1 : 0;
 }

@@ -198,6 +198,10 @@
         <translation>Cannot save the snapshot: %1</translation>
     </message>
     <message>
+        <source>无法保存截图：%1：%2</source>
+        <translation>Cannot save the snapshot %1: %2</translation>
+    </message>
+    <message>
         <source>打开文件</source>
         <translation>Open File</translation>
     </message>

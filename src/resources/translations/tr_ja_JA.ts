@@ -196,6 +196,10 @@
         <translation>スナップショットを保存できません：%1</translation>
     </message>
     <message>
+        <source>无法保存截图：%1：%2</source>
+        <translation>スナップショット %1 を保存できません：%2</translation>
+    </message>
+    <message>
         <source>打开文件</source>
         <translation>ファイルを開く</translation>
     </message>
