@@ -1,15 +1,10 @@
-#include <atomic>
-
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-
-#include <vlc/vlc.h>
 
 #include "trackfixtures.h"
+#include "vlcframes.h"
 
 using namespace TrackFixtures;
 
@@ -38,35 +33,6 @@ QList<QByteArray> boxTypes(const QByteArray &bytes, int begin, int end)
 int findBox(const QByteArray &bytes, const QByteArray &type)
 {
     return bytes.indexOf(type) - 4;
-}
-
-const int planeRoom = 1 << 20;
-
-struct FrameCounter {
-    std::atomic<int> frames{0};
-    std::atomic<bool> failed{false};
-    // Room for three planes of any layout the decoder may pad to.
-    QByteArray picture = QByteArray(3 * planeRoom, '\0');
-};
-
-void *lockFrame(void *opaque, void **planes)
-{
-    auto *counter = static_cast<FrameCounter *>(opaque);
-    char *y = counter->picture.data();
-    planes[0] = y;
-    planes[1] = y + planeRoom;
-    planes[2] = y + 2 * planeRoom;
-    return nullptr;
-}
-
-void displayFrame(void *opaque, void *)
-{
-    ++static_cast<FrameCounter *>(opaque)->frames;
-}
-
-void onError(const libvlc_event_t *, void *opaque)
-{
-    static_cast<FrameCounter *>(opaque)->failed = true;
 }
 
 } // namespace
@@ -197,28 +163,8 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
 void TestDashcamFixture::playsInLibVlc()
 {
     QFETCH_GLOBAL(FixtureOptions, options);
-    const QString path = make(options);
-    const char *arguments[] = {"--quiet", "--no-video-title-show"};
-    libvlc_instance_t *vlc = libvlc_new(2, arguments);
-    QVERIFY(vlc);
-    libvlc_media_t *media = libvlc_media_new_path(vlc, QFile::encodeName(path).constData());
-    libvlc_media_player_t *player = libvlc_media_player_new_from_media(media);
-    libvlc_media_release(media);
-    FrameCounter counter;
-    libvlc_video_set_callbacks(player, lockFrame, nullptr, displayFrame, &counter);
-    libvlc_video_set_format(player, "I420", 320, 240, 320);
-    libvlc_event_attach(libvlc_media_player_event_manager(player), libvlc_MediaPlayerEncounteredError,
-                        onError, &counter);
-    libvlc_media_player_play(player);
-    QElapsedTimer timer;
-    timer.start();
-    while (counter.frames < 10 && !counter.failed && timer.elapsed() < 15000)
-        QThread::msleep(20);
-    libvlc_media_player_stop(player);
-    libvlc_media_player_release(player);
-    libvlc_release(vlc);
-    QVERIFY(!counter.failed);
-    QVERIFY2(counter.frames >= 10, qPrintable(QString::number(counter.frames)));
+    const int frames = VlcFrames::framesPlayed(make(options), 10, 320, 240);
+    QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
 }
 
 QTEST_GUILESS_MAIN(TestDashcamFixture)

@@ -4,6 +4,7 @@
 //   pelmora-track --clip START-END -o OUT.mp4 RECORDING...
 //   pelmora-track --verify MANIFEST
 //   pelmora-track --trips [--gap SECONDS] [--format json|gpx|kml|csv] [-o FILE] RECORDING...
+//   pelmora-track --repair CUT --reference GOOD -o FIXED
 //
 // Each recording is read exactly as the viewer reads it, with its track cache
 // in a temporary folder, so the viewer's own cache is never touched. Standard
@@ -24,6 +25,7 @@
 #include "jsontrackwriter.h"
 #include "storage/safefile.h"
 #include "tripsoutput.h"
+#include "repaircommand.h"
 #include "track/cutshortdetection.h"
 #include "track/trackdocument.h"
 #include "track/trackstatus.h"
@@ -56,6 +58,8 @@ int main(int argc, char *argv[])
         {"verify", "Check the clip and the recordings that MANIFEST lists against their checksums.", "MANIFEST"},
         {"trips", "Group the recordings into trips and write those (JSON, or one track per trip)."},
         {"gap", "Longest gap between the clips of one trip, in seconds (default 60).", "seconds", "60"},
+        {"repair", "Rebuild the recording CUT, cut short, into the file given by -o.", "CUT"},
+        {"reference", "A healthy recording of the same camera, for --repair.", "GOOD"},
     });
     parser.addPositionalArgument("recording", "MP4 or MOV recordings.", "RECORDING...");
     parser.process(app);
@@ -64,6 +68,9 @@ int main(int argc, char *argv[])
                                                              : QStringLiteral("pelmora.track.warning=false"));
     if (parser.isSet("verify"))
         return runVerifyCommand(parser.value("verify"));
+
+    if (parser.isSet("repair"))
+        return runRepairCommand(parser.value("repair"), parser.value("reference"), parser.value("output"));
 
     const bool trips = parser.isSet("trips");
     const QString format = trips && !parser.isSet("format") ? QStringLiteral("json") : parser.value("format");

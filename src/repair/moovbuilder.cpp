@@ -1,0 +1,222 @@
+#include "repair/moovbuilder.h"
+
+#include <QVector>
+
+#include "repair/mdatwalker.h"
+#include "repair/mp4box.h"
+#include "repair/repairreference.h"
+
+namespace {
+
+struct TrackSamples {
+    QVector<quint32> sizes;
+    // Per chunk: its offset in the new file and how many samples it holds.
+    QVector<qint64> chunkOffsets;
+    QVector<quint32> chunkSamples;
+    QVector<quint32> syncSamples;
+    quint32 constantSize = 0;
+    quint64 sampleCount = 0;
+};
+
+QByteArray fullBoxHeader()
+{
+    return QByteArray(4, '\0');
+}
+
+// Consecutive items of one track make a chunk.
+TrackSamples samplesOf(const MdatWalk &walk, MdatItem::Kind kind, qint64 shift, quint32 pcmSampleBytes)
+{
+    TrackSamples track;
+    track.constantSize = pcmSampleBytes;
+    qint64 chunkEnd = -1;
+    for (const MdatItem &item : walk.items) {
+        if (item.kind != kind)
+            continue;
+        const quint32 samples = pcmSampleBytes ? item.size / pcmSampleBytes : 1;
+        if (item.offset != chunkEnd) {
+            track.chunkOffsets.append(item.offset + shift);
+            track.chunkSamples.append(0);
+        }
+        track.chunkSamples.last() += samples;
+        if (!pcmSampleBytes)
+            track.sizes.append(item.size);
+        if (item.sync)
+            track.syncSamples.append(quint32(track.sampleCount + 1));
+        track.sampleCount += samples;
+        chunkEnd = item.offset + item.size;
+    }
+    return track;
+}
+
+void setDuration(Mp4Box *box, int v0Offset, int v1Offset, quint64 duration)
+{
+    if (!box || box->payload.isEmpty())
+        return;
+    if (box->payload.at(0) == 1)
+        box->payload.replace(v1Offset, 8, be64Bytes(duration));
+    else
+        box->payload.replace(v0Offset, 4, be32Bytes(quint32(qMin<quint64>(duration, UINT32_MAX))));
+}
+
+quint32 movieTimescale(const Mp4Box &mvhd)
+{
+    return mvhd.payload.isEmpty() ? 0 : be32At(mvhd.payload, mvhd.payload.at(0) == 1 ? 20 : 12);
+}
+
+// One edit that plays the media from its start time: its length becomes the
+// new duration. Other edit lists would play what no longer exists.
+void rewriteEdits(Mp4Box *trak, quint64 movieDuration, quint32 movieScale, quint32 mediaScale)
+{
+    Mp4Box *edts = trak->child("edts");
+    Mp4Box *elst = edts ? edts->child("elst") : nullptr;
+    if (!edts)
+        return;
+    const bool v1 = elst && !elst->payload.isEmpty() && elst->payload.at(0) == 1;
+    const int entrySize = v1 ? 20 : 12;
+    const quint32 count = elst ? be32At(elst->payload, 4) : 0;
+    int media = -1;
+    for (quint32 i = 0; elst && i < count && 8 + qint64(i + 1) * entrySize <= elst->payload.size(); ++i) {
+        const int at = 8 + int(i) * entrySize + (v1 ? 8 : 4);
+        const qint64 mediaTime = v1 ? qint64(be64At(elst->payload, at)) : qint32(be32At(elst->payload, at));
+        if (mediaTime < 0)
+            continue;
+        if (media >= 0) {
+            media = -2;
+            break;
+        }
+        media = int(i);
+    }
+    if (media < 0) {
+        QVector<Mp4Box> boxes;
+        for (const Mp4Box &box : trak->children) {
+            if (box.type != "edts")
+                boxes.append(box);
+        }
+        trak->children = boxes;
+        return;
+    }
+    const int at = 8 + media * entrySize;
+    const qint64 mediaTime = v1 ? qint64(be64At(elst->payload, at + 8)) : qint32(be32At(elst->payload, at + 4));
+    const quint64 skipped = mediaScale ? quint64(mediaTime) * movieScale / mediaScale : 0;
+    const quint64 length = movieDuration > skipped ? movieDuration - skipped : 0;
+    if (v1)
+        elst->payload.replace(at, 8, be64Bytes(length));
+    else
+        elst->payload.replace(at, 4, be32Bytes(quint32(qMin<quint64>(length, UINT32_MAX))));
+}
+
+QByteArray runLengths(const QVector<quint32> &values, bool chunkTable)
+{
+    QByteArray entries;
+    quint32 count = 0;
+    for (int i = 0; i < values.size();) {
+        int j = i;
+        while (j < values.size() && values[j] == values[i])
+            ++j;
+        // stsc lists the first chunk of each run, stts the run's length.
+        entries += be32Bytes(chunkTable ? quint32(i + 1) : quint32(j - i)) + be32Bytes(values[i]);
+        if (chunkTable)
+            entries += be32Bytes(1);
+        ++count;
+        i = j;
+    }
+    return fullBoxHeader() + be32Bytes(count) + entries;
+}
+
+// Replaces the sample tables of trak; the media's duration in its time scale.
+quint64 rebuildTrack(Mp4Box *trak, const TrackSamples &samples, quint32 delta, bool largeOffsets)
+{
+    Mp4Box *stbl = sampleTableOf(trak);
+    QVector<Mp4Box> kept;
+    for (const Mp4Box &box : stbl->children) {
+        if (box.type == "stsd")
+            kept.append(box);
+    }
+    const quint64 count = samples.sampleCount;
+    kept.append(Mp4Box::leaf("stts", count ? fullBoxHeader() + be32Bytes(1) + be32Bytes(quint32(count)) + be32Bytes(delta)
+                                           : fullBoxHeader() + be32Bytes(0)));
+    const bool allSync = samples.syncSamples.size() == int(count);
+    if (!samples.sizes.isEmpty() && !allSync) {
+        QByteArray stss = fullBoxHeader() + be32Bytes(quint32(samples.syncSamples.size()));
+        for (quint32 s : samples.syncSamples)
+            stss += be32Bytes(s);
+        kept.append(Mp4Box::leaf("stss", stss));
+    }
+    kept.append(Mp4Box::leaf("stsc", runLengths(samples.chunkSamples, true)));
+    QByteArray stsz = fullBoxHeader() + be32Bytes(samples.constantSize) + be32Bytes(quint32(count));
+    for (quint32 size : samples.sizes)
+        stsz += be32Bytes(size);
+    kept.append(Mp4Box::leaf("stsz", stsz));
+    QByteArray offsets = fullBoxHeader() + be32Bytes(quint32(samples.chunkOffsets.size()));
+    for (qint64 offset : samples.chunkOffsets)
+        offsets += largeOffsets ? be64Bytes(quint64(offset)) : be32Bytes(quint32(offset));
+    kept.append(Mp4Box::leaf(largeOffsets ? "co64" : "stco", offsets));
+    stbl->children = kept;
+    // References name tracks that may be gone.
+    QVector<Mp4Box> boxes;
+    for (const Mp4Box &box : trak->children) {
+        if (box.type != "tref")
+            boxes.append(box);
+    }
+    trak->children = boxes;
+    return count * delta;
+}
+
+} // namespace
+
+RepairedIndex buildRepairedIndex(const RepairReference &reference, const MdatWalk &walk, qint64 shift,
+                                 bool largeOffsets)
+{
+    RepairedIndex index;
+    const TrackSamples video = samplesOf(walk, MdatItem::Video, shift, 0);
+    const quint32 pcmBytes = reference.audio == RepairReference::Audio::Pcm ? quint32(reference.pcmFrameBytes) : 0;
+    const TrackSamples audio = samplesOf(walk, MdatItem::Audio, shift, pcmBytes);
+    index.hasAudio = audio.sampleCount > 0;
+
+    Mp4Box moov = reference.moov;
+    const Mp4Box *mvhdSource = moov.child("mvhd");
+    const quint32 movieScale = mvhdSource ? movieTimescale(*mvhdSource) : 1000;
+    quint64 movieDuration = 0;
+    QVector<Mp4Box> children;
+    for (int i = 0; i < moov.children.size(); ++i) {
+        Mp4Box box = moov.children[i];
+        if (box.type == "trak" && i != reference.videoTrak && !(i == reference.audioTrak && index.hasAudio)) {
+            ++index.droppedTracks;
+            continue;
+        }
+        if (box.type == "trak") {
+            const bool isVideo = i == reference.videoTrak;
+            const quint32 mediaScale = isVideo ? reference.videoTimescale : reference.audioTimescale;
+            const quint64 media = rebuildTrack(&box, isVideo ? video : audio,
+                                               isVideo ? reference.frameDuration : reference.audioFrameDuration,
+                                               largeOffsets);
+            const quint64 inMovie = mediaScale ? media * movieScale / mediaScale : 0;
+            (isVideo ? index.videoSeconds : index.audioSeconds) = mediaScale ? double(media) / mediaScale : 0.0;
+            movieDuration = qMax(movieDuration, inMovie);
+            Mp4Box *mdia = box.child("mdia");
+            setDuration(mdia ? mdia->child("mdhd") : nullptr, 16, 24, media);
+            setDuration(box.child("tkhd"), 20, 28, inMovie);
+            rewriteEdits(&box, inMovie, movieScale, mediaScale);
+        }
+        if (box.type == "gps ") {
+            QByteArray entries;
+            quint32 listed = 0;
+            for (const MdatItem &item : walk.items) {
+                if (item.kind != MdatItem::Gps)
+                    continue;
+                if (item.offset + shift > qint64(UINT32_MAX)) {
+                    ++index.unlistedGpsBlocks;
+                    continue;
+                }
+                entries += be32Bytes(quint32(item.offset + shift)) + be32Bytes(item.size);
+                ++listed;
+            }
+            box.payload = be32Bytes(be32At(box.payload, 0)) + be32Bytes(listed) + entries;
+        }
+        children.append(box);
+    }
+    moov.children = children;
+    setDuration(moov.child("mvhd"), 16, 24, movieDuration);
+    index.moov = moov.serialized();
+    return index;
+}

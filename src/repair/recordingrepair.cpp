@@ -1,0 +1,198 @@
+#include "repair/recordingrepair.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "repair/mdatwalker.h"
+#include "repair/moovbuilder.h"
+#include "repair/mp4box.h"
+#include "repair/repairlog.h"
+#include "repair/repairreference.h"
+#include "track/cutshortdetection.h"
+#include "track/gpsextraction.h"
+
+namespace {
+
+const qint64 copyPieceBytes = 4 << 20;
+// The walk reads the media data once and the copy once more.
+const double walkShare = 0.5;
+
+bool samePath(const QString &a, const QString &b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+QString seconds(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+// Fixes read back from the repaired file by the viewer's own extraction.
+int fixesReadBack(const QString &path)
+{
+    const std::string lines = readGpsLog(QFile::encodeName(path).constData()).lines;
+    int fixes = 0;
+    for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+        if (lines[at] == 'A')
+            ++fixes;
+        if (lines.find('\n', at) == std::string::npos)
+            break;
+    }
+    return fixes;
+}
+
+QString noteText(const QString &recording, const RepairReference &reference, const MdatWalk &walk,
+                 const RepairedIndex &index, const RepairResult &result)
+{
+    QStringList dropped;
+    if (walk.tailBytes)
+        dropped << QStringLiteral("%1 bytes at the end, where the cut split a picture, a sound frame or a GPS block")
+                       .arg(walk.tailBytes);
+    if (walk.skippedBytes)
+        dropped << QStringLiteral("%1 bytes inside that were not recognised").arg(walk.skippedBytes);
+    if (walk.videoUnits > result.videoFrames)
+        dropped << QStringLiteral("%1 pictures that were found but did not decode")
+                       .arg(walk.videoUnits - result.videoFrames);
+    if (reference.audio != RepairReference::Audio::None && !index.hasAudio)
+        dropped << QStringLiteral("the sound: no %1 frame could be delimited").arg(reference.audioText());
+    if (reference.audio == RepairReference::Audio::None)
+        dropped << QStringLiteral("the sound: the reference holds none this repair reads");
+    if (index.droppedTracks)
+        dropped << QStringLiteral("%1 other tracks of the reference, with nothing found for them").arg(index.droppedTracks);
+    if (index.unlistedGpsBlocks)
+        dropped << QStringLiteral("%1 GPS blocks past 4 GiB from the GPS index").arg(index.unlistedGpsBlocks);
+    if (walk.gpsBlocks > result.gpsFixes)
+        dropped << QStringLiteral("%1 GPS blocks without a fix").arg(walk.gpsBlocks - result.gpsFixes);
+    return QStringLiteral("Rebuilt by Pelmora Viewer: this recording was cut short and its index was missing.\n"
+                          "Recording: %1\n"
+                          "Reference: %2 (%3, %4)\n"
+                          "Recovered: %5 s of video (%6 pictures), %7 s of sound, %8 GPS fixes\n"
+                          "Dropped: %9\n")
+        .arg(QDir::toNativeSeparators(QFileInfo(recording).absoluteFilePath()),
+             QDir::toNativeSeparators(QFileInfo(reference.path).absoluteFilePath()), reference.videoText(),
+             reference.audioText(), seconds(result.videoSeconds), QString::number(result.videoFrames),
+             seconds(result.audioSeconds), QString::number(result.gpsFixes),
+             dropped.isEmpty() ? QStringLiteral("nothing") : dropped.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
+RecordingRepair::RecordingRepair(const QString &recording, const QString &reference, const QString &output)
+    : m_recording(recording), m_reference(reference), m_output(output)
+{
+}
+
+void RecordingRepair::setProgressHandler(const std::function<bool(double)> &progress)
+{
+    m_progress = progress;
+}
+
+QString RecordingRepair::notePathFor(const QString &output)
+{
+    const QFileInfo info(output);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".repair.txt"));
+}
+
+RepairResult RecordingRepair::run()
+{
+    RepairResult result;
+    auto fail = [&result](const QString &error) {
+        result.error = error;
+        return result;
+    };
+    if (samePath(m_output, m_recording) || samePath(m_output, m_reference))
+        return fail(QStringLiteral("the repaired file must not replace the recording or the reference"));
+    if (samePath(m_recording, m_reference))
+        return fail(QStringLiteral("the reference must be another, healthy recording"));
+    QFile cut(m_recording);
+    if (!cut.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1").arg(m_recording));
+    CutShortLayout layout;
+    if (!detectCutShort(&cut, &layout))
+        return fail(QStringLiteral("%1 was not cut short: its index is there, it needs no repair").arg(m_recording));
+    RepairReference reference;
+    QString error;
+    if (!reference.load(m_reference, &error))
+        return fail(error);
+
+    const qint64 span = qMax<qint64>(1, layout.mdatEnd - layout.mdatPayload);
+    MdatWalker walker(reference);
+    MdatWalk walk;
+    const bool walked = walker.walk(&cut, layout.mdatPayload, layout.mdatEnd, [&](qint64 position) {
+        return !m_progress || m_progress(walkShare * double(position - layout.mdatPayload) / double(span));
+    }, &walk);
+    if (!walked) {
+        result.cancelled = cut.error() == QFileDevice::NoError;
+        return fail(result.cancelled ? QStringLiteral("cancelled") : QStringLiteral("cannot read %1").arg(m_recording));
+    }
+    if (walk.videoUnits == 0)
+        return fail(QStringLiteral("no picture of the reference's video (%1) is in this recording: "
+                                   "the reference comes from another camera or setting")
+                        .arg(reference.videoText()));
+    if (walk.videoDecoded * 2 < walk.videoUnits)
+        return fail(QStringLiteral("the reference's video (%1) does not decode this recording's pictures: "
+                                   "the reference comes from another camera or setting")
+                        .arg(reference.videoText()));
+    if (walk.decodedWidth != reference.width || walk.decodedHeight != reference.height)
+        return fail(QStringLiteral("this recording's pictures are %1×%2, the reference's %3")
+                        .arg(walk.decodedWidth)
+                        .arg(walk.decodedHeight)
+                        .arg(reference.videoText()));
+
+    if (!cut.seek(0))
+        return fail(QStringLiteral("cannot read %1").arg(m_recording));
+    const QByteArray ftyp = cut.read(be32At(cut.peek(4), 0));
+    const qint64 payload = walk.recognisedEnd - layout.mdatPayload;
+    const bool largeMdat = payload + 8 > qint64(UINT32_MAX);
+    const qint64 mdatHeader = largeMdat ? 16 : 8;
+    // The index goes first, so its size must be known before the offsets it
+    // holds: only the width of those offsets changes it.
+    const qint64 indexBytes = buildRepairedIndex(reference, walk, 0, false).moov.size();
+    const bool largeOffsets = ftyp.size() + 2 * indexBytes + mdatHeader + payload > qint64(UINT32_MAX);
+    const qint64 moovBytes = buildRepairedIndex(reference, walk, 0, largeOffsets).moov.size();
+    const qint64 shift = ftyp.size() + moovBytes + mdatHeader - layout.mdatPayload;
+    const RepairedIndex index = buildRepairedIndex(reference, walk, shift, largeOffsets);
+
+    QSaveFile out(m_output);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot write %1").arg(m_output));
+    QByteArray header = largeMdat ? be32Bytes(1) + "mdat" + be64Bytes(quint64(payload + 16))
+                                  : be32Bytes(quint32(payload + 8)) + "mdat";
+    bool written = out.write(ftyp) == ftyp.size() && out.write(index.moov) == index.moov.size()
+        && out.write(header) == header.size();
+    for (qint64 done = 0; written && done < payload;) {
+        if (!cut.seek(layout.mdatPayload + done))
+            return fail(QStringLiteral("cannot read %1").arg(m_recording));
+        const QByteArray piece = cut.read(qMin(copyPieceBytes, payload - done));
+        if (piece.isEmpty())
+            return fail(QStringLiteral("cannot read %1").arg(m_recording));
+        written = out.write(piece) == piece.size();
+        done += piece.size();
+        if (m_progress && !m_progress(walkShare + (1.0 - walkShare) * double(done) / double(payload))) {
+            result.cancelled = true;
+            return fail(QStringLiteral("cancelled"));
+        }
+    }
+    if (!written || !out.commit())
+        return fail(QStringLiteral("cannot write %1").arg(m_output));
+
+    result.repaired = true;
+    result.videoFrames = walk.videoDecoded;
+    result.videoSeconds = double(walk.videoDecoded) * reference.frameDuration / reference.videoTimescale;
+    if (index.hasAudio)
+        result.audioSeconds = reference.audio == RepairReference::Audio::Pcm
+            ? double(walk.audioFrames) / reference.sampleRate
+            : double(walk.audioFrames) * reference.audioFrameDuration / reference.audioTimescale;
+    result.gpsBlocks = walk.gpsBlocks;
+    result.gpsFixes = fixesReadBack(m_output);
+    result.note = noteText(m_recording, reference, walk, index, result);
+    result.notePath = notePathFor(m_output);
+    QSaveFile note(result.notePath);
+    const QByteArray text = result.note.toUtf8();
+    if (!note.open(QIODevice::WriteOnly) || note.write(text) != text.size() || !note.commit())
+        qCWarning(lcRepair).noquote() << QStringLiteral("cannot write the repair note %1").arg(result.notePath);
+    return result;
+}

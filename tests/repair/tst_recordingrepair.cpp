@@ -1,0 +1,296 @@
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "repair/recordingrepair.h"
+#include "track/gpsextraction.h"
+#include "trackfixtures.h"
+#include "vlcframes.h"
+
+using namespace TrackFixtures;
+
+Q_DECLARE_METATYPE(FixtureOptions)
+
+namespace {
+
+struct Packet {
+    int stream = 0;
+    qint64 pos = 0;
+    qint64 size = 0;
+};
+
+QByteArray run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+// The packets as ffprobe reads them from the index: stream, position, size.
+QVector<Packet> packets(const QString &path)
+{
+    QVector<Packet> list;
+    const QByteArray csv = run("ffprobe", {"-v", "error", "-show_entries", "packet=stream_index,pos,size", "-of",
+                                           "csv=p=0", path});
+    for (const QByteArray &line : csv.split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split(',');
+        if (f.size() >= 3)
+            list.append({f[0].toInt(), f[2].toLongLong(), f[1].toLongLong()});
+    }
+    return list;
+}
+
+// One checksum per decoded picture, or per sound packet as stored.
+QList<QByteArray> checksums(const QString &path, bool video)
+{
+    QStringList arguments{"-v", "error", "-i", path, "-map", video ? "0:v" : "0:a"};
+    if (!video)
+        arguments << "-c" << "copy";
+    arguments << "-f" << "framemd5" << "-";
+    QList<QByteArray> sums;
+    for (const QByteArray &line : run("ffmpeg", arguments).split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#'))
+            sums.append(line.split(',').last().trimmed());
+    }
+    return sums;
+}
+
+QList<QByteArray> gpsLines(const QString &path)
+{
+    const std::string lines = readGpsLog(QFile::encodeName(path).constData()).lines;
+    return QByteArray::fromStdString(lines).split('\n').mid(0, int(std::count(lines.begin(), lines.end(), '\n')));
+}
+
+QByteArray sha(const QString &path)
+{
+    return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
+}
+
+QVector<qint64> gpsBlocks(const QByteArray &bytes)
+{
+    QVector<qint64> blocks;
+    for (int at = bytes.indexOf("freeGPS "); at >= 0; at = bytes.indexOf("freeGPS ", at + 1))
+        blocks.append(at - 4);
+    return blocks;
+}
+
+// The packet of a stream that lies nearest `share` of the media data.
+Packet packetNear(const QVector<Packet> &list, int stream, qint64 at)
+{
+    Packet best;
+    for (const Packet &p : list) {
+        if (p.stream == stream && (best.size == 0 || qAbs(p.pos - at) < qAbs(best.pos - at)))
+            best = p;
+    }
+    return best;
+}
+
+// A recording of another camera: ffmpeg's own from the given video options.
+QString otherCamera(const QString &path, const QStringList &video)
+{
+    const QString base = path + ".base.mp4";
+    run("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=15", "-f", "lavfi",
+                              "-i", "sine=sample_rate=16000", "-t", "1"}
+                      + video + QStringList{"-pix_fmt", "yuv420p", "-ac", "1", "-c:a", "aac", base});
+    QString error;
+    if (!writeDashcamRecording(base, path, movingRecords(3), FixtureOptions(), &error))
+        qWarning("fixture: %s", qPrintable(error));
+    return path;
+}
+
+} // namespace
+
+class TestRecordingRepair : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void repairsUpToTheCut_data();
+    void repairsUpToTheCut();
+    void wrongReferenceIsRefused_data();
+    void wrongReferenceIsRefused();
+    void commandLine();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRecordingRepair::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QFile::exists(baseRecording(FixtureLayout::Mp4)));
+}
+
+void TestRecordingRepair::repairsUpToTheCut_data()
+{
+    QTest::addColumn<FixtureOptions>("options");
+    QTest::addColumn<QString>("where");
+
+    FixtureOptions oldForm;
+    oldForm.form = RecordForm::Old;
+    FixtureOptions mov;
+    mov.layout = FixtureLayout::Mov;
+    for (const auto &layout : {std::make_pair("mp4, AAC, new GPS form", FixtureOptions()),
+                               std::make_pair("mp4, AAC, old GPS form", oldForm),
+                               std::make_pair("mov, PCM", mov)}) {
+        for (const char *where : {"inside a picture", "between pictures", "inside a GPS block", "inside the sound",
+                                  "at the index"})
+            QTest::addRow("%s, cut %s", layout.first, where) << layout.second << QString(where);
+    }
+}
+
+// The repaired file plays, and holds the source's pictures, sound and
+// fixes up to the cut; the recording itself is left as it was.
+void TestRecordingRepair::repairsUpToTheCut()
+{
+    QFETCH(FixtureOptions, options);
+    QFETCH(QString, where);
+
+    const bool mov = options.layout == FixtureLayout::Mov;
+    const QString suffix = mov ? ".MOV" : ".MP4";
+    const QString source = makeRecording(m_dir.filePath("source" + suffix), movingRecords(30), options);
+    FixtureOptions referenceOptions = options;
+    const QString reference = makeRecording(m_dir.filePath("reference" + suffix), movingRecords(5), referenceOptions);
+    const QByteArray bytes = readAll(source);
+    const QVector<Packet> sourcePackets = packets(source);
+    const QVector<qint64> blocks = gpsBlocks(bytes);
+    const qint64 moov = bytes.lastIndexOf("moov") - 4;
+    QVERIFY(!sourcePackets.isEmpty() && blocks.size() == 30);
+
+    qint64 cut = moov;
+    if (where == "inside a picture") {
+        const Packet p = packetNear(sourcePackets, 0, moov * 6 / 10);
+        cut = p.pos + p.size / 2;
+    } else if (where == "between pictures") {
+        const Packet p = packetNear(sourcePackets, 0, moov * 45 / 100);
+        cut = p.pos + p.size;
+    } else if (where == "inside a GPS block") {
+        cut = *std::lower_bound(blocks.begin(), blocks.end(), moov / 2) + 30;
+    } else if (where == "inside the sound") {
+        const Packet p = packetNear(sourcePackets, 1, moov * 55 / 100);
+        cut = p.pos + p.size / 2;
+    }
+    const QString cutPath = cutRecording(source, m_dir.filePath("cut" + suffix), cut);
+    const QByteArray before = sha(cutPath);
+    const QString fixed = m_dir.filePath("fixed" + suffix);
+    QFile::remove(fixed);
+
+    RecordingRepair repair(cutPath, reference, fixed);
+    double lastProgress = -1.0;
+    repair.setProgressHandler([&](double done) {
+        lastProgress = done;
+        return true;
+    });
+    const RepairResult result = repair.run();
+    QVERIFY2(result.repaired, qPrintable(result.error));
+    QCOMPARE(sha(cutPath), before);
+    QCOMPARE(lastProgress, 1.0);
+
+    int exitCode = -1;
+    const QByteArray streams = run("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", fixed},
+                                   &exitCode);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(streams.trimmed().split('\n'), (QList<QByteArray>{"h264", mov ? "pcm_s16le" : "aac"}));
+
+    int pictures = 0;
+    for (const Packet &p : sourcePackets)
+        pictures += p.stream == 0 && p.pos + p.size <= cut;
+    QCOMPARE(checksums(fixed, true), checksums(source, true).mid(0, pictures));
+    QCOMPARE(result.videoFrames, pictures);
+    QVERIFY(VlcFrames::framesPlayed(fixed, qMin(pictures, 10), 320, 240) >= qMin(pictures, 10));
+
+    // Sound: whole AAC frames, or whole PCM chunks (each closed by its GPS block).
+    const QList<QByteArray> sound = checksums(fixed, false);
+    const QList<QByteArray> sourceSound = checksums(source, false);
+    if (mov) {
+        const int chunks = int(std::count_if(blocks.begin(), blocks.end(), [&](qint64 b) { return b <= cut; }));
+        qint64 soundBytes = 0;
+        for (const Packet &p : packets(fixed))
+            soundBytes += p.stream == 1 ? p.size : 0;
+        QCOMPARE(soundBytes, qint64(chunks) * 32768);
+    } else {
+        int frames = 0;
+        for (const Packet &p : sourcePackets)
+            frames += p.stream == 1 && p.pos + p.size <= cut;
+        QCOMPARE(sound.size(), frames);
+    }
+    QCOMPARE(sound, sourceSound.mid(0, sound.size()));
+
+    const int recordEnd = mov || options.form == RecordForm::Old ? 112 : 80;
+    const int fixes = int(std::count_if(blocks.begin(), blocks.end(), [&](qint64 b) { return b + recordEnd <= cut; }));
+    QCOMPARE(gpsLines(fixed), gpsLines(source).mid(0, fixes));
+    QCOMPARE(result.gpsFixes, fixes);
+
+    const QString note = QString::fromUtf8(readAll(result.notePath));
+    QCOMPARE(result.notePath, m_dir.filePath("fixed.repair.txt"));
+    QVERIFY2(note.contains("Reference: " + QFileInfo(reference).absoluteFilePath()), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("(%1 pictures)").arg(pictures)), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("%1 GPS fixes").arg(fixes)), qPrintable(note));
+}
+
+void TestRecordingRepair::wrongReferenceIsRefused_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("other picture size")
+        << otherCamera(m_dir.filePath("wide.MP4"), {"-c:v", "libx264", "-s", "640x360", "-preset", "ultrafast"})
+        << "640×360";
+    QTest::newRow("other codec") << otherCamera(m_dir.filePath("hevc.MP4"),
+                                                {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=0"})
+                                 << "H.265";
+    const QString healthy = makeRecording(m_dir.filePath("cut-reference-source.MP4"), movingRecords(3));
+    QTest::newRow("reference cut short itself")
+        << cutRecording(healthy, m_dir.filePath("cut-reference.MP4"), readAll(healthy).lastIndexOf("moov") - 4)
+        << "no complete recording";
+    QTest::newRow("no reference at all") << m_dir.filePath("missing.MP4") << "cannot read the reference";
+}
+
+void TestRecordingRepair::wrongReferenceIsRefused()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, reason);
+
+    const QString source = makeRecording(m_dir.filePath("refused.MP4"), movingRecords(10));
+    const QString cutPath = cutRecording(source, m_dir.filePath("refused-cut.MP4"), readAll(source).lastIndexOf("moov") - 4);
+    const QByteArray before = sha(cutPath);
+    const QString fixed = m_dir.filePath("refused-fixed.MP4");
+    const RepairResult result = RecordingRepair(cutPath, reference, fixed).run();
+    QVERIFY(!result.repaired);
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    QVERIFY(!QFile::exists(fixed));
+    QVERIFY(!QFile::exists(RecordingRepair::notePathFor(fixed)));
+    QCOMPARE(sha(cutPath), before);
+}
+
+// pelmora-track --repair prints what it recovered; a healthy recording is
+// refused, since it needs no repair.
+void TestRecordingRepair::commandLine()
+{
+    const QString source = makeRecording(m_dir.filePath("tool.MP4"), movingRecords(10));
+    const QString reference = makeRecording(m_dir.filePath("tool-reference.MP4"), movingRecords(3));
+    const QString cutPath = cutRecording(source, m_dir.filePath("tool-cut.MP4"), readAll(source).lastIndexOf("moov") - 4);
+    const QString fixed = m_dir.filePath("tool-fixed.MP4");
+    int exitCode = -1;
+    const QByteArray out = run(PELMORA_TRACK_TOOL, {"--repair", cutPath, "--reference", reference, "-o", fixed}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(QRegularExpression("^Recovered 3\\.0 s of video, 3\\.\\d s of audio, 10 GPS fixes\\n")
+                 .match(QString::fromUtf8(out))
+                 .hasMatch(),
+             out.constData());
+    QVERIFY(QFile::exists(fixed));
+
+    run(PELMORA_TRACK_TOOL, {"--repair", source, "--reference", reference, "-o", m_dir.filePath("healthy.MP4")},
+        &exitCode);
+    QCOMPARE(exitCode, 1);
+    QVERIFY(!QFile::exists(m_dir.filePath("healthy.MP4")));
+}
+
+QTEST_GUILESS_MAIN(TestRecordingRepair)
+#include "tst_recordingrepair.moc"
