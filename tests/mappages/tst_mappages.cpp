@@ -188,6 +188,9 @@ private slots:
     void clearing_data();
     void clearing();
     void routeBeforeGoogleMapIsReady();
+    void trip_data();
+    void trip();
+    void tripBeforeGoogleMapIsReady();
     void offlinePage_data();
     void offlinePage();
     void markerPictures_data();
@@ -579,6 +582,46 @@ void TestMapPages::routeBeforeGoogleMapIsReady()
     run(QStringLiteral("clearGPSLine()"));
     run(QStringLiteral("standIn.release()"));
     QCOMPARE(drawnSummary(standInState(m_page)), QStringList());
+}
+
+void TestMapPages::trip_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<QStringList>("drawn");
+
+    for (const char *page : {"tolvanebd", "tolvanegg"}) {
+        const QByteArray name = page == QByteArray("tolvanebd") ? "Baidu, " : "Google, ";
+        for (const ClearingCase &c : tripCases())
+            QTest::newRow(name + c.name) << page << c.calls << c.drawn;
+    }
+}
+
+void TestMapPages::trip()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, calls);
+    QFETCH(QStringList, drawn);
+
+    QVERIFY(load(page));
+    for (const QString &call : calls.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        run(call);
+    QCOMPARE(drawnSummary(standInState(m_page)), drawn);
+}
+
+// A trip sent before the Google map exists is drawn when it comes, at the
+// clip it was told of.
+void TestMapPages::tripBeforeGoogleMapIsReady()
+{
+    QVERIFY(load(QStringLiteral("tolvanegg"), false));
+    run(QStringLiteral("initTripLine([[{lng:1,lat:2},{lng:3,lat:4}], [{lng:5,lat:6},{lng:7,lat:8}]])"));
+    run(QStringLiteral("setTripClip(1)"));
+    run(QStringLiteral("standIn.release()"));
+    QCOMPARE(drawnSummary(standInState(m_page)),
+             (QStringList{QStringLiteral("polyline []"), QStringLiteral("polyline [[1,2],[3,4]]"),
+                          QStringLiteral("polyline [[5,6],[7,8]]"), QStringLiteral("polyline [[5,6]]"),
+                          QStringLiteral("map_tab_s.png 1,2"), QStringLiteral("map_tab_f.png 7,8"),
+                          QStringLiteral("map_tab_current.png 5,6")}));
 }
 
 void TestMapPages::offlinePage_data()

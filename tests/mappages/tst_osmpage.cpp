@@ -405,52 +405,13 @@ void TestOsmPage::offlinePackAttributionIsText()
     QCOMPARE(run(QStringLiteral("typeof window.hit")).toString(), QStringLiteral("undefined"));
 }
 
-namespace {
-
-// Two clips of a trip and a clip without a fix between them.
-const char *const kTrip = "initTripLine([[{lng:10,lat:20},{lng:10.5,lat:20.5},{lng:11,lat:21}], [],"
-                          " [{lng:11.5,lat:21.5},{lng:12,lat:22},]])";
-
-} // namespace
-
 void TestOsmPage::tripRoute_data()
 {
     QTest::addColumn<QString>("calls");
     QTest::addColumn<QStringList>("drawn");
 
-    // Per clip the part to come, then the part driven; the pins at the
-    // trip's ends, the marker on the current clip.
-    const QString first = QStringLiteral("polyline [[10,20],[10.5,20.5],[11,21]]");
-    const QString last = QStringLiteral("polyline [[11.5,21.5],[12,22]]");
-    const QString none = QStringLiteral("polyline []");
-    const QStringList pins{QStringLiteral("map_tab_s.png 10,20"), QStringLiteral("map_tab_f.png 12,22")};
-    QTest::newRow("at the start") << QString::fromLatin1(kTrip)
-                                  << QStringList{first, QStringLiteral("polyline [[10,20]]"), none, none, last, none}
-                                         + pins + QStringList{QStringLiteral("map_tab_current.png 10,20")};
-    QTest::newRow("along the first clip")
-        << QString::fromLatin1(kTrip) + ";startGPS(1)"
-        << QStringList{QStringLiteral("polyline [[10.5,20.5],[11,21]]"), QStringLiteral("polyline [[10,20],[10.5,20.5]]"),
-                       none, none, last, none}
-               + pins + QStringList{QStringLiteral("map_tab_current.png 10.5,20.5")};
-    QTest::newRow("on the last clip")
-        << QString::fromLatin1(kTrip) + ";startGPS(2);setTripClip(2);startGPS(1)"
-        << QStringList{none, first, none, none, QStringLiteral("polyline [[12,22]]"), last} + pins
-               + QStringList{QStringLiteral("map_tab_current.png 12,22")};
-    // A clip without points keeps the marker where the last one left it.
-    QTest::newRow("on the clip without a fix")
-        << QString::fromLatin1(kTrip) + ";startGPS(2);setTripClip(1);startGPS(0)"
-        << QStringList{none, first, none, none, last, none} + pins
-               + QStringList{QStringLiteral("map_tab_current.png 11,21")};
-    QTest::newRow("no such clip") << QString::fromLatin1(kTrip) + ";setTripClip(5);setTripClip(-1);startGPS(2)"
-                                  << QStringList{QStringLiteral("polyline [[11,21]]"), first, none, none, last, none}
-                                         + pins + QStringList{QStringLiteral("map_tab_current.png 11,21")};
-    QTest::newRow("a trip without points") << "initTripLine([[], []]);setTripClip(1);startGPS(0)" << QStringList();
-    QTest::newRow("cleared") << QString::fromLatin1(kTrip) + ";clearGPSLine();setTripClip(1);startGPS(0)"
-                             << QStringList();
-    QTest::newRow("one clip's route after a trip")
-        << QString::fromLatin1(kTrip) + ";clearGPSLine();initGPSLine([{lng:1,lat:2},{lng:3,lat:4}]);startGPS(1)"
-        << QStringList{QStringLiteral("polyline [[1,2],[3,4]]"), QStringLiteral("map_tab_s.png 1,2"),
-                       QStringLiteral("map_tab_f.png 3,4"), QStringLiteral("map_tab_current.png 3,4")};
+    for (const ClearingCase &c : tripCases())
+        QTest::newRow(c.name) << c.calls << c.drawn;
 }
 
 void TestOsmPage::tripRoute()
@@ -463,7 +424,7 @@ void TestOsmPage::tripRoute()
         run(call);
     QCOMPARE(this->drawn(), drawn);
     // The view shows the whole trip.
-    if (drawn.size() > 4)
+    if (drawn.size() > 4 && !calls.contains(QLatin1String("initGPSLine")))
         QVERIFY(run(QStringLiteral("map.getBounds().pad(0.01).contains([[20, 10], [22, 12]])")).toBool());
 }
 

@@ -102,6 +102,13 @@
     this.points = points.slice();
     this.options = opts || {};
   }
+  BPolyline.prototype.setPath = function (points) {
+    points.forEach(function (p) {
+      if (!(p instanceof BPoint))
+        throw new TypeError('setPath needs BMap.Points');
+    });
+    this.points = points.slice();
+  };
   function BControl(kind, opts) { this.kind = kind; this.options = opts || {}; }
   function BMapObject(container, opts) {
     if (!document.getElementById(container))
@@ -208,6 +215,7 @@
     setMap.call(this, opts.map || null);
   }
   GPolyline.prototype.setMap = setMap;
+  GPolyline.prototype.setPath = function (path) { this.points = path.map(checkLatLng); };
   function GBounds() { this.south = Infinity; this.west = Infinity; this.north = -Infinity; this.east = -Infinity; }
   GBounds.prototype.extend = function (p) {
     var q = position(checkLatLng(p));

@@ -18,6 +18,7 @@ f $app/tolvanegg_ja.html
 l $app/tolvanegg_ja -> tolvanegg_ja.html
 f $app/tolvaneosm.html
 l $app/tolvaneosm -> tolvaneosm.html
+f $app/tripline.js
 f $app/leaflet/LICENSE
 f $app/leaflet/leaflet.css
 f $app/leaflet/leaflet.js
