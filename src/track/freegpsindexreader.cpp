@@ -1,5 +1,6 @@
 #include "track/freegpsindexreader.h"
 
+#include "track/freegpsdialect.h"
 #include "track/gpsbytes.h"
 #include "track/tracklog.h"
 
@@ -83,22 +84,26 @@ void FreeGpsIndexReader::read(const MediaFile &file, GpsReadResult *result) cons
         result->error = "the GPS index lists more blocks than it holds";
     bool newForm = false;
     for (int64_t i = 0; i < count && i < entriesInBox; ++i) {
-        const int64_t recordPos = int64_t(be32(&box[size_t(16 + 8 * i)])) + 16;
+        const int64_t blockPos = be32(&box[size_t(16 + 8 * i)]);
+        unsigned char head[freeGpsHeadBytes] = {};
+        const size_t got = file.readAt(blockPos, head, sizeof head);
+        if (appendFreeGpsDialectAt(file, blockPos, be32(&box[size_t(20 + 8 * i)]), head, got, &result->lines))
+            continue;
         if (!newForm) {
-            unsigned char old[oldRecordSize] = {};
-            const size_t got = file.readAt(recordPos, old, sizeof old);
-            if (old[56] == 'V' || old[56] == 'A') {
+            if (head[72] == 'V' || head[72] == 'A') {
                 // A record cut short by the end of the file is not trusted.
-                if (got == sizeof old)
-                    appendRecordLine(&result->lines, decodeFreeGpsRecord(old + 32));
+                if (got >= 16 + oldRecordSize) {
+                    GpsRecord record = decodeFreeGpsRecord(head + 48);
+                    refineWithDoubles(head, got, &record);
+                    appendRecordLine(&result->lines, record);
+                }
                 continue;
             }
             newForm = true;
         }
-        unsigned char record[newRecordSize] = {};
-        if (file.readAt(recordPos, record, sizeof record) != sizeof record)
+        if (got < 16 + newRecordSize)
             continue;
-        const GpsRecord decoded = decodeFreeGpsRecord(record);
+        const GpsRecord decoded = decodeFreeGpsRecord(head + 16);
         if (decoded.status == 'V' || decoded.status == 'A')
             appendRecordLine(&result->lines, decoded);
     }

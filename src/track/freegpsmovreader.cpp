@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "track/freegpsdialect.h"
 #include "track/freegpsindexreader.h"
 #include "track/gpsbytes.h"
 #include "track/tracklog.h"
@@ -166,12 +167,18 @@ void FreeGpsMovReader::read(const MediaFile &file, GpsReadResult *result) const
             if (offset <= file.size())
                 offset *= 2;
         }
-        unsigned char buffer[oldRecordSize] = {};
-        if (file.readAt(chunk + offset + 16, buffer, sizeof buffer) != sizeof buffer)
+        const int64_t blockPos = chunk + offset;
+        unsigned char head[freeGpsHeadBytes] = {};
+        const size_t got = file.readAt(blockPos, head, sizeof head);
+        // A block cut short by the end of the file is not trusted.
+        if (got < 16 + oldRecordSize)
             continue;
-        const GpsRecord record = decodeFreeGpsRecord(buffer + 32);
+        if (appendFreeGpsDialectAt(file, blockPos, be32(head), head, got, &result->lines))
+            continue;
+        GpsRecord record = decodeFreeGpsRecord(head + 48);
         if (record.year < 1 || record.year >= 3000 || record.month < 1 || record.month > 12)
             continue;
+        refineWithDoubles(head, got, &record);
         appendRecordLine(&result->lines, record);
     }
 }

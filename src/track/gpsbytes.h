@@ -27,6 +27,11 @@ inline int32_t le32(const unsigned char *p)
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
+inline uint64_t le64(const unsigned char *p)
+{
+    return uint64_t(uint32_t(le32(p))) | uint64_t(uint32_t(le32(p + 4))) << 32;
+}
+
 // The IEEE value of the same width whose bits these are.
 template <typename Real, typename Bits>
 Real realFromBits(Bits bits)

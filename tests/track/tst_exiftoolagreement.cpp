@@ -1,6 +1,7 @@
 // ExifTool, the reference reader of dash-cam GPS logs, must read our demo
 // drives and fixture recordings fix by fix as pelmora-track does.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -71,9 +72,12 @@ Reading exifTool(const QString &path)
         const QString prefix = QStringLiteral("Doc%1:").arg(doc);
         if (!tags.contains(prefix + "GPSLatitude"))
             break;
+        // A void NMEA fix gives a document with a position of 0, 0 but no time.
+        if (!tags.contains(prefix + "GPSDateTime"))
+            continue;
         Fix fix;
-        // "2024:04:12 01:15:03Z" as our "20240412011503".
-        fix.time = tags[prefix + "GPSDateTime"].toString().remove(QRegularExpression("[: Z]"));
+        // "2024:04:12 01:15:03Z" (or "03.000Z") as our "20240412011503".
+        fix.time = tags[prefix + "GPSDateTime"].toString().remove(QRegularExpression("\\.\\d+|[: Z]"));
         fix.lat = number(tags[prefix + "GPSLatitude"]);
         fix.lng = number(tags[prefix + "GPSLongitude"]);
         fix.speedKmh = number(tags[prefix + "GPSSpeed"]);
@@ -190,6 +194,21 @@ void TestExifToolAgreement::sameFixes_data()
     options.doubledGpsOffset = true;
     QTest::newRow("mov doubled gps offset")
         << makeRecording(m_dir.filePath("doubled.mov"), worldRecords(), options) << 4;
+
+    // freeGPS dialects of other models.
+    options = FixtureOptions();
+    options.form = RecordForm::OldWithDoubles;
+    QTest::newRow("mp4 old form with doubles")
+        << makeRecording(m_dir.filePath("doubles.mp4"), worldRecords(false), options) << 3;
+    options.form = RecordForm::NmeaText;
+    QTest::newRow("mp4 nmea text") << makeRecording(m_dir.filePath("nmea.mp4"), worldRecords(false), options) << 3;
+    // The "$S" records have no status: every one is a fix.
+    QVector<FixtureRecord> fixes = worldRecords(false);
+    fixes.erase(std::remove_if(fixes.begin(), fixes.end(), [](const FixtureRecord &r) { return r.status != 'A'; }),
+                fixes.end());
+    options.layout = FixtureLayout::Mov;
+    options.form = RecordForm::SRecords;
+    QTest::newRow("mov s-records") << makeRecording(m_dir.filePath("s-records.mov"), fixes, options) << 0;
 }
 
 void TestExifToolAgreement::sameFixes()

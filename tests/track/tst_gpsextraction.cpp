@@ -174,6 +174,21 @@ void TestGpsExtraction::recordings_data()
         << mp4() << QVector<FixtureRecord>() << true << QByteArray()
         << QByteArray("gps count is 0\nis old gps info\n");
 
+    QTest::newRow("mp4 old form with doubles takes the doubles")
+        << mp4(RecordForm::OldWithDoubles) << QVector<FixtureRecord>{sample()} << true
+        << QByteArray(lineA).replace("3541.250000", "3541.250040").replace("13945.500000", "13945.499960")
+        << QByteArray("is old gps info\n");
+    QTest::newRow("mp4 nmea text, a fix and a void one")
+        << mp4(RecordForm::NmeaText) << QVector<FixtureRecord>{sample(), sample('V')} << true
+        << lineA + "V20230115083045,0.000000,N,0.000000,E,12.25,90.00,12,-34,256\n" << QByteArray();
+    FixtureOptions sRecords = mov();
+    sRecords.form = RecordForm::SRecords;
+    QTest::newRow("mov s-records: degrees × 1e7, m/s × 100, no G")
+        << sRecords << QVector<FixtureRecord>{sample(), sample('A', 3541.25f, 13945.5f, 2024)} << true
+        << QByteArray("A20230115083045,3541.250000,N,13945.499998,E,12.25,90.00,0,0,0\n"
+                      "A20240115083045,3541.250000,N,13945.499998,E,12.25,90.00,0,0,0\n")
+        << QByteArray();
+
     FixtureOptions meta = mp4();
     meta.boxBeforeGps = "meta";
     QTest::newRow("mp4 unknown box before gps ends the walk")

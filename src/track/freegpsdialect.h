@@ -1,0 +1,35 @@
+#ifndef FREEGPSDIALECT_H
+#define FREEGPSDIALECT_H
+
+#include <cstddef>
+#include <string>
+
+#include "track/gpsrecord.h"
+#include "track/mediafile.h"
+
+// The freeGPS block dialects that other models of the platform write, each
+// told by its signature, given the block's bytes from its box start:
+// - NMEA text: the camera's clock as 14 digits (yyyymmddhhmmss) at 52,
+//   G counts (little-endian int32, 256 per g) at 68, an RMC sentence after;
+// - "$S" records: big-endian, 32 bytes each from 0x30: "$S", u16 speed
+//   (m/s × 100), i16 heading (degrees × 100), u16 year, u8 month, day,
+//   hour, minute, u16 seconds × 10, a byte, i32 latitude and longitude
+//   (degrees × 1e7).
+// Appends the block's lines and returns true when it is in one of them.
+bool appendFreeGpsDialect(const unsigned char *block, size_t size, std::string *lines);
+
+// Bytes of a block that tell the dialects and forms apart and hold their
+// records (NMEA text may lie further in: the block is then read up to its
+// size, at most 64 KiB).
+const size_t freeGpsHeadBytes = 144;
+// As appendFreeGpsDialect, for the block at blockPos of the file whose
+// first got bytes are in head; blockSize as its index or box says.
+bool appendFreeGpsDialectAt(const MediaFile &file, int64_t blockPos, int64_t blockSize, const unsigned char *head,
+                            size_t got, std::string *lines);
+
+// The common old form may carry its position a second time as doubles
+// (ddmm.mmmm) at 0x70 and 0x80; when both lie within 0.001 of the floats,
+// they replace them.
+void refineWithDoubles(const unsigned char *block, size_t size, GpsRecord *record);
+
+#endif
