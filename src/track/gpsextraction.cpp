@@ -6,6 +6,7 @@
 #include "track/cutshortdetection.h"
 #include "track/freegpsindexreader.h"
 #include "track/freegpsmovreader.h"
+#include "track/gpsboxreader.h"
 #include "track/mdatgpsscan.h"
 #include "track/tracklog.h"
 
@@ -17,7 +18,8 @@ const GpsReader *const *readers()
 {
     static const FreeGpsIndexReader freeGpsIndex;
     static const FreeGpsMovReader freeGpsMov;
-    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, nullptr};
+    static const GpsBoxReader gpsBox;
+    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, nullptr};
     return all;
 }
 

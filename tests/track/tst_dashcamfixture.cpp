@@ -86,6 +86,18 @@ void TestDashcamFixture::initTestCase_data()
     QTest::newRow("mov sound first") << options;
     options.doubledGpsOffset = true;
     QTest::newRow("mov doubled gps offset") << options;
+    options = FixtureOptions();
+    options.layout = FixtureLayout::Mov;
+    options.form = RecordForm::SRecords;
+    QTest::newRow("mov s-records") << options;
+    options = FixtureOptions();
+    options.form = RecordForm::OldWithDoubles;
+    QTest::newRow("mp4 old form with doubles") << options;
+    options.form = RecordForm::NmeaText;
+    QTest::newRow("mp4 nmea text") << options;
+    options = FixtureOptions();
+    options.layout = FixtureLayout::GpsBox;
+    QTest::newRow("gps box") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -108,10 +120,16 @@ void TestDashcamFixture::laidOutAsRecorded()
     QList<QByteArray> expected{"ftyp", "mdat", "moov"};
     if (options.freeBeforeMoov)
         expected.insert(2, "free");
+    if (options.layout == FixtureLayout::GpsBox)
+        expected.append("GPS ");
     QCOMPARE(boxTypes(bytes, 0, bytes.size()), expected);
 
     const int moov = bytes.lastIndexOf("moov") - 4;
-    const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, bytes.size());
+    const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, moov + int(qFromBigEndian<quint32>(bytes.constData() + moov)));
+    if (options.layout == FixtureLayout::GpsBox) {
+        QVERIFY(!moovTypes.contains("gps "));
+        return;
+    }
     if (options.layout == FixtureLayout::Mp4) {
         QCOMPARE(moovTypes.last(), QByteArray("gps "));
         QCOMPARE(moovTypes.contains("meta"), !options.boxBeforeGps.isEmpty());
@@ -135,7 +153,16 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
 {
     QFETCH_GLOBAL(FixtureOptions, options);
     const QByteArray bytes = readAll(make(options));
+    if (options.layout == FixtureLayout::GpsBox) {
+        QVERIFY(!bytes.contains("freeGPS"));
+        // 36 bytes a record, and a record of zeros at the end.
+        QCOMPARE(qFromBigEndian<quint32>(bytes.constData() + bytes.lastIndexOf("GPS ") - 4),
+                 quint32(8 + 36 * (someRecords().size() + 1)));
+        return;
+    }
     const int blockBytes = gpsBlockBytes(options.layout);
+    // The dialects' own bytes are the readers' tests' business.
+    const bool dialect = options.form != RecordForm::Old && options.form != RecordForm::New;
     const bool oldForm = options.layout == FixtureLayout::Mov || options.form == RecordForm::Old;
     const int recordAt = oldForm ? 48 : 16;
     QVector<int> blocks;
@@ -147,6 +174,8 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
         QCOMPARE(qFromBigEndian<quint32>(block.constData()), quint32(blockBytes));
         // The length of the rest of the block, little-endian like the record.
         QCOMPARE(qFromLittleEndian<quint32>(block.constData() + 12), quint32(blockBytes - 16));
+        if (dialect)
+            continue;
         QCOMPARE(block.mid(16, recordAt - 16), QByteArray(recordAt - 16, '\0'));
         QCOMPARE(block.mid(recordAt, 64), encodeGpsRecord(someRecords()[i]));
         QCOMPARE(block.mid(recordAt + 64), QByteArray(blockBytes - recordAt - 64, '\0'));

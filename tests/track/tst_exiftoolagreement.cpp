@@ -209,6 +209,10 @@ void TestExifToolAgreement::sameFixes_data()
     options.layout = FixtureLayout::Mov;
     options.form = RecordForm::SRecords;
     QTest::newRow("mov s-records") << makeRecording(m_dir.filePath("s-records.mov"), fixes, options) << 0;
+    // Nor has the "GPS " box; its times count from the movie's creation.
+    options = FixtureOptions();
+    options.layout = FixtureLayout::GpsBox;
+    QTest::newRow("gps box") << makeRecording(m_dir.filePath("gps-box.mp4"), fixes, options) << 0;
 }
 
 void TestExifToolAgreement::sameFixes()

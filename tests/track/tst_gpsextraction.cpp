@@ -98,6 +98,8 @@ private slots:
     void detectionByContent();
     void hemisphereAndStatusBytes_data();
     void hemisphereAndStatusBytes();
+    void gpsBoxRecords_data();
+    void gpsBoxRecords();
     void unwritableCache();
     void linesAsPrintfWritesThem();
 
@@ -189,6 +191,16 @@ void TestGpsExtraction::recordings_data()
                       "A20240115083045,3541.250000,N,13945.499998,E,12.25,90.00,0,0,0\n")
         << QByteArray();
 
+    FixtureOptions gpsBox;
+    gpsBox.layout = FixtureLayout::GpsBox;
+    FixtureRecord minuteLater = sample();
+    minuteLater.minute = 31;
+    minuteLater.northSouth = 'S';
+    QTest::newRow("gps box after moov") << gpsBox << QVector<FixtureRecord>{sample(), minuteLater} << true
+                                        << QByteArray("A20230115083045,3541.250000,N,13945.500000,E,12.25,0.00,0,0,0\n"
+                                                      "A20230115083145,3541.250000,S,13945.500000,E,12.25,0.00,0,0,0\n")
+                                        << QByteArray("GPS box of 116 bytes");
+
     FixtureOptions meta = mp4();
     meta.boxBeforeGps = "meta";
     QTest::newRow("mp4 unknown box before gps ends the walk")
@@ -258,7 +270,8 @@ void TestGpsExtraction::recordings()
         logged = captureTrace([&] { read = readGpsLog(QFile::encodeName(video).constData()); }, false);
     });
     QCOMPARE(hasGpsLog(read), reached);
-    QCOMPARE(QByteArray::fromStdString(read.format), reached ? QByteArray(isMov ? "freeGPS/MOV" : "freeGPS") : QByteArray());
+    const QByteArray family = isMov ? "freeGPS/MOV" : options.layout == FixtureLayout::GpsBox ? "GPS box" : "freeGPS";
+    QCOMPARE(QByteArray::fromStdString(read.format), reached ? family : QByteArray());
     if (reached)
         QCOMPARE(QByteArray::fromStdString(read.lines), cache);
     QCOMPARE(logged, QByteArray());
@@ -440,6 +453,76 @@ void TestGpsExtraction::hemisphereAndStatusBytes()
     const QString video = makeRecording(m_dir.filePath(isMov ? "letters.mov" : "letters.mp4"), {r, sample()}, options);
     const GpsReadResult read = readGpsLog(QFile::encodeName(video).constData());
     QCOMPARE(QByteArray::fromStdString(read.lines), line + lineA);
+}
+
+namespace {
+
+QByteArray le32(quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return QByteArray(bytes, 4);
+}
+
+QByteArray gpsBoxRecord(quint32 seconds, char northSouth = 'N', quint32 lat = 3541250, char eastWest = 'E',
+                        quint32 lng = 13945500)
+{
+    return (le32(1) + le32(1) + le32(seconds) + le32(22687) + northSouth + le32(lat) + eastWest + le32(lng))
+        .leftJustified(36, '\0');
+}
+
+// ftyp, a moov whose movie header was created at 2023-01-15 08:30:45 UTC,
+// then the "GPS " box.
+QByteArray gpsBoxFile(const QByteArray &records, int sizeChange = 0)
+{
+    const QByteArray mvhd = box("mvhd", be32(0) + be32(3756616245u) + QByteArray(92, '\0'));
+    const QByteArray gps = be32(quint32(records.size() + 8 + sizeChange)) + "GPS " + records;
+    return box("ftyp", "isom" + be32(0)) + box("moov", mvhd) + gps;
+}
+
+} // namespace
+
+void TestGpsExtraction::gpsBoxRecords_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("damaged");
+
+    const QByteArray first = "A20230115083045,3541.250000,N,13945.500000,E,12.25,0.00,0,0,0\n";
+    const QByteArray later = "A20230115083145,3541.250000,N,13945.500000,E,12.25,0.00,0,0,0\n";
+    const QByteArray voidLine = "V20230115083045,0.000000,N,0.000000,E,12.25,0.00,0,0,0\n";
+    QTest::newRow("two records") << gpsBoxFile(gpsBoxRecord(0) + gpsBoxRecord(60)) << first + later << false;
+    QTest::newRow("south and west")
+        << gpsBoxFile(gpsBoxRecord(0, 'S', 3541250, 'W'))
+        << QByteArray(first).replace(",N,", ",S,").replace(",E,", ",W,") << false;
+    QTest::newRow("a record of zeros ends the log")
+        << gpsBoxFile(gpsBoxRecord(0) + QByteArray(36, '\0') + gpsBoxRecord(60)) << first << false;
+    QTest::newRow("bad hemisphere byte is void") << gpsBoxFile(gpsBoxRecord(0, '\n')) << voidLine << false;
+    QTest::newRow("zero latitude is void") << gpsBoxFile(gpsBoxRecord(0, 'N', 0)) << voidLine << false;
+    QTest::newRow("latitude beyond 90 degrees is void") << gpsBoxFile(gpsBoxRecord(0, 'N', 9100000)) << voidLine
+                                                       << false;
+    // Unsigned: 136 years later, in 2159, which the cache's year rule writes as 159.
+    QTest::newRow("seconds at their maximum")
+        << gpsBoxFile(gpsBoxRecord(0xffffffff)) << QByteArray("A201590221145900,3541.250000,N,13945.500000,E,12.25,0.00,0,0,0\n")
+        << false;
+    QTest::newRow("record cut by the box end") << gpsBoxFile(gpsBoxRecord(0) + gpsBoxRecord(60).left(20)) << first
+                                               << false;
+    QTest::newRow("box larger than the file") << gpsBoxFile(gpsBoxRecord(0) + gpsBoxRecord(60), 1000) << first + later
+                                              << true;
+    QTest::newRow("empty box") << gpsBoxFile(QByteArray()) << QByteArray() << false;
+}
+
+void TestGpsExtraction::gpsBoxRecords()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, damaged);
+    const QString video = m_dir.filePath("gpsbox.mp4");
+    writeFile(video, file);
+    const GpsReadResult read = readGpsLog(QFile::encodeName(video).constData());
+    QCOMPARE(QByteArray::fromStdString(read.format), QByteArray("GPS box"));
+    QCOMPARE(QByteArray::fromStdString(read.lines), lines);
+    QCOMPARE(!read.error.empty(), damaged);
 }
 
 void TestGpsExtraction::unwritableCache()
