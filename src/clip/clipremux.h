@@ -28,9 +28,6 @@ enum class ClipOutcome {
     Cancelled
 };
 
-// The lengths of the recordings, seconds, as their video streams give them.
-bool recordingDurations(const QStringList &recordings, QList<double> *durations, QString *error);
-
 // Copies [start, end) of the trip that the recordings make, in order, to
 // outPath without re-encoding: the video and the sound streams, packet for
 // packet, from the last key frame at or before start up to the first key
