@@ -1,28 +1,31 @@
 // The untouched copy of a range against cp of the bytes it wrote, and the
 // whole save (copy, tracks, checksums of the recordings and of what was
-// written) beside them. Best of five runs each, the files in the page cache
-// after the first.
+// written) beside them: best of five runs each, the files in the page cache
+// after the first. Then the overlay copy against ffmpeg encoding the same
+// range with x264's same preset and copying the sound: one run each.
 //
 //   bench_clipcopy START END OUT_DIR RECORDING...
 
 #include <algorithm>
 #include <cstdio>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include "clip/clipsaver.h"
+#include "track/vogpsmodel.h"
 
 namespace {
 
 template <typename Action>
-double bestMs(Action action)
+double bestMs(Action action, int runs = 5)
 {
     double best = 1e99;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         if (!action())
@@ -36,7 +39,7 @@ double bestMs(Action action)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 4) {
         fprintf(stderr, "usage: bench_clipcopy START END OUT_DIR RECORDING...\n");
@@ -78,5 +81,32 @@ int main(int argc, char *argv[])
            cut.end(), mb, sourceBytes / 1e6);
     printf("untouched copy %.1f ms, cp of its bytes %.1f ms: %.2fx\n", remuxMs, cpMs, remuxMs / cpMs);
     printf("whole save with tracks and checksums %.1f ms: %.2fx cp\n", saveMs, saveMs / cpMs);
+
+    OverlayOptions overlay;
+    overlay.speedText = [](const VoGPSModel &s) { return QStringLiteral("%1 Km/h").arg(int(s.m_speedKmh)); };
+    const double overlayMs = bestMs(
+        [&] {
+            return overlayClip(overlay, recordings, start, end, out.filePath("overlay.mp4"), QStringLiteral("mp4"),
+                               noCancel, &cut, &error)
+                == ClipOutcome::Saved;
+        },
+        1);
+    if (overlayMs < 0) {
+        fprintf(stderr, "bench_clipcopy: %s\n", qPrintable(error));
+        return 1;
+    }
+    QFile list(out.filePath("recordings.txt"));
+    if (!list.open(QIODevice::WriteOnly))
+        return 1;
+    for (const QString &recording : recordings)
+        list.write("file '" + QFileInfo(recording).absoluteFilePath().toUtf8() + "'\n");
+    list.close();
+    const QStringList ffmpeg{"-v", "error", "-y", "-f", "concat", "-safe", "0", "-i", list.fileName(),
+                             "-ss", QString::number(start), "-t", QString::number(end - start),
+                             "-c:v", "libx264", "-preset", overlay.preset, "-c:a", "copy", out.filePath("ffmpeg.mp4")};
+    const double ffmpegMs
+        = bestMs([&] { return QProcess::execute(QStringLiteral("ffmpeg"), ffmpeg) == 0; }, 1);
+    printf("overlay copy (x264 %s) %.0f ms, ffmpeg -c:v libx264 -preset %s %.0f ms: %.2fx\n",
+           qPrintable(overlay.preset), overlayMs, qPrintable(overlay.preset), ffmpegMs, overlayMs / ffmpegMs);
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The untouched copy of a one-minute range across two one-minute 1080p30
 # dash-cam recordings (about 12 Mbit/s, a key frame a second, sound, a GPS
-# log) against cp of the same bytes. Usage: clip-copy.sh BUILD_DIR
+# log) against cp of the same bytes, and its overlay copy against ffmpeg
+# encoding the same range. Usage: clip-copy.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -20,4 +21,4 @@ for n in 1 2; do
 done
 mkdir "$work/out"
 echo "$(nproc) cores, $(uname -r)"
-"$build/bench/clip/bench_clipcopy" 30 90 "$work/out" "$work"/2024_0412_10*.MP4
+QT_QPA_PLATFORM=offscreen "$build/bench/clip/bench_clipcopy" 30 90 "$work/out" "$work"/2024_0412_10*.MP4

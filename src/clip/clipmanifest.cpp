@@ -62,10 +62,11 @@ QByteArray ClipManifest::toText() const
 {
     QStringList lines{
         QString::fromLatin1(kFirstLine),
-        QStringLiteral("# Times in seconds from the start of the first recording; "
-                       "the clip is cut at key frames, so it may begin earlier and end later than asked."),
+        QStringLiteral("# Times in seconds from the start of the first recording; an untouched clip is cut "
+                       "at key frames, so it may begin earlier and end later than asked."),
         QStringLiteral("program: ") + program,
         QStringLiteral("created: ") + utc(created),
+        QStringLiteral("copy: ") + copy,
         QStringLiteral("asked: %1 %2").arg(seconds(askedStart), seconds(askedEnd)),
         QStringLiteral("saved: %1 %2").arg(seconds(savedStart), seconds(savedEnd)),
         QStringLiteral("utc: %1 %2").arg(utc(utcStart), utc(utcEnd)),
@@ -101,6 +102,8 @@ bool ClipManifest::fromText(const QByteArray &text, ClipManifest *manifest, QStr
             file->path = value;
         } else if (key == QLatin1String("program")) {
             manifest->program = value;
+        } else if (key == QLatin1String("copy")) {
+            manifest->copy = value;
         } else if (key == QLatin1String("created")) {
             manifest->created = QDateTime::fromString(value, Qt::ISODateWithMs);
         } else if (key == QLatin1String("asked")) {

@@ -28,6 +28,8 @@ struct ManifestFile {
 struct ClipManifest {
     QString program;
     QDateTime created;
+    // "untouched", or how the pictures were encoded again.
+    QString copy;
     // Trip time, seconds from the start of the first recording: asked for,
     // and as saved after the cut at key frames.
     double askedStart = 0.0;

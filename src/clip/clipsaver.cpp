@@ -155,8 +155,10 @@ ClipOutcome saveClip(const ClipRequest &request, const ClipProgress &progress, C
     const auto phase = [&](double fraction) { return progress(done + share * fraction); };
 
     ClipCut cut;
-    ClipOutcome outcome = remuxClip(sourcePaths, request.start, request.end, files[0].temporary->fileName(),
-                                    fileType, phase, &cut, error);
+    const QString copyPath = files[0].temporary->fileName();
+    ClipOutcome outcome = request.overlay
+        ? overlayClip(*request.overlay, sourcePaths, request.start, request.end, copyPath, fileType, phase, &cut, error)
+        : remuxClip(sourcePaths, request.start, request.end, copyPath, fileType, phase, &cut, error);
     if (outcome != ClipOutcome::Saved)
         return outcome;
     done = share;
@@ -164,6 +166,9 @@ ClipOutcome saveClip(const ClipRequest &request, const ClipProgress &progress, C
     *manifest = ClipManifest();
     manifest->program = QCoreApplication::applicationName() + QStringLiteral(" ") + QStringLiteral(PELMORA_VERSION);
     manifest->created = QDateTime::currentDateTimeUtc();
+    manifest->copy = request.overlay
+        ? QStringLiteral("overlay, H.264 by x264 with preset %1, sound as recorded").arg(request.overlay->preset)
+        : QStringLiteral("untouched");
     manifest->askedStart = request.start;
     manifest->askedEnd = request.end;
     manifest->savedStart = cut.start();

@@ -1,11 +1,14 @@
 #ifndef CLIPSAVER_H
 #define CLIPSAVER_H
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
 #include "clip/clipmanifest.h"
 #include "clip/clipremux.h"
+#include "clip/overlaycopy.h"
 
 // A range of a trip to save: consecutive recordings in trip order (one
 // recording is a trip of one), the range in seconds from the start of the
@@ -17,6 +20,8 @@ struct ClipRequest {
     double start = 0.0;
     double end = 0.0;
     QString clipPath;
+    // The overlay copy instead of the untouched one.
+    std::optional<OverlayOptions> overlay;
 };
 
 // The names of the files saved with a clip, in the order the manifest lists them.

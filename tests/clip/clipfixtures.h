@@ -2,6 +2,7 @@
 #define CLIPFIXTURES_H
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,19 @@ inline QStringList probedStreams(const QString &path)
                        .arg(fields.value(1).toDouble(), 0, 'f', 1);
     }
     return streams;
+}
+
+// Picture n of a recording as ffmpeg decodes it, in RGB.
+inline QImage decodedPicture(const QString &path, int n, const QSize &size)
+{
+    const QByteArray rgb = run(QStringLiteral("ffmpeg"),
+                               {"-v", "error", "-i", path, "-map", "0:v:0", "-vf", QStringLiteral("select=eq(n\\,%1)").arg(n),
+                                "-vsync", "passthrough", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    if (rgb.size() != size.width() * size.height() * 3)
+        return QImage();
+    return QImage(reinterpret_cast<const uchar *>(rgb.constData()), size.width(), size.height(), size.width() * 3,
+                  QImage::Format_RGB888)
+        .copy();
 }
 
 inline QStringList entries(const QString &dir)
