@@ -1,18 +1,17 @@
 #include "filelist/kddevicetreeview.h"
 
+#include "filelist/kdplaylistmodel.h"
 #include "filelist/kdtreeitemdelegate.h"
+#include "playlist/playlist.h"
 #include "track/vofileinfomodel.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStandardItemModel>
 
 KdDeviceTreeView::KdDeviceTreeView(QWidget *parent)
     : QTreeView(parent)
-    , m_itemModel(new QStandardItemModel(0, 1, this))
 {
-    setModel(m_itemModel);
     header()->hide();
     // A flat list: no branch column, whose selection highlight would show
     // beside the painted name.
@@ -41,18 +40,17 @@ KdDeviceTreeView::KdDeviceTreeView(QWidget *parent)
 
 KdDeviceTreeView::~KdDeviceTreeView() = default;
 
-void KdDeviceTreeView::setFileList(const QList<VoFileInfoModel *> &files)
+void KdDeviceTreeView::setPlaylist(Playlist *playlist)
 {
-    m_itemModel->clear();
-    for (VoFileInfoModel *file : files) {
-        auto *item = new QStandardItem;
-        item->setToolTip(file->filePath());
-        item->setData(QVariant::fromValue(file), Qt::UserRole + 1);
-        m_itemModel->appendRow(item);
-        file->m_listIndex = item->index();
-        if (file->m_isCurrent)
-            scrollTo(file->m_listIndex, QAbstractItemView::EnsureVisible);
-    }
+    auto *model = new KdPlaylistModel(playlist, this);
+    setModel(model);
+    delete m_itemModel;
+    m_itemModel = model;
+    connect(playlist, &Playlist::currentChanged, model, [this, playlist](VoFileInfoModel *file) {
+        const int row = playlist->rowOf(file);
+        if (row >= 0)
+            scrollTo(m_itemModel->index(row, 0), QAbstractItemView::EnsureVisible);
+    });
 }
 
 void KdDeviceTreeView::mousePressEvent(QMouseEvent *event)

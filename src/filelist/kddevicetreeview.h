@@ -6,13 +6,12 @@
 
 #include <memory>
 
+class KdPlaylistModel;
 class KdTreeItemDelegate;
-class QStandardItemModel;
-class VoFileInfoModel;
+class Playlist;
 
 // The playlist panel's list: one row per recording, painted by
-// KdTreeItemDelegate. Rows hold their file model under Qt::UserRole + 1
-// without owning it.
+// KdTreeItemDelegate, through a KdPlaylistModel of the playlist it shows.
 class KdDeviceTreeView : public QTreeView
 {
     Q_OBJECT
@@ -21,9 +20,9 @@ public:
     explicit KdDeviceTreeView(QWidget *parent);
     ~KdDeviceTreeView() override;
 
-    // Rebuilds every row in list order and stores each row's index in its
-    // file model; scrolls to the current file.
-    void setFileList(const QList<VoFileInfoModel *> &files);
+    // Shows playlist from now on, and scrolls to its current entry whenever
+    // that changes.
+    void setPlaylist(Playlist *playlist);
 
 signals:
     // The mouse button was released over the delete button of this row.
@@ -34,6 +33,6 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    QStandardItemModel *m_itemModel;
+    KdPlaylistModel *m_itemModel = nullptr;
     std::unique_ptr<KdTreeItemDelegate> m_delegate;
 };

@@ -3,6 +3,7 @@
 #include "filelist/filelistlog.h"
 #include "filelist/filerowgeometry.h"
 #include "filelist/kddevicetreeview.h"
+#include "filelist/kdplaylistmodel.h"
 #include "track/vofileinfomodel.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     m_deleteButton->style()->drawControl(QStyle::CE_PushButton, &button, painter, m_deleteButton.get());
 
-    const auto *file = index.data(Qt::UserRole + 1).value<VoFileInfoModel *>();
+    const auto *file = index.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>();
     if (!file)
         return;
 
@@ -119,11 +120,11 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawText(sizeRect, Qt::AlignCenter, metrics.elidedText(size, Qt::ElideMiddle, sizeRect.width()));
 
     const QRect nameRect = fileNameRect(top);
-    const bool highlighted = file->m_isCurrent || (option.state & QStyle::State_MouseOver);
+    const bool highlighted = index.data(KdPlaylistModel::CurrentRole).toBool() || (option.state & QStyle::State_MouseOver);
     if (highlighted)
         painter->setPen(QColor(74, 127, 235));
     else
-        painter->setPen(file->m_unplayable ? QColor(224, 82, 82) : grey);
+        painter->setPen(index.data(KdPlaylistModel::UnplayableRole).toBool() ? QColor(224, 82, 82) : grey);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                       metrics.elidedText(file->fileName(), Qt::ElideMiddle, nameRect.width()));
     painter->restore();

@@ -10,6 +10,7 @@
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
 #include "settings/settingcodes.h"
+#include "playlist/playlist.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 
@@ -18,7 +19,7 @@
 PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     : VoBasicWindow(parent)
     , m_ui(new Ui::PelmoraMainWindow)
-    , m_trackLoader(new KdTrackLoader(KdFileManager::instance()->cacheDir(), this))
+    , m_playlist(new Playlist(KdFileManager::instance()->cacheDir(), this))
 {
     m_ui->setupUi(this);
 
@@ -47,8 +48,9 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     connect(m_titleBar, &VoTitleBar::signalButtonCloseClicked, this, &PelmoraMainWindow::willCloseSlot);
     connect(m_ui->webview, &QWebEngineView::loadFinished, this, &PelmoraMainWindow::mapLoadFinishedSlot);
     connect(m_ui->horizontalSlider_progress, &VoProgressSlider::posChangedSignal, this, &PelmoraMainWindow::posChangedSlot);
-    connect(m_trackLoader, &KdTrackLoader::trackLoaded, this, &PelmoraMainWindow::trackLoadedSlot);
-    connect(m_trackLoader, &KdTrackLoader::progressChanged, this, &PelmoraMainWindow::trackProgressSlot);
+    m_ui->treeView_filelist->setPlaylist(m_playlist);
+    connect(m_playlist, &Playlist::trackLoaded, this, &PelmoraMainWindow::trackLoadedSlot);
+    connect(m_playlist->loader(), &KdTrackLoader::progressChanged, this, &PelmoraMainWindow::trackProgressSlot);
     // The chart's captions tell the scale it draws in.
     connect(m_ui->widget_draw_gsensor, &VoGsensorWidget::scaleChanged, this, [this](float top) {
         m_ui->label_2->setText(gsensorCaption(top));
@@ -87,9 +89,7 @@ PelmoraMainWindow::~PelmoraMainWindow()
     // A player still running would hand frames to a play widget that is
     // gone: releasing it waits for libVLC's threads.
     delete m_player;
-    // The models on loan to the loader's workers come back first.
-    m_trackLoader->shutDown();
-    qDeleteAll(m_fileList);
+    delete m_playlist;
     // The focus moves while the children go, and the form is gone by then.
     disconnect(qApp, nullptr, this, nullptr);
     delete m_ui;

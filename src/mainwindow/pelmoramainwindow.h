@@ -17,6 +17,7 @@ class QByteArray;
 class KdTrackLoader;
 class QPushButton;
 class KdMapSchemeHandler;
+class Playlist;
 class VoFileInfoModel;
 
 enum PlayState {
@@ -59,10 +60,8 @@ public:
     void checkSpeedButton(QPushButton *button);
     // Adds a recording to the playlist unless its path is listed already.
     void addFile(const QString &path);
-    // Stops, adds or finds the recording, marks it current and plays it.
+    // Stops, adds or finds the recording and plays it.
     void addAndPlayFile(const QString &path);
-    // Sorts the playlist by modification time and shows it in the file list.
-    void refreshFileList();
     // The local video files among dropped URLs, in their order.
     QStringList videoFilesFromUrls(const QList<QUrl> &urls) const;
     // The local video files and folders among dropped URLs, in their order.
@@ -77,8 +76,9 @@ public:
 
     int playState() const { return m_playState; }
     float playRate() const { return m_playRate; }
-    VoFileInfoModel *currentFile() const { return m_currentFile; }
-    QList<VoFileInfoModel *> fileList() const { return m_fileList; }
+    VoFileInfoModel *currentFile() const;
+    QList<VoFileInfoModel *> fileList() const;
+    Playlist *playlist() const { return m_playlist; }
     KdMediaPlayer *player() const { return m_player; }
 
 signals:
@@ -105,7 +105,6 @@ private slots:
     void showAppSettingSlot();
     void mapLoadFinishedSlot(bool isok);
     void playErrorSlot();
-    void videoSizeSlot(int width, int height);
     void snapshotTakenSlot(const QString &path, bool saved, const QString &error);
     void posChangedSlot(double pos);
     void willCloseSlot();
@@ -153,9 +152,6 @@ private:
     // follow the settings as they change.
     void followSettings();
     void scheduleMapPageReload();
-    // The listed entry for path, or a new model for it whose track is queued
-    // for building (listed false); every other entry loses its current mark.
-    VoFileInfoModel *findOrListFile(const QString &path, bool *listed);
     // Shows the current file's route and G series, once its track is ready.
     void showCurrentTrack();
     // The map page is asked for once a recording opened at start shows its
@@ -187,19 +183,14 @@ private:
     void seekToNextEvent() { seekToEvent(true); }
     void seekToPreviousEvent() { seekToEvent(false); }
 
-    // The paths that are no recordings, each reported in the window.
-    QStringList withoutRejected(const QStringList &paths);
     // A short line over the video that goes by itself; playback goes on.
     void showNotice(const QString &text);
 
     Ui::PelmoraMainWindow *m_ui;
     KdMediaPlayer *m_player = nullptr;
-    QList<VoFileInfoModel *> m_fileList;
-    // Builds the tracks of the listed files in worker threads.
-    KdTrackLoader *m_trackLoader;
-    VoFileInfoModel *m_currentFile = nullptr;
-    // The file of the latest playback, played again from the start after Stop.
-    VoFileInfoModel *m_lastFile = nullptr;
+    // The listed files; its current entry is the file being played, its
+    // last one is played again from the start after Stop.
+    Playlist *m_playlist;
     float m_maxSpeed = 0.0f;
     bool m_sliderDragging = false;
     int m_playState = PlayStateStopped;

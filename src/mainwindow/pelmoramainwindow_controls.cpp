@@ -9,6 +9,7 @@
 #include "playback/playbackkeys.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
+#include "playlist/playlist.h"
 #include "track/vofileinfomodel.h"
 
 #include <QCursor>
@@ -61,15 +62,10 @@ void PelmoraMainWindow::resumePlay()
 // After Stop the file of the latest playback starts again from the start.
 void PelmoraMainWindow::on_pushBtn_play_clicked()
 {
-    if (!m_currentFile) {
-        if (!m_lastFile || m_playState != PlayStateStopped)
+    if (!m_playlist->current()) {
+        if (!m_playlist->last() || m_playState != PlayStateStopped)
             return;
-        VoFileInfoModel *file = m_lastFile;
-        for (VoFileInfoModel *entry : qAsConst(m_fileList))
-            entry->m_isCurrent = false;
-        file->m_isCurrent = true;
-        refreshFileList();
-        playFile(file);
+        playFile(m_playlist->last());
         return;
     }
     if (m_playState == PlayStatePlaying)
@@ -87,15 +83,12 @@ void PelmoraMainWindow::stopPlay()
         m_player->stop();
         m_ui->widget_draw_gsensor->setModel(nullptr);
         m_playState = PlayStateStopped;
-        if (m_currentFile)
-            m_currentFile->m_isCurrent = false;
-        refreshFileList();
-        m_currentFile = nullptr;
+        m_playlist->setCurrent(nullptr);
         m_ui->pushBtn_play->setChecked(false);
         m_ui->widget_display->stopVideo();
         runMapScript(QStringLiteral("clearGPSLine()"));
         setPlayControlsEnabled(false);
-        m_ui->pushBtn_play->setEnabled(m_lastFile != nullptr);
+        m_ui->pushBtn_play->setEnabled(m_playlist->last() != nullptr);
         resetTelemetry();
     }
     if (m_ui->widget_display->isFullScreen())

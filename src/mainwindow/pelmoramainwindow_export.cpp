@@ -3,6 +3,8 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "mainwindow/menusheet.h"
+#include "filelist/kdplaylistmodel.h"
+#include "playlist/playlist.h"
 #include "track/kdtrackloader.h"
 #include "track/trackdocument.h"
 #include "track/vofileinfomodel.h"
@@ -34,7 +36,7 @@ const ExportChoice kExportChoices[] = {{"GPX 1.1 (*.gpx)", TrackFormat::Gpx},
 void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
 {
     const QModelIndex index = m_ui->treeView_filelist->indexAt(pos);
-    auto *row = index.isValid() ? index.data(Qt::UserRole + 1).value<VoFileInfoModel *>() : nullptr;
+    auto *row = index.isValid() ? index.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>() : nullptr;
 
     QMenu menu(m_ui->treeView_filelist);
     applyMenuSheet(&menu);
@@ -44,10 +46,10 @@ void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
         });
     }
     QAction *all = menu.addAction(tr("导出全部轨迹…"));
-    all->setEnabled(!m_fileList.isEmpty());
+    all->setEnabled(!m_playlist->isEmpty());
     // A copy: the list may change while the tracks are waited for.
     connect(all, &QAction::triggered, this, [this] {
-        const QList<VoFileInfoModel *> files = m_fileList;
+        const QList<VoFileInfoModel *> files = m_playlist->files();
         exportTracks(files, tr("轨迹"));
     });
     menu.addSeparator();
@@ -60,12 +62,12 @@ bool PelmoraMainWindow::waitForTracks(const QList<VoFileInfoModel *> &files)
     // A file removed from the list meanwhile is settled too: it is never built.
     auto settled = [&] {
         return std::all_of(files.cbegin(), files.cend(), [&](VoFileInfoModel *file) {
-            return !m_fileList.contains(file) || file->m_trackReady;
+            return m_playlist->rowOf(file) < 0 || file->m_trackReady;
         });
     };
     for (VoFileInfoModel *file : files) {
         if (!file->m_trackReady)
-            m_trackLoader->prioritise(file);
+            m_playlist->loader()->prioritise(file);
     }
     if (!settled()) {
         QEventLoop loop;
@@ -74,14 +76,14 @@ bool PelmoraMainWindow::waitForTracks(const QList<VoFileInfoModel *> &files)
             if (settled())
                 loop.quit();
         };
-        connect(m_trackLoader, &KdTrackLoader::trackLoaded, &loop, check);
+        connect(m_playlist, &Playlist::trackLoaded, &loop, check);
         connect(&poll, &QTimer::timeout, &loop, check);
         poll.start(200);
         loop.exec();
     }
     // The loop also ends when the application quits: then nothing is settled.
     return settled()
-        && std::all_of(files.cbegin(), files.cend(), [&](VoFileInfoModel *file) { return m_fileList.contains(file); });
+        && std::all_of(files.cbegin(), files.cend(), [&](VoFileInfoModel *file) { return m_playlist->rowOf(file) >= 0; });
 }
 
 void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName)

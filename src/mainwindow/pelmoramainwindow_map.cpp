@@ -8,6 +8,7 @@
 #include "mappages/mapvendorkeys.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
+#include "playlist/playlist.h"
 #include "track/vofileinfomodel.h"
 
 #include "playback/voopenglwidget.h"
@@ -75,10 +76,10 @@ void PelmoraMainWindow::loadMapPage()
 // few samples has an empty list, and the page draws nothing for it.
 void PelmoraMainWindow::showTrackOnMap()
 {
-    if (!m_currentFile || !m_currentFile->m_trackReady)
+    if (!m_playlist->current() || !m_playlist->current()->m_trackReady)
         return;
-    const QString points = shownMapType() == BaiduMap ? m_currentFile->baiduPointList()
-                                                      : m_currentFile->googlePointList();
+    const QString points = shownMapType() == BaiduMap ? m_playlist->current()->baiduPointList()
+                                                      : m_playlist->current()->googlePointList();
     runMapScript(QStringLiteral("initGPSLine(%1)").arg(points));
 }
 
@@ -135,7 +136,7 @@ void PelmoraMainWindow::loadMapPageAfterFirstPicture()
 void PelmoraMainWindow::showCurrentTrack()
 {
     showTrackOnMap();
-    m_ui->widget_draw_gsensor->setModel(m_currentFile);
+    m_ui->widget_draw_gsensor->setModel(m_playlist->current());
     refreshEventMarks();
 }
 
@@ -147,6 +148,6 @@ void PelmoraMainWindow::mapLoadFinishedSlot(bool isok)
 {
     Q_UNUSED(isok)
     showTrackOnMap();
-    if (m_currentFile && m_playState != PlayStateStopped)
+    if (m_playlist->current() && m_playState != PlayStateStopped)
         updateProgress();
 }

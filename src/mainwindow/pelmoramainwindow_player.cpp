@@ -3,6 +3,7 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "playback/kdmediaplayer.h"
+#include "playlist/playlist.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 
@@ -18,15 +19,13 @@ void PelmoraMainWindow::createVlcInstance()
     connect(m_player, &KdMediaPlayer::timeChanged, this, &PelmoraMainWindow::updateProgressSignal);
     connect(m_player, &KdMediaPlayer::endReached, this, &PelmoraMainWindow::stopPlaySignal);
     connect(m_player, &KdMediaPlayer::error, this, &PelmoraMainWindow::playErrorSlot);
-    connect(m_player, &KdMediaPlayer::videoSizeChanged, this, &PelmoraMainWindow::videoSizeSlot);
     connect(m_player, &KdMediaPlayer::snapshotTaken, this, &PelmoraMainWindow::snapshotTakenSlot);
 }
 
 void PelmoraMainWindow::playFile(VoFileInfoModel *file)
 {
     QMutexLocker locker(&m_playMutex);
-    m_currentFile = file;
-    m_lastFile = file;
+    m_playlist->setCurrent(file);
     m_maxSpeed = 0.0f;
 
     // The picture does not wait for the track: the route, the chart and the
@@ -34,7 +33,7 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
     if (file->m_trackReady)
         showCurrentTrack();
     else
-        m_trackLoader->prioritise(file);
+        m_playlist->loader()->prioritise(file);
 
     if (!m_player->open(file->filePath())) {
         // Not under the mutex: the box runs an event loop.
@@ -50,22 +49,15 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
     m_ui->widget_display->startVideo();
 }
 
-void PelmoraMainWindow::videoSizeSlot(int width, int height)
-{
-    if (!m_currentFile)
-        return;
-    m_currentFile->m_videoWidth = unsigned(width);
-    m_currentFile->m_videoHeight = unsigned(height);
-}
-
 // An unplayable entry must not stall the playlist: it is named in the
 // window, its row is marked, and the next entry plays.
 void PelmoraMainWindow::playErrorSlot()
 {
-    if (!m_currentFile)
+    VoFileInfoModel *file = m_playlist->current();
+    if (!file)
         return;
-    m_currentFile->m_unplayable = true;
-    showNotice(tr("无法播放：%1").arg(m_currentFile->fileName()));
+    m_playlist->setUnplayable(file);
+    showNotice(tr("无法播放：%1").arg(file->fileName()));
     autoPlayNext();
 }
 

@@ -4,8 +4,9 @@
 
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/menusheet.h"
-#include "mainwindow/playlistrules.h"
-#include "mainwindow/recordingfolder.h"
+#include "filelist/kdplaylistmodel.h"
+#include "playlist/playlist.h"
+#include "playlist/playlistrules.h"
 #include "settings/kddefaultsettings.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
@@ -25,7 +26,7 @@ namespace {
 
 VoFileInfoModel *modelOfRow(const QModelIndex &index)
 {
-    return index.data(Qt::UserRole + 1).value<VoFileInfoModel *>();
+    return index.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>();
 }
 
 // "42 recordings added, 3 files skipped"; the skipped part only when there
@@ -40,47 +41,15 @@ QString openedFoldersText(int added, int skipped)
 
 } // namespace
 
-// A listed file is recognised by its path alone, before any track work.
-VoFileInfoModel *PelmoraMainWindow::findOrListFile(const QString &path, bool *listed)
-{
-    const QFileInfo fi(path);
-    qCWarning(lcMainWindow) << path << fi.fileName() << fi.absoluteFilePath();
-    const QString identity = VoFileInfoModel::identityPathOf(fi.absoluteFilePath());
-    VoFileInfoModel *model = nullptr;
-    for (VoFileInfoModel *entry : qAsConst(m_fileList)) {
-        if (!model && entry->identityPath() == identity)
-            model = entry;
-        else
-            entry->m_isCurrent = false;
-    }
-    *listed = model != nullptr;
-    return model ? model : m_trackLoader->load(path);
-}
-
 void PelmoraMainWindow::addFile(const QString &path)
 {
-    bool listed = false;
-    VoFileInfoModel *model = findOrListFile(path, &listed);
-    if (!listed)
-        m_fileList.append(model);
+    m_playlist->add(path);
 }
 
 void PelmoraMainWindow::addAndPlayFile(const QString &path)
 {
     stopPlay();
-    bool listed = false;
-    VoFileInfoModel *model = findOrListFile(path, &listed);
-    model->m_isCurrent = true;
-    if (!listed)
-        m_fileList.append(model);
-    refreshFileList();
-    playFile(model);
-}
-
-void PelmoraMainWindow::refreshFileList()
-{
-    sortByModifiedTime(m_fileList, [](const VoFileInfoModel *file) { return file->fileInfo(); });
-    m_ui->treeView_filelist->setFileList(m_fileList);
+    playFile(m_playlist->add(path));
 }
 
 QStringList PelmoraMainWindow::videoFilesFromUrls(const QList<QUrl> &urls) const
@@ -122,61 +91,22 @@ void PelmoraMainWindow::openFolder(const QString &folder)
 
 void PelmoraMainWindow::openPaths(const QStringList &paths)
 {
-    QStringList files;
-    bool folders = false;
-    int skipped = 0;
+    const Playlist::Opening opening = m_playlist->openPaths(paths);
     for (const QString &path : paths) {
-        if (QFileInfo(path).isDir()) {
-            const FolderRecordings found = collectRecordings(path);
-            files << found.recordings;
-            skipped += found.skipped;
-            folders = true;
-        } else {
-            files << withoutRejected({path});
-        }
-    }
-    if (folders) {
-        QSet<QString> listed;
-        for (const VoFileInfoModel *entry : qAsConst(m_fileList))
-            listed.insert(entry->identityPath());
-        int added = 0;
-        for (const QString &file : qAsConst(files)) {
-            const QString identity = VoFileInfoModel::identityPathOf(file);
-            if (!listed.contains(identity)) {
-                listed.insert(identity);
-                ++added;
-            }
-        }
-        showNotice(openedFoldersText(added, skipped));
-    }
-    if (!files.isEmpty())
-        addFilesAndPlayFirst(files);
-}
-
-QStringList PelmoraMainWindow::withoutRejected(const QStringList &paths)
-{
-    QStringList files;
-    for (const QString &path : paths) {
-        const QFileInfo fi(path);
-        if (!fi.exists())
+        if (opening.missing.contains(path))
             showNotice(tr("文件不存在：%1").arg(QDir::toNativeSeparators(path)));
-        else if (!fi.isFile() || !isVideoFile(path))
+        else if (opening.notRecordings.contains(path))
             showNotice(tr("不是录像文件：%1").arg(QDir::toNativeSeparators(path)));
-        else
-            files << path;
     }
-    return files;
+    if (opening.folders)
+        showNotice(openedFoldersText(opening.added, opening.skipped));
+    if (!opening.recordings.isEmpty())
+        addAndPlayFile(opening.recordings.first());
 }
 
-// The tracks are queued in the list's order, so that the rows fill in from
-// the top; the file that plays is built first.
 void PelmoraMainWindow::addFilesAndPlayFirst(const QStringList &files)
 {
-    QStringList byTime = files;
-    sortByModifiedTime(byTime, [](const QString &path) { return QFileInfo(path); });
-    for (const QString &path : qAsConst(byTime))
-        addFile(path);
-    refreshFileList();
+    m_playlist->add(files);
     addAndPlayFile(files.first());
 }
 
@@ -236,11 +166,9 @@ void PelmoraMainWindow::dropEvent(QDropEvent *event)
 void PelmoraMainWindow::on_treeView_filelist_doubleClicked(QModelIndex index)
 {
     VoFileInfoModel *model = modelOfRow(index);
-    if (!model || model == m_currentFile)
+    if (!model || model == m_playlist->current())
         return;
     stopPlay();
-    model->m_isCurrent = true;
-    refreshFileList();
     playFile(model);
 }
 
@@ -253,21 +181,15 @@ void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
     VoFileInfoModel *model = modelOfRow(index);
     if (!model)
         return;
-    if (model == m_lastFile)
-        m_lastFile = nullptr;
-    if (model == m_currentFile)
+    if (model == m_playlist->current())
         stopPlay();
-    m_ui->pushBtn_play->setEnabled(m_playState != PlayStateStopped || m_lastFile);
-    m_fileList.removeAll(model);
-    refreshFileList();
-    if (model != m_currentFile)
-        m_trackLoader->discard(model);
+    m_playlist->remove(model);
+    m_ui->pushBtn_play->setEnabled(m_playState != PlayStateStopped || m_playlist->last());
 }
 
 void PelmoraMainWindow::trackLoadedSlot(VoFileInfoModel *file)
 {
-    m_ui->treeView_filelist->update(file->m_listIndex);
-    if (file != m_currentFile)
+    if (file != m_playlist->current())
         return;
     showCurrentTrack();
     if (m_playState != PlayStateStopped)
@@ -289,17 +211,23 @@ void PelmoraMainWindow::trackProgressSlot(int done, int total)
 
 void PelmoraMainWindow::autoPlayNext()
 {
-    if (!m_currentFile)
+    if (!m_playlist->current())
         return;
-    const int i = m_fileList.indexOf(m_currentFile);
-    if (i + 1 >= m_fileList.size()) {
+    VoFileInfoModel *next = m_playlist->next();
+    if (!next) {
         stopPlay();
         return;
     }
-    m_currentFile->m_isCurrent = false;
-    VoFileInfoModel *next = m_fileList.at(i + 1);
-    next->m_isCurrent = true;
-    refreshFileList();
     runMapScript(QStringLiteral("clearGPSLine()"));
     playFile(next);
+}
+
+VoFileInfoModel *PelmoraMainWindow::currentFile() const
+{
+    return m_playlist->current();
+}
+
+QList<VoFileInfoModel *> PelmoraMainWindow::fileList() const
+{
+    return m_playlist->files();
 }

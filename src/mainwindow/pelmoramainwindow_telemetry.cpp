@@ -8,6 +8,7 @@
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "track/gsensorevents.h"
+#include "playlist/playlist.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
@@ -23,7 +24,7 @@ void PelmoraMainWindow::showPlayTime()
 
 void PelmoraMainWindow::updateProgress()
 {
-    if (!m_player->hasPlayer() || !m_currentFile)
+    if (!m_player->hasPlayer() || !m_playlist->current())
         return;
     const float pos = m_player->position();
     if (!m_sliderDragging) {
@@ -36,11 +37,11 @@ void PelmoraMainWindow::updateProgress()
     }
     showPlayTime();
     // The track is still being built: the read-outs start when it is ready.
-    if (!m_currentFile->m_trackReady)
+    if (!m_playlist->current()->m_trackReady)
         return;
     refreshEventMarks();
 
-    const QList<VoGPSModel *> samples = m_currentFile->samples();
+    const QList<VoGPSModel *> samples = m_playlist->current()->samples();
     const int i = sampleIndexAt(samples.size(), pos);
     if (i < 0)
         return;
@@ -66,7 +67,7 @@ void PelmoraMainWindow::updateProgress()
         m_maxSpeed = s->m_speedKnot;
     const int unit = settings->speedUnit();
     const SpeedReadout speed = speedReadout(unit, m_maxSpeed, s->m_speedKnot, s->m_speedKmh);
-    const TripTexts trip = tripTexts(*m_currentFile, unit);
+    const TripTexts trip = tripTexts(*m_playlist->current(), unit);
     m_ui->label_average_speed->setText(trip.average);
     m_ui->label_driving_distance->setText(trip.distance);
     m_ui->label_max_speed->setText(QStringLiteral("%1 %2").arg(speed.maximum).arg(speed.unit));
@@ -79,10 +80,10 @@ void PelmoraMainWindow::updateProgress()
 
 void PelmoraMainWindow::refreshEventMarks()
 {
-    if (m_currentFile == m_eventsFile)
+    if (m_playlist->current() == m_eventsFile)
         return;
     // A track still being built has no samples yet: found once it is ready.
-    m_eventsFile = m_currentFile && m_currentFile->m_trackReady ? m_currentFile : nullptr;
+    m_eventsFile = m_playlist->current() && m_playlist->current()->m_trackReady ? m_playlist->current() : nullptr;
     m_eventFractions.clear();
     if (m_eventsFile) {
         const QList<VoGPSModel *> samples = m_eventsFile->samples();
@@ -94,7 +95,7 @@ void PelmoraMainWindow::refreshEventMarks()
 
 void PelmoraMainWindow::seekToEvent(bool forward)
 {
-    if (!m_currentFile || m_playState == PlayStateStopped)
+    if (!m_playlist->current() || m_playState == PlayStateStopped)
         return;
     refreshEventMarks();
     {

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMetaType>
-#include <QModelIndex>
 #include <QObject>
 #include <QString>
 
@@ -78,15 +77,6 @@ public:
     // Statute miles.
     QString distanceStatuteMileText() const;
 
-    // The file selected for playback; set by the playlist and by stopping.
-    bool m_isCurrent = false;
-    // The file's row in the file list, stored by the file list.
-    QModelIndex m_listIndex;
-    // Video frame size, as the player reports it.
-    unsigned int m_videoWidth = 0;
-    unsigned int m_videoHeight = 0;
-    // The player failed on the file; its row shows it.
-    bool m_unplayable = false;
     // At least one sample has a non-zero G value on some axis.
     bool m_hasGsensor = false;
     // The track may be read on the model's thread. True once the building

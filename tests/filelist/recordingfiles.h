@@ -1,41 +1,41 @@
 #pragma once
 
+#include "playlist/playlist.h"
 #include "track/vofileinfomodel.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTest>
 
-#include <memory>
-#include <vector>
-
-// Per-file models of recordings of the given size. The files are sparse and
-// named ".ts", from which no GPS log is extracted: the file list only shows
-// names and sizes.
+// A playlist of recordings of the given size, listed in the order they are
+// added (each a second newer than the one before), their tracks built. The
+// files are sparse and named ".ts", from which no GPS log is extracted: the
+// file list only shows names and sizes.
 class RecordingFiles
 {
 public:
-    explicit RecordingFiles(const QString &dir) : m_dir(dir) {}
+    explicit RecordingFiles(const QString &dir) : m_dir(dir), m_playlist(dir + QStringLiteral("/.cache")) {}
 
     VoFileInfoModel *add(const QString &name, qint64 size)
     {
         QFile file(QDir(m_dir).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        const QDateTime modified = QDateTime(QDate(2023, 1, 15), QTime(8, 0)).addSecs(m_playlist.count());
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size)
+            || !file.setFileTime(modified, QFileDevice::FileModificationTime))
             return nullptr;
         file.close();
-        m_models.push_back(std::make_unique<VoFileInfoModel>(name, file.fileName(), m_dir));
-        return m_models.back().get();
+        VoFileInfoModel *model = m_playlist.add(file.fileName());
+        if (!QTest::qWaitFor([model] { return model->m_trackReady; }, 5000))
+            return nullptr;
+        return model;
     }
 
-    QList<VoFileInfoModel *> all() const
-    {
-        QList<VoFileInfoModel *> list;
-        for (const auto &model : m_models)
-            list << model.get();
-        return list;
-    }
+    QList<VoFileInfoModel *> all() const { return m_playlist.files(); }
+    Playlist *playlist() { return &m_playlist; }
 
 private:
     QString m_dir;
-    std::vector<std::unique_ptr<VoFileInfoModel>> m_models;
+    Playlist m_playlist;
 };

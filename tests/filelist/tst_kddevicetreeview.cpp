@@ -2,6 +2,9 @@
 #include "filelist/kddevicetreeview.h"
 #include "recordingfiles.h"
 
+#include "filelist/kdplaylistmodel.h"
+
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCursor>
 #include <QLoggingCategory>
@@ -33,7 +36,7 @@ private slots:
     void init();
     void cleanup();
 
-    void setFileListBuildsRows();
+    void rowsFollowThePlaylist();
     void scrollsToCurrentFile();
     void pressOnEmptyAreaClearsSelection();
     void releaseOverBinEmitsDelete_data();
@@ -67,7 +70,7 @@ void TestKdDeviceTreeView::init()
         QVERIFY(m_files->add(QStringLiteral("2023_0115_08304%1_001.ts").arg(i), 1024 * i));
     m_view = std::make_unique<KdDeviceTreeView>(nullptr);
     m_view->resize(491, 251);
-    m_view->setFileList(m_files->all());
+    m_view->setPlaylist(m_files->playlist());
 }
 
 void TestKdDeviceTreeView::cleanup()
@@ -76,8 +79,11 @@ void TestKdDeviceTreeView::cleanup()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void TestKdDeviceTreeView::setFileListBuildsRows()
+// Entries added, changed and removed reach the rows, checked by Qt's own
+// model tester as they happen.
+void TestKdDeviceTreeView::rowsFollowThePlaylist()
 {
+    QAbstractItemModelTester tester(m_view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QList<VoFileInfoModel *> files = m_files->all();
     QCOMPARE(m_view->model()->rowCount(), 5);
     QCOMPARE(m_view->model()->columnCount(), 1);
@@ -88,17 +94,26 @@ void TestKdDeviceTreeView::setFileListBuildsRows()
         QCOMPARE(row(i).data(Qt::UserRole + 1).value<VoFileInfoModel *>(), files.at(i));
         QCOMPARE(row(i).data(Qt::ToolTipRole).toString(), files.at(i)->filePath());
         QVERIFY(row(i).data(Qt::DisplayRole).isNull());
-        QCOMPARE(files.at(i)->m_listIndex, row(i));
+        QVERIFY(!row(i).data(KdPlaylistModel::CurrentRole).toBool());
     }
 
-    // A rebuild keeps only the given files, in the given order.
-    m_view->setFileList({files.at(3), files.at(1)});
-    QCOMPARE(m_view->model()->rowCount(), 2);
-    QCOMPARE(row(0).data(Qt::UserRole + 1).value<VoFileInfoModel *>(), files.at(3));
-    QCOMPARE(files.at(1)->m_listIndex, row(1));
+    Playlist *playlist = m_files->playlist();
+    QSignalSpy changed(m_view->model(), &QAbstractItemModel::dataChanged);
+    playlist->setCurrent(files.at(2));
+    playlist->setUnplayable(files.at(4));
+    QVERIFY(row(2).data(KdPlaylistModel::CurrentRole).toBool());
+    QVERIFY(row(4).data(KdPlaylistModel::UnplayableRole).toBool());
+    QVERIFY(!row(3).data(KdPlaylistModel::UnplayableRole).toBool());
+    QCOMPARE(changed.count(), 2);
 
-    m_view->setFileList({});
-    QCOMPARE(m_view->model()->rowCount(), 0);
+    playlist->remove(files.at(0));
+    playlist->remove(files.at(2));
+    QCOMPARE(m_view->model()->rowCount(), 3);
+    QCOMPARE(row(0).data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>(), files.at(1));
+    QCOMPARE(row(1).data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>(), files.at(3));
+    QVERIFY(m_files->add(QStringLiteral("2023_0115_083050_001.ts"), 10));
+    QCOMPARE(m_view->model()->rowCount(), 4);
+    QCOMPARE(row(3).data(Qt::ToolTipRole).toString(), m_files->all().at(3)->filePath());
 }
 
 void TestKdDeviceTreeView::scrollsToCurrentFile()
@@ -106,10 +121,9 @@ void TestKdDeviceTreeView::scrollsToCurrentFile()
     for (int i = 0; i < 15; ++i)
         QVERIFY(m_files->add(QStringLiteral("more%1.ts").arg(i), 10));
     QList<VoFileInfoModel *> files = m_files->all();
-    files.at(17)->m_isCurrent = true;
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-    m_view->setFileList(files);
+    m_files->playlist()->setCurrent(files.at(17));
 
     QTRY_VERIFY(m_view->viewport()->rect().contains(m_view->visualRect(row(17))));
     QVERIFY(!m_view->viewport()->rect().intersects(m_view->visualRect(row(0))));
@@ -122,7 +136,8 @@ void TestKdDeviceTreeView::pressOnEmptyAreaClearsSelection()
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(200, 5 * 30 + 20));
     QVERIFY(!m_view->selectionModel()->hasSelection());
 
-    m_view->setFileList({});
+    for (VoFileInfoModel *file : m_files->all())
+        m_files->playlist()->remove(file);
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(200, 20));
     QVERIFY(!m_view->selectionModel()->hasSelection());
 }
@@ -166,13 +181,11 @@ void TestKdDeviceTreeView::releaseOffTheBinDoesNotDelete()
     QCOMPARE(deleted.count(), 0);
 }
 
-// The main window drops the file and rebuilds the list from its handler.
+// The main window removes the entry from its handler.
 void TestKdDeviceTreeView::receiverMayRebuildTheList()
 {
     connect(m_view.get(), &KdDeviceTreeView::willDeleteFileSignal, m_view.get(), [this](QModelIndex index) {
-        QList<VoFileInfoModel *> files = m_files->all();
-        files.removeAt(index.row());
-        m_view->setFileList(files);
+        m_files->playlist()->remove(index.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>());
     });
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -285,10 +298,9 @@ void TestKdDeviceTreeView::scrollBarWhenRowsDoNotFit()
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     QVERIFY(!m_view->verticalScrollBar()->isVisible());
 
-    QList<VoFileInfoModel *> many = m_files->all();
     for (int i = 0; i < 25; ++i)
-        many << m_files->add(QStringLiteral("2023_0115_0900%1_002.ts").arg(i, 2, 10, QLatin1Char('0')), 2048);
-    m_view->setFileList(many);
+        QVERIFY(m_files->add(QStringLiteral("2023_0115_0900%1_002.ts").arg(i, 2, 10, QLatin1Char('0')), 2048));
+    const QList<VoFileInfoModel *> many = m_files->all();
     QTRY_VERIFY(m_view->verticalScrollBar()->isVisible());
     // The bins stay clear of it.
     QScrollBar *bar = m_view->verticalScrollBar();

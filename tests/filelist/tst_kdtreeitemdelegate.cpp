@@ -107,7 +107,7 @@ void TestKdTreeItemDelegate::sizeText()
     QCOMPARE(file->fileInfo().size(), bytes);
     KdDeviceTreeView view(nullptr);
     view.resize(491, 251);
-    view.setFileList({file});
+    view.setPlaylist(m_files->playlist());
     const QImage image = renderViewport(view);
     const QRect rect = fileSizeRect(0);
     QCOMPARE(image.copy(rect), expectedText(image, rect, text, Qt::AlignCenter, kGrey, Qt::ElideMiddle));
@@ -120,7 +120,7 @@ void TestKdTreeItemDelegate::longNameElidedInTheMiddle()
     QVERIFY(file);
     KdDeviceTreeView view(nullptr);
     view.resize(491, 251);
-    view.setFileList({file});
+    view.setPlaylist(m_files->playlist());
     const QImage image = renderViewport(view);
 
     const QRect rect = fileNameRect(0);
@@ -159,11 +159,12 @@ void TestKdTreeItemDelegate::nameColour()
     for (int i = 0; i < 3; ++i) {
         VoFileInfoModel *file = m_files->add(QStringLiteral("row%1.ts").arg(i), 10);
         QVERIFY(file);
-        file->m_isCurrent = i == current;
+        if (i == current)
+            m_files->playlist()->setCurrent(file);
     }
     KdDeviceTreeView view(nullptr);
     view.resize(491, 251);
-    view.setFileList(m_files->all());
+    view.setPlaylist(m_files->playlist());
     if (selected >= 0)
         view.selectionModel()->select(view.model()->index(selected, 0), QItemSelectionModel::Select);
 
@@ -186,7 +187,7 @@ void TestKdTreeItemDelegate::hoveredNameIsBlue()
         QVERIFY(m_files->add(QStringLiteral("row%1.ts").arg(i), 10));
     KdDeviceTreeView view(nullptr);
     view.resize(491, 251);
-    view.setFileList(m_files->all());
+    view.setPlaylist(m_files->playlist());
 
     const int top = view.visualRect(view.model()->index(1, 0)).top();
     QMouseEvent move(QEvent::MouseMove, QPoint(100, top + 15), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -208,7 +209,7 @@ void TestKdTreeItemDelegate::deleteButtonPicture()
     QVERIFY(m_files->add(QStringLiteral("bin.ts"), 10));
     KdDeviceTreeView view(nullptr);
     view.resize(491, 251);
-    view.setFileList(m_files->all());
+    view.setPlaylist(m_files->playlist());
 
     const QRect bin = deleteButtonRect(0);
     const QImage plain = renderViewport(view).copy(bin);
@@ -237,7 +238,7 @@ void TestKdTreeItemDelegate::rowGeometry()
         QVERIFY(m_files->add(QStringLiteral("row%1.ts").arg(i), 10));
     KdDeviceTreeView view(nullptr);
     view.resize(491, 251);
-    view.setFileList(m_files->all());
+    view.setPlaylist(m_files->playlist());
     for (int i = 0; i < 4; ++i)
         QCOMPARE(view.visualRect(view.model()->index(i, 0)).top(), 30 * i);
 }
@@ -249,7 +250,7 @@ void TestKdTreeItemDelegate::optionStateLineOffByDefault()
     QVERIFY(m_files->add(QStringLiteral("row.ts"), 10));
     KdDeviceTreeView view(nullptr);
     view.resize(491, 251);
-    view.setFileList(m_files->all());
+    view.setPlaylist(m_files->playlist());
 
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &text) { messages << text; });

@@ -1,4 +1,5 @@
 #include "mainwindow/pelmoramainwindow.h"
+#include "playlist/playlist.h"
 
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
@@ -167,12 +168,12 @@ void TestControls::pauseAndResume()
 void TestControls::stopResetsEverything()
 {
     startPlaying();
-    m_file->m_isCurrent = true;
+    QCOMPARE(m_window->playlist()->current(), m_file.get());
     QTest::mouseClick(child("pushBtn_stop"), Qt::LeftButton);
 
     QCOMPARE(m_window->playState(), int(PlayStateStopped));
     QCOMPARE(m_window->currentFile(), nullptr);
-    QVERIFY(!m_file->m_isCurrent);
+    QCOMPARE(m_window->playlist()->current(), nullptr);
     QCOMPARE(vlcState(m_window.get()), int(libvlc_Stopped));
     QVERIFY(!child("pushBtn_play")->isChecked());
     for (const char *name : {"pushBtn_stop", "pushBtn_capture", "pushBtn_fullscreen",
@@ -514,7 +515,7 @@ void TestControls::playAfterStop()
     QTest::mouseClick(child("pushBtn_stop"), Qt::LeftButton);
     QCOMPARE(m_window->playState(), int(PlayStateStopped));
     QVERIFY(child("pushBtn_play")->isEnabled());
-    QVERIFY(!m_file->m_isCurrent);
+    QCOMPARE(m_window->playlist()->current(), nullptr);
 
     if (byKey)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -522,7 +523,7 @@ void TestControls::playAfterStop()
         QTest::mouseClick(child("pushBtn_play"), Qt::LeftButton);
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
     QCOMPARE(m_window->currentFile(), m_file.get());
-    QVERIFY(m_file->m_isCurrent);
+    QCOMPARE(m_window->playlist()->current(), m_file.get());
     QVERIFY(child("pushBtn_play")->isChecked());
     QVERIFY(child("pushBtn_stop")->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Playing), 10000);

@@ -90,6 +90,7 @@ void TestPlayer::playShowsFramesAndEnablesControls()
     QVERIFY(file);
 
     QVERIFY(!showsColour(renderer()));
+    QSignalSpy sizes(m_window->player(), &KdMediaPlayer::videoSizeChanged);
     m_window->playFile(file.get());
 
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
@@ -102,8 +103,8 @@ void TestPlayer::playShowsFramesAndEnablesControls()
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(renderer()), 10000);
     // The size comes queued from the format callback, which may be
     // delivered after the first frame was drawn.
-    QTRY_COMPARE(file->m_videoWidth, 320u);
-    QCOMPARE(file->m_videoHeight, 240u);
+    QTRY_COMPARE(sizes.count(), 1);
+    QCOMPARE(sizes.at(0), (QList<QVariant>{320, 240}));
     QTRY_COMPARE_WITH_TIMEOUT(int(libvlc_media_player_get_state(m_window->player()->handle())), int(libvlc_Playing), 10000);
 }
 
@@ -158,12 +159,13 @@ void TestPlayer::nextFileOfAnotherSizeKeepsItsRows()
     g_previousHandler = qInstallMessageHandler(recordMessages);
     m_window->playFile(first.get());
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(renderer()), 10000);
+    QSignalSpy sizes(m_window->player(), &KdMediaPlayer::videoSizeChanged);
     m_window->playFile(second.get());
     QTRY_VERIFY_WITH_TIMEOUT(!showsColour(renderer()) && edgeColumn(renderer()->grabFramebuffer(), 10) > 0, 10000);
     qInstallMessageHandler(g_previousHandler);
 
-    QCOMPARE(second->m_videoWidth, 200u);
-    QCOMPARE(second->m_videoHeight, 120u);
+    QTRY_COMPARE(sizes.count(), 1);
+    QCOMPARE(sizes.at(0), (QList<QVariant>{200, 120}));
     QVERIFY2(g_messages.contains(QStringLiteral("=========width 320 height 240 buffersize %1").arg(320 * 260 + 2 * 160 * 130)),
              qPrintable(g_messages.join(QLatin1Char('\n'))));
     QVERIFY2(g_messages.contains(QStringLiteral("=========width 200 height 120 buffersize %1").arg(208 * 132 + 2 * 104 * 66)),

@@ -1,8 +1,9 @@
 #include "mainwindow/pelmoramainwindow.h"
+#include "playlist/playlist.h"
 
 #include "app/platformsetup.h"
 #include "filelist/kddevicetreeview.h"
-#include "mainwindow/playlistrules.h"
+#include "playlist/playlistrules.h"
 #include "playback/voopenglwidget.h"
 #include "playbackfixtures.h"
 #include "settings/kddefaultsettings.h"
@@ -57,11 +58,11 @@ QString playing(PelmoraMainWindow *window)
     return name;
 }
 
-QStringList names(const QList<VoFileInfoModel *> &files)
+QStringList names(const QList<VoFileInfoModel *> &files, const VoFileInfoModel *current)
 {
     QStringList list;
     for (VoFileInfoModel *file : files)
-        list << file->fileName() + (file->m_isCurrent ? QStringLiteral("*") : QString());
+        list << file->fileName() + (file == current ? QStringLiteral("*") : QString());
     return list;
 }
 
@@ -239,7 +240,7 @@ QStringList TestPlaylist::rows() const
     QList<VoFileInfoModel *> files;
     for (int r = 0; r < model->rowCount(); ++r)
         files << model->index(r, 0).data(Qt::UserRole + 1).value<VoFileInfoModel *>();
-    return names(files);
+    return names(files, m_window->currentFile());
 }
 
 void TestPlaylist::videoFiles_data()
@@ -293,7 +294,7 @@ void TestPlaylist::dropSortsAndPlaysFirst()
 
     drop({b, notes, a, c});
     const QStringList expected{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*"), QStringLiteral("c.MOV")};
-    QCOMPARE(names(m_window->fileList()), expected);
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), expected);
     QCOMPARE(rows(), expected);
     QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
@@ -313,7 +314,7 @@ void TestPlaylist::commandLineFilesPlay()
     // folder adds what it holds.
     QDir::setCurrent(m_dir->path());
     m_window->openFiles({QStringLiteral("b.MP4"), QStringLiteral("missing.mp4"), notes, QStringLiteral("."), a});
-    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
     QCOMPARE(m_window->currentFile()->filePath(), b);
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
     // Each file left out is named in the window; the folder's line counts
@@ -357,9 +358,9 @@ void TestPlaylist::unplayableEntriesAreShownAndSkipped()
     QVERIFY2(lines.at(0).contains(QStringLiteral("2024_0412_100100.MP4")), qPrintable(lines.at(0)));
     QVERIFY2(lines.at(1).contains(QStringLiteral("2024_0412_100200.MP4")), qPrintable(lines.at(1)));
     const QList<VoFileInfoModel *> files = m_window->fileList();
-    QVERIFY(files.at(0)->m_unplayable);
-    QVERIFY(files.at(1)->m_unplayable);
-    QVERIFY(!files.at(2)->m_unplayable);
+    QVERIFY(m_window->playlist()->isUnplayable(files.at(0)));
+    QVERIFY(m_window->playlist()->isUnplayable(files.at(1)));
+    QVERIFY(!m_window->playlist()->isUnplayable(files.at(2)));
 }
 
 // An end-of-file event of the player the user just left, delivered after
@@ -379,7 +380,7 @@ void TestPlaylist::staleEndOfFileIsIgnored()
     player->deliverEvent(stale, libvlc_MediaPlayerEndReached);
     player->deliverEvent(stale, libvlc_MediaPlayerEncounteredError);
     QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
-    QVERIFY(!m_window->currentFile()->m_unplayable);
+    QVERIFY(!m_window->playlist()->isUnplayable(m_window->currentFile()));
 
     // The current player's own end still moves on.
     QTRY_VERIFY_WITH_TIMEOUT(player->time() > 0, 10000);
@@ -393,7 +394,7 @@ void TestPlaylist::dropOfTsRecordingPlays()
     QVERIFY(QFile::copy(baseMp4(), ts));
     QVERIFY(dragEnter({ts}));
     drop({ts});
-    QCOMPARE(names(m_window->fileList()), QStringList{QStringLiteral("CLIP0001.TS*")});
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), QStringList{QStringLiteral("CLIP0001.TS*")});
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(m_window->findChild<VoOpenGLWidget *>()), 10000);
 }
 
@@ -451,7 +452,7 @@ void TestPlaylist::folderOpensRecursively()
 
     open();
     const QStringList expected{QStringLiteral("a.MOV*"), QStringLiteral("b.MP4")};
-    QTRY_COMPARE(names(m_window->fileList()), expected);
+    QTRY_COMPARE(names(m_window->fileList(), m_window->currentFile()), expected);
     QCOMPARE(rows(), expected);
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
     auto *notice = m_window->findChild<QLabel *>(QStringLiteral("label_notice"));
@@ -463,7 +464,7 @@ void TestPlaylist::folderOpensRecursively()
     // Again: nothing new joins the list.
     if (way != QLatin1String("menu") && way != QLatin1String("key")) {
         open();
-        QCOMPARE(names(m_window->fileList()), expected);
+        QCOMPARE(names(m_window->fileList(), m_window->currentFile()), expected);
         QCOMPARE(notice->text().split(QLatin1Char('\n')).last(), QStringLiteral("已添加 0 个录像，跳过 4 个文件"));
     }
 }
@@ -473,13 +474,13 @@ void TestPlaylist::duplicatesReuseTheirEntry()
     const QString a = recording(QStringLiteral("a.MP4"), 1);
     const QString b = recording(QStringLiteral("b.MP4"), 2);
     drop({a, b, a});
-    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4*"), QStringLiteral("b.MP4")}));
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), (QStringList{QStringLiteral("a.MP4*"), QStringLiteral("b.MP4")}));
     VoFileInfoModel *entryB = m_window->fileList().at(1);
 
     // Dropping a listed file again plays its entry, after the playback stops.
     QCOMPARE(playing(m_window.get()), QStringLiteral("a.MP4"));
     drop({b});
-    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
     QCOMPARE(m_window->currentFile(), entryB);
     QCOMPARE(playing(m_window.get()), QStringLiteral("b.MP4"));
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
@@ -488,10 +489,10 @@ void TestPlaylist::duplicatesReuseTheirEntry()
     // A removed entry comes back as a new one.
     m_window->pausePlay();
     emit view()->willDeleteFileSignal(row(QStringLiteral("a.MP4")));
-    QCOMPARE(names(m_window->fileList()), QStringList{QStringLiteral("b.MP4*")});
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), QStringList{QStringLiteral("b.MP4*")});
     drop({a});
-    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4*"), QStringLiteral("b.MP4")}));
-    QCOMPARE(rows(), names(m_window->fileList()));
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), (QStringList{QStringLiteral("a.MP4*"), QStringLiteral("b.MP4")}));
+    QCOMPARE(rows(), names(m_window->fileList(), m_window->currentFile()));
 }
 
 void TestPlaylist::openDialogAddsSortsAndRemembers()
@@ -508,7 +509,7 @@ void TestPlaylist::openDialogAddsSortsAndRemembers()
     QVERIFY(answer.seen);
 
     const QStringList expected{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*"), QStringLiteral("c.MOV")};
-    QCOMPARE(names(m_window->fileList()), expected);
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), expected);
     QCOMPARE(rows(), expected);
     QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
     QCOMPARE(KdDefaultSettings::instance()->videoDir(), b);
@@ -521,7 +522,7 @@ void TestPlaylist::openDialogAddsSortsAndRemembers()
     QVERIFY(cancel.seen);
     QCOMPARE(cancel.offeredDirectory, m_dir->path());
     QCOMPARE(cancel.offeredFile, QStringLiteral("b.MP4"));
-    QCOMPARE(names(m_window->fileList()), expected);
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), expected);
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
 }
 
@@ -577,7 +578,7 @@ void TestPlaylist::deleteRows()
     // The playing entry: the playback stops.
     emit view()->willDeleteFileSignal(row(QStringLiteral("b.MP4")));
     QCOMPARE(rows(), QStringList{QStringLiteral("a.MP4")});
-    QCOMPARE(names(m_window->fileList()), QStringList{QStringLiteral("a.MP4")});
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), QStringList{QStringLiteral("a.MP4")});
     QCOMPARE(m_window->playState(), int(PlayStateStopped));
     QCOMPARE(m_window->currentFile(), nullptr);
 }
@@ -591,15 +592,15 @@ void TestPlaylist::endOfFilePlaysNextThenStops()
 
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile() ? m_window->currentFile()->fileName() : QString(),
                               QStringLiteral("b.MOV"), 15000);
-    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MOV*")}));
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MOV*")}));
     QCOMPARE(playing(m_window.get()), QStringLiteral("b.MOV"));
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
     QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("pushBtn_stop"))->isEnabled());
 
     QTRY_COMPARE_WITH_TIMEOUT(m_window->playState(), int(PlayStateStopped), 15000);
     QCOMPARE(m_window->currentFile(), nullptr);
-    QCOMPARE(names(m_window->fileList()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MOV")}));
-    QCOMPARE(rows(), names(m_window->fileList()));
+    QCOMPARE(names(m_window->fileList(), m_window->currentFile()), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MOV")}));
+    QCOMPARE(rows(), names(m_window->fileList(), m_window->currentFile()));
 }
 
 void TestPlaylist::manyRecordingsFillInInListOrder()
@@ -661,7 +662,7 @@ void TestPlaylist::manyRecordingsFillInInListOrder()
         if (++seen == 10)
             break;
     }
-    QCOMPARE(rows(), names(list));
+    QCOMPARE(rows(), names(list, m_window->currentFile()));
 }
 
 void TestPlaylist::addingAListedFileBuildsNothing()

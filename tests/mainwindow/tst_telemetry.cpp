@@ -71,6 +71,7 @@ private:
     T *child(const char *name) const { return m_window->findChild<T *>(QString::fromLatin1(name)); }
     QString text(const char *name) const { return child(name)->text(); }
     QString buttonText(const char *name) const { return child<QPushButton>(name)->text(); }
+    void showStandInPage();
     void startPaused(VoFileInfoModel *file);
     // Moves the paused player and lets the window show it; returns the sample shown.
     int seekTo(double position, int sampleCount);
@@ -95,6 +96,11 @@ void TestTelemetry::initTestCase()
 void TestTelemetry::init()
 {
     QVERIFY(openWindow());
+    showStandInPage();
+}
+
+void TestTelemetry::showStandInPage()
+{
     auto *view = m_window->findChild<QWebEngineView *>(QStringLiteral("webview"));
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     view->setHtml(QString::fromLatin1(kStandInPage));
@@ -248,7 +254,12 @@ void TestTelemetry::readoutsOfTheShownSample()
 
 void TestTelemetry::voidSamplesAndBaiduPositions()
 {
+    // The window loads the chosen map's page at once; the stand-in takes its
+    // place again.
+    QSignalSpy reloads(child<QWebEngineView>("webview")->page(), &QWebEnginePage::loadStarted);
     KdDefaultSettings::instance()->setMapType(BaiduMap);
+    QTRY_VERIFY(!reloads.isEmpty());
+    showStandInPage();
     auto file = makeRecording(m_dir.path(), QStringLiteral("2024_0520_103000.MP4"), shenzhenDrive(30, 15));
     QVERIFY(file);
     startPaused(file.get());

@@ -177,9 +177,6 @@ void TestVoFileInfoModel::statisticsAndTexts()
     QCOMPARE(model->identityPath(), model->filePath());
     QCOMPARE(model->fileInfo().size(), QFileInfo(m_dir.filePath("stats.mp4")).size());
     QCOMPARE(model->cachePath(), QDir::toNativeSeparators(m_cacheDir + "/stats.txt"));
-    QVERIFY(!model->m_isCurrent);
-    QVERIFY(!model->m_listIndex.isValid());
-    QCOMPARE(model->m_videoWidth, 0u);
     for (VoGPSModel *sample : model->samples())
         QCOMPARE(sample->parent(), model.data());
 }

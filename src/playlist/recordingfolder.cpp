@@ -1,6 +1,6 @@
-#include "mainwindow/recordingfolder.h"
+#include "playlist/recordingfolder.h"
 
-#include "mainwindow/playlistrules.h"
+#include "playlist/playlistrules.h"
 
 #include <QDir>
 #include <QFile>

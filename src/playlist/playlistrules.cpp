@@ -1,4 +1,4 @@
-#include "mainwindow/playlistrules.h"
+#include "playlist/playlistrules.h"
 
 #include <QString>
 

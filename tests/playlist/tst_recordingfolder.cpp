@@ -1,4 +1,4 @@
-#include "mainwindow/recordingfolder.h"
+#include "playlist/recordingfolder.h"
 
 #include <QDateTime>
 #include <QDir>

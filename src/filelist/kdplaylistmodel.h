@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+class Playlist;
+
+// The playlist as the file list shows it: one row per entry, in the
+// playlist's order, following its row signals. The row's data are its file
+// model (FileRole), its path (as tool tip) and its marks.
+class KdPlaylistModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        FileRole = Qt::UserRole + 1, // VoFileInfoModel *, not owned
+        CurrentRole,                 // bool: the entry selected for playback
+        UnplayableRole,              // bool: the player failed on it
+    };
+
+    explicit KdPlaylistModel(Playlist *playlist, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    Playlist *m_playlist;
+};
