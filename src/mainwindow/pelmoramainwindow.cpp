@@ -6,7 +6,6 @@
 #include "instruments/gsensorchart.h"
 #include "mainwindow/kdedgeresizer.h"
 #include "mainwindow/telemetrytext.h"
-#include "playback/kdmediaplayer.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
 #include "settings/settingcodes.h"
@@ -31,10 +30,6 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     m_ui->widget_display->setWindowTitle(windowTitle());
     setAcceptDrops(true);
 
-    // The first three relay the player object's signals (createVlcInstance).
-    connect(this, &PelmoraMainWindow::stopPlaySignal, this, &PelmoraMainWindow::autoPlayNext);
-    connect(this, &PelmoraMainWindow::updateVideoinfoSignal, this, &PelmoraMainWindow::updateVideoInfo);
-    connect(this, &PelmoraMainWindow::updateProgressSignal, this, &PelmoraMainWindow::updateProgress);
     connect(m_ui->widget_display, &KdPlayWidget::enterFullscreenSignal, this, &PelmoraMainWindow::on_pushBtn_fullscreen_clicked);
     connect(m_ui->widget_display, &KdPlayWidget::showCustomMenuSignal, this, &PelmoraMainWindow::showCustomMenuSlot);
     connect(m_ui->widget_display, &KdPlayWidget::playWidgetKeyEventSignal, this, &PelmoraMainWindow::playWidgetKeyEventSlot);
@@ -88,7 +83,7 @@ PelmoraMainWindow::~PelmoraMainWindow()
 {
     // A player still running would hand frames to a play widget that is
     // gone: releasing it waits for libVLC's threads.
-    delete m_player;
+    delete m_playback;
     delete m_playlist;
     // The focus moves while the children go, and the form is gone by then.
     disconnect(qApp, nullptr, this, nullptr);

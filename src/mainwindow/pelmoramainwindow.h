@@ -2,9 +2,10 @@
 
 #include "chrome/vobasicwindow.h"
 
+#include "playback/playbackcontroller.h"
+
 #include <QList>
 #include <QModelIndex>
-#include <QMutex>
 #include <QStringList>
 #include <QUrl>
 
@@ -14,22 +15,16 @@ class PelmoraMainWindow;
 
 class KdMediaPlayer;
 class QByteArray;
-class KdTrackLoader;
 class QPushButton;
 class KdMapSchemeHandler;
 class Playlist;
 class VoFileInfoModel;
 
-enum PlayState {
-    PlayStateStopped = 0,
-    PlayStatePaused = 1,
-    PlayStatePlaying = 2,
-};
-
-// The application's only top-level window. It owns the player object, the
-// playlist, the current file and play state, and every widget of the screen. Its work is split into one source unit per concern: form and
-// state (this file's .cpp), telemetry, playlist, window events, player,
-// controls and map bridge.
+// The application's only top-level window: every widget of the screen, and
+// the wiring between them and the objects that do the work (the playlist,
+// the playback controller, the map page). Its work is split into one source
+// unit per concern: form and state (this file's .cpp), telemetry, playlist,
+// window events, player, controls and map.
 class PelmoraMainWindow : public VoBasicWindow
 {
     Q_OBJECT
@@ -74,17 +69,13 @@ public:
     // order plays; one line says how many were added and skipped.
     void openFolder(const QString &folder);
 
-    int playState() const { return m_playState; }
-    float playRate() const { return m_playRate; }
+    int playState() const;
+    float playRate() const;
     VoFileInfoModel *currentFile() const;
     QList<VoFileInfoModel *> fileList() const;
     Playlist *playlist() const { return m_playlist; }
-    KdMediaPlayer *player() const { return m_player; }
-
-signals:
-    void stopPlaySignal();
-    void updateVideoinfoSignal();
-    void updateProgressSignal();
+    KdMediaPlayer *player() const;
+    PlaybackController *playback() const { return m_playback; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -170,8 +161,10 @@ private:
     bool waitForTracks(const QList<VoFileInfoModel *> &files);
     // "elapsed/total" from the player's time and length.
     void showPlayTime();
-    void selectSpeed(int speedButton, QPushButton *button);
-    void stepOneSecond(bool forward);
+    // The speed button of a SpeedButton code.
+    QPushButton *speedButton(int speed) const;
+    // Plays at the speed's rate and checks its button.
+    void selectSpeed(int speed);
     // Space, Left, Right, Up and Down, N and Shift+N, from the window or the
     // play widget.
     bool handlePlaybackKey(int key);
@@ -187,16 +180,12 @@ private:
     void showNotice(const QString &text);
 
     Ui::PelmoraMainWindow *m_ui;
-    KdMediaPlayer *m_player = nullptr;
+    PlaybackController *m_playback = nullptr;
     // The listed files; its current entry is the file being played, its
     // last one is played again from the start after Stop.
     Playlist *m_playlist;
     float m_maxSpeed = 0.0f;
     bool m_sliderDragging = false;
-    int m_playState = PlayStateStopped;
-    bool m_resumeAfterDrag = false;
-    QMutex m_playMutex;
-    float m_playRate = 1.0f;
     // Where the current file's G-sensor events lie, as fractions of it, and
     // the file they were found for.
     QList<double> m_eventFractions;

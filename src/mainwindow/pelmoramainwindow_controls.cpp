@@ -4,8 +4,8 @@
 
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/menusheet.h"
-#include "mainwindow/playbackcontrols.h"
-#include "playback/kdmediaplayer.h"
+#include "playback/playbackcontrols.h"
+#include "playback/playbackcontroller.h"
 #include "playback/playbackkeys.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QWebEnginePage>
 
 
@@ -43,32 +42,24 @@ void PelmoraMainWindow::setPlayControlsEnabled(bool enabled)
 
 void PelmoraMainWindow::pausePlay()
 {
-    QMutexLocker locker(&m_playMutex);
-    m_player->setPause(true);
-    m_playState = PlayStatePaused;
-    m_ui->pushBtn_play->setChecked(false);
+    m_playback->pause();
 }
 
 void PelmoraMainWindow::resumePlay()
 {
-    QMutexLocker locker(&m_playMutex);
-    if (!m_player->hasPlayer())
-        return;
-    m_player->setPause(false);
-    m_ui->pushBtn_play->setChecked(true);
-    m_playState = PlayStatePlaying;
+    m_playback->resume();
 }
 
 // After Stop the file of the latest playback starts again from the start.
 void PelmoraMainWindow::on_pushBtn_play_clicked()
 {
     if (!m_playlist->current()) {
-        if (!m_playlist->last() || m_playState != PlayStateStopped)
+        if (!m_playlist->last() || m_playback->state() != PlayStateStopped)
             return;
         playFile(m_playlist->last());
         return;
     }
-    if (m_playState == PlayStatePlaying)
+    if (m_playback->state() == PlayStatePlaying)
         pausePlay();
     else
         resumePlay();
@@ -76,21 +67,16 @@ void PelmoraMainWindow::on_pushBtn_play_clicked()
 
 void PelmoraMainWindow::stopPlay()
 {
-    if (m_playState == PlayStateStopped)
+    if (m_playback->state() == PlayStateStopped)
         return;
-    {
-        QMutexLocker locker(&m_playMutex);
-        m_player->stop();
-        m_ui->widget_draw_gsensor->setModel(nullptr);
-        m_playState = PlayStateStopped;
-        m_playlist->setCurrent(nullptr);
-        m_ui->pushBtn_play->setChecked(false);
-        m_ui->widget_display->stopVideo();
-        runMapScript(QStringLiteral("clearGPSLine()"));
-        setPlayControlsEnabled(false);
-        m_ui->pushBtn_play->setEnabled(m_playlist->last() != nullptr);
-        resetTelemetry();
-    }
+    m_playback->stop();
+    m_ui->widget_draw_gsensor->setModel(nullptr);
+    m_playlist->setCurrent(nullptr);
+    m_ui->widget_display->stopVideo();
+    runMapScript(QStringLiteral("clearGPSLine()"));
+    setPlayControlsEnabled(false);
+    m_ui->pushBtn_play->setEnabled(m_playlist->last() != nullptr);
+    resetTelemetry();
     if (m_ui->widget_display->isFullScreen())
         on_pushBtn_fullscreen_clicked();
 }
@@ -100,117 +86,64 @@ void PelmoraMainWindow::on_pushBtn_stop_clicked()
     stopPlay();
 }
 
+QPushButton *PelmoraMainWindow::speedButton(int speed) const
+{
+    QPushButton *const buttons[] = {m_ui->pushBtn_speed_slow_2, m_ui->pushBtn_speed_slow_1,
+                                    m_ui->pushBtn_speed_normal, m_ui->pushBtn_speed_fast_1,
+                                    m_ui->pushBtn_speed_fast_2, m_ui->pushBtn_speed_fast_3};
+    return buttons[speed];
+}
+
 void PelmoraMainWindow::checkSpeedButton(QPushButton *button)
 {
-    m_ui->pushBtn_speed_slow_2->setChecked(false);
-    m_ui->pushBtn_speed_slow_1->setChecked(false);
-    m_ui->pushBtn_speed_normal->setChecked(false);
-    m_ui->pushBtn_speed_fast_1->setChecked(false);
-    m_ui->pushBtn_speed_fast_2->setChecked(false);
-    m_ui->pushBtn_speed_fast_3->setChecked(false);
-    button->setChecked(true);
+    for (int speed = SpeedSlower; speed <= SpeedFastest; ++speed)
+        speedButton(speed)->setChecked(speedButton(speed) == button);
 }
 
-void PelmoraMainWindow::selectSpeed(int speedButton, QPushButton *button)
+void PelmoraMainWindow::selectSpeed(int speed)
 {
-    m_playRate = speedButtonRate(SpeedButton(speedButton));
-    m_player->setRate(m_playRate);
-    checkSpeedButton(button);
+    m_playback->setRate(speedButtonRate(SpeedButton(speed)));
+    checkSpeedButton(speedButton(speed));
 }
 
-void PelmoraMainWindow::on_pushBtn_speed_slow_2_clicked()
-{
-    selectSpeed(SpeedSlower, m_ui->pushBtn_speed_slow_2);
-}
-
-void PelmoraMainWindow::on_pushBtn_speed_slow_1_clicked()
-{
-    selectSpeed(SpeedSlow, m_ui->pushBtn_speed_slow_1);
-}
-
-void PelmoraMainWindow::on_pushBtn_speed_normal_clicked()
-{
-    selectSpeed(SpeedNormal, m_ui->pushBtn_speed_normal);
-}
-
-void PelmoraMainWindow::on_pushBtn_speed_fast_1_clicked()
-{
-    selectSpeed(SpeedFast, m_ui->pushBtn_speed_fast_1);
-}
-
-void PelmoraMainWindow::on_pushBtn_speed_fast_2_clicked()
-{
-    selectSpeed(SpeedFaster, m_ui->pushBtn_speed_fast_2);
-}
-
-void PelmoraMainWindow::on_pushBtn_speed_fast_3_clicked()
-{
-    selectSpeed(SpeedFastest, m_ui->pushBtn_speed_fast_3);
-}
-
-void PelmoraMainWindow::stepOneSecond(bool forward)
-{
-    if (m_playState == PlayStatePlaying)
-        pausePlay();
-    {
-        QMutexLocker locker(&m_playMutex);
-        if (m_playState != PlayStateStopped && m_player->hasPlayer()) {
-            const qint64 time = m_player->time();
-            m_player->setTime(forward ? stepForwardTime(time, m_player->length()) : stepBackTime(time));
-        }
-    }
-    updateProgress();
-}
+void PelmoraMainWindow::on_pushBtn_speed_slow_2_clicked() { selectSpeed(SpeedSlower); }
+void PelmoraMainWindow::on_pushBtn_speed_slow_1_clicked() { selectSpeed(SpeedSlow); }
+void PelmoraMainWindow::on_pushBtn_speed_normal_clicked() { selectSpeed(SpeedNormal); }
+void PelmoraMainWindow::on_pushBtn_speed_fast_1_clicked() { selectSpeed(SpeedFast); }
+void PelmoraMainWindow::on_pushBtn_speed_fast_2_clicked() { selectSpeed(SpeedFaster); }
+void PelmoraMainWindow::on_pushBtn_speed_fast_3_clicked() { selectSpeed(SpeedFastest); }
 
 void PelmoraMainWindow::on_pushBtn_lastFrame_clicked()
 {
-    stepOneSecond(false);
+    m_playback->step(false);
 }
 
 void PelmoraMainWindow::on_pushBtn_nextFrame_clicked()
 {
-    stepOneSecond(true);
+    m_playback->step(true);
 }
 
 void PelmoraMainWindow::on_horizontalSlider_progress_sliderPressed()
 {
     m_sliderDragging = true;
-    m_resumeAfterDrag = m_playState == PlayStatePlaying;
-    QMutexLocker locker(&m_playMutex);
-    m_player->setPause(true);
-    m_playState = PlayStatePaused;
-    m_ui->pushBtn_play->setChecked(false);
+    m_playback->beginScrub();
 }
 
 void PelmoraMainWindow::on_horizontalSlider_progress_valueChanged(int value)
 {
-    if (!m_sliderDragging || !m_player->hasPlayer())
-        return;
-    m_player->setPosition(float(value / 100.0));
-    updateProgress();
+    if (m_sliderDragging)
+        m_playback->seekToPosition(float(value / 100.0));
 }
 
 void PelmoraMainWindow::on_horizontalSlider_progress_sliderReleased()
 {
     m_sliderDragging = false;
-    // stopPlay disables the slider under the play mutex, which releases a
-    // held handle: a stopped playback has nothing to resume.
-    if (!m_resumeAfterDrag || m_playState == PlayStateStopped)
-        return;
-    QMutexLocker locker(&m_playMutex);
-    if (!m_player->hasPlayer())
-        return;
-    m_player->setPause(false);
-    m_ui->pushBtn_play->setChecked(true);
-    m_playState = PlayStatePlaying;
+    m_playback->endScrub();
 }
 
 void PelmoraMainWindow::posChangedSlot(double pos)
 {
-    if (!m_player->hasPlayer())
-        return;
-    m_player->setPosition(float(pos));
-    updateProgress();
+    m_playback->seekToPosition(float(pos));
 }
 
 void PelmoraMainWindow::on_horizontalSlider_volume_sliderPressed()
@@ -229,28 +162,27 @@ void PelmoraMainWindow::on_horizontalSlider_volume_sliderReleased()
 void PelmoraMainWindow::on_horizontalSlider_volume_valueChanged(int value)
 {
     if (m_sliderDragging) {
-        m_player->setMuted(false);
-        m_player->setVolume(value);
+        m_playback->setMuted(false);
+        m_playback->setVolume(value);
     }
-    m_ui->pushBtn_mute->setChecked(m_player->isMuted() || value == 0);
+    m_ui->pushBtn_mute->setChecked(m_playback->isMuted() || value == 0);
 }
 
 void PelmoraMainWindow::on_pushBtn_mute_clicked()
 {
-    m_player->setMuted(m_ui->pushBtn_mute->isChecked());
+    m_playback->setMuted(m_ui->pushBtn_mute->isChecked());
 }
 
 void PelmoraMainWindow::on_pushBtn_capture_clicked()
 {
-    if (m_playState == PlayStateStopped)
+    if (m_playback->state() == PlayStateStopped)
         return;
-    QMutexLocker locker(&m_playMutex);
     // A folder setting that is empty or no text at all would put the
     // picture at the root of the file system, or beside the program.
     QString folder = KdDefaultSettings::instance()->snapDir();
     if (folder.isEmpty() || QDir::isRelativePath(folder))
         folder = KdFileManager::instance()->defaultSnapDir();
-    m_player->takeSnapshot(folder, snapshotName(QDateTime::currentDateTime()));
+    m_playback->takeSnapshot(folder, snapshotName(QDateTime::currentDateTime()));
 }
 
 void PelmoraMainWindow::snapshotTakenSlot(const QString &path, bool saved, const QString &error)
@@ -285,7 +217,7 @@ void PelmoraMainWindow::on_pushBtn_fullscreen_clicked()
                                 | Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint);
         display->showNormal();
         qCWarning(lcMainWindow) << "exit fullscreen";
-    } else if (m_playState != PlayStateStopped) {
+    } else if (m_playback->state() != PlayStateStopped) {
         display->setWindowFlags(Qt::Dialog);
         display->showFullScreen();
         qCWarning(lcMainWindow) << "enter fullscreen";
@@ -299,7 +231,7 @@ void PelmoraMainWindow::keepVideoAspectSlot()
 
 void PelmoraMainWindow::showCustomMenuSlot(void *data)
 {
-    if (m_ui->widget_display->isFullScreen() || m_playState == PlayStateStopped)
+    if (m_ui->widget_display->isFullScreen() || m_playback->state() == PlayStateStopped)
         return;
 
     QMenu menu(static_cast<QWidget *>(data));

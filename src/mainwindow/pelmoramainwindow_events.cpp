@@ -2,6 +2,8 @@
 
 #include "ui_pelmoramainwindow.h"
 
+#include "playback/playbackcontroller.h"
+
 #include "mainwindow/edgehittest.h"
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/offlinepackcheck.h"
@@ -79,7 +81,7 @@ void PelmoraMainWindow::followSettings()
     // The read-outs take the new unit and, while playing, the new map's
     // coordinates at once.
     auto refreshReadouts = [this] {
-        if (m_playState == PlayStateStopped)
+        if (m_playback->state() == PlayStateStopped)
             resetTelemetry();
         else
             updateProgress();

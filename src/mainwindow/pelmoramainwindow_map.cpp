@@ -2,6 +2,8 @@
 
 #include "ui_pelmoramainwindow.h"
 
+#include "playback/playbackcontroller.h"
+
 #include "mainwindow/mappage.h"
 #include "mappages/kdmapschemehandler.h"
 #include "mappages/mapscheme.h"
@@ -127,7 +129,7 @@ void PelmoraMainWindow::loadMapPageAfterFirstPicture()
             start();
     });
     QTimer::singleShot(0, waiting, [this, start] {
-        if (m_playState == PlayStateStopped)
+        if (m_playback->state() == PlayStateStopped)
             start();
     });
     QTimer::singleShot(3000, waiting, start);
@@ -148,6 +150,6 @@ void PelmoraMainWindow::mapLoadFinishedSlot(bool isok)
 {
     Q_UNUSED(isok)
     showTrackOnMap();
-    if (m_playlist->current() && m_playState != PlayStateStopped)
+    if (m_playlist->current() && m_playback->state() != PlayStateStopped)
         updateProgress();
 }

@@ -3,28 +3,31 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "playback/kdmediaplayer.h"
+#include "playback/playbackcontroller.h"
 #include "playlist/playlist.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 
 #include <QMessageBox>
-#include <QMutexLocker>
 
-// The player object owns libVLC; its signals arrive on this thread, and
-// only for the player of the file being played.
+// The controller owns the engine; its signals arrive on this thread, and
+// only for the player of the file being played. The controls follow its
+// state and rate.
 void PelmoraMainWindow::createVlcInstance()
 {
-    m_player = new KdMediaPlayer(m_ui->widget_display, this);
-    connect(m_player, &KdMediaPlayer::playing, this, &PelmoraMainWindow::updateVideoinfoSignal);
-    connect(m_player, &KdMediaPlayer::timeChanged, this, &PelmoraMainWindow::updateProgressSignal);
-    connect(m_player, &KdMediaPlayer::endReached, this, &PelmoraMainWindow::stopPlaySignal);
-    connect(m_player, &KdMediaPlayer::error, this, &PelmoraMainWindow::playErrorSlot);
-    connect(m_player, &KdMediaPlayer::snapshotTaken, this, &PelmoraMainWindow::snapshotTakenSlot);
+    m_playback = new PlaybackController(m_ui->widget_display, this);
+    connect(m_playback, &PlaybackController::stopPlaySignal, this, &PelmoraMainWindow::autoPlayNext);
+    connect(m_playback, &PlaybackController::updateVideoinfoSignal, this, &PelmoraMainWindow::updateVideoInfo);
+    connect(m_playback, &PlaybackController::updateProgressSignal, this, &PelmoraMainWindow::updateProgress);
+    connect(m_playback, &PlaybackController::playError, this, &PelmoraMainWindow::playErrorSlot);
+    connect(m_playback, &PlaybackController::snapshotTaken, this, &PelmoraMainWindow::snapshotTakenSlot);
+    connect(m_playback, &PlaybackController::stateChanged, this, [this](int state) {
+        m_ui->pushBtn_play->setChecked(state == PlayStatePlaying);
+    });
 }
 
 void PelmoraMainWindow::playFile(VoFileInfoModel *file)
 {
-    QMutexLocker locker(&m_playMutex);
     m_playlist->setCurrent(file);
     m_maxSpeed = 0.0f;
 
@@ -35,17 +38,13 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
     else
         m_playlist->loader()->prioritise(file);
 
-    if (!m_player->open(file->filePath())) {
-        // Not under the mutex: the box runs an event loop.
-        locker.unlock();
+    if (!m_playback->open(file->filePath())) {
         QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("打开文件失败"), QMessageBox::Ok,
                                  QMessageBox::NoButton);
         return;
     }
 
-    m_ui->pushBtn_play->setChecked(true);
     setPlayControlsEnabled(true);
-    m_playState = PlayStatePlaying;
     m_ui->widget_display->startVideo();
 }
 
@@ -64,4 +63,19 @@ void PelmoraMainWindow::playErrorSlot()
 void PelmoraMainWindow::showNotice(const QString &text)
 {
     m_ui->widget_display->showNotice(text);
+}
+
+int PelmoraMainWindow::playState() const
+{
+    return m_playback->state();
+}
+
+float PelmoraMainWindow::playRate() const
+{
+    return m_playback->rate();
+}
+
+KdMediaPlayer *PelmoraMainWindow::player() const
+{
+    return m_playback->player();
 }

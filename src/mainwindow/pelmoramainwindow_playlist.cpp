@@ -2,6 +2,8 @@
 
 #include "ui_pelmoramainwindow.h"
 
+#include "playback/playbackcontroller.h"
+
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/menusheet.h"
 #include "filelist/kdplaylistmodel.h"
@@ -184,7 +186,7 @@ void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
     if (model == m_playlist->current())
         stopPlay();
     m_playlist->remove(model);
-    m_ui->pushBtn_play->setEnabled(m_playState != PlayStateStopped || m_playlist->last());
+    m_ui->pushBtn_play->setEnabled(m_playback->state() != PlayStateStopped || m_playlist->last());
 }
 
 void PelmoraMainWindow::trackLoadedSlot(VoFileInfoModel *file)
@@ -192,7 +194,7 @@ void PelmoraMainWindow::trackLoadedSlot(VoFileInfoModel *file)
     if (file != m_playlist->current())
         return;
     showCurrentTrack();
-    if (m_playState != PlayStateStopped)
+    if (m_playback->state() != PlayStateStopped)
         updateProgress();
 }
 

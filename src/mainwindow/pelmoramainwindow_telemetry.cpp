@@ -4,7 +4,7 @@
 
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/telemetrytext.h"
-#include "playback/kdmediaplayer.h"
+#include "playback/playbackcontroller.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "track/gsensorevents.h"
@@ -12,26 +12,25 @@
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
-#include <QMutexLocker>
 #include <QWebEnginePage>
 
 void PelmoraMainWindow::showPlayTime()
 {
-    const int t = int(m_player->time() / 1000);
-    const int len = int(m_player->length() / 1000);
+    const int t = int(m_playback->time() / 1000);
+    const int len = int(m_playback->length() / 1000);
     m_ui->label_play_time->setText(QStringLiteral("%1/%2").arg(formatPlayTime(t), formatPlayTime(len)));
 }
 
 void PelmoraMainWindow::updateProgress()
 {
-    if (!m_player->hasPlayer() || !m_playlist->current())
+    if (!m_playback->hasFile() || !m_playlist->current())
         return;
-    const float pos = m_player->position();
+    const float pos = m_playback->position();
     if (!m_sliderDragging) {
         m_ui->horizontalSlider_progress->setValue(progressValue(pos));
         // Not a drag: it only brings the mute button in line. A player
         // without its sound output yet has no volume to show.
-        const int volume = m_player->volume();
+        const int volume = m_playback->volume();
         if (volume >= 0 && float(m_ui->horizontalSlider_volume->value()) != float(volume))
             m_ui->horizontalSlider_volume->setValue(volume);
     }
@@ -95,34 +94,22 @@ void PelmoraMainWindow::refreshEventMarks()
 
 void PelmoraMainWindow::seekToEvent(bool forward)
 {
-    if (!m_playlist->current() || m_playState == PlayStateStopped)
+    if (!m_playlist->current() || m_playback->state() == PlayStateStopped || !m_playback->hasFile())
         return;
     refreshEventMarks();
-    {
-        QMutexLocker locker(&m_playMutex);
-        if (!m_player->hasPlayer())
-            return;
-        const qint64 length = m_player->length();
-        QList<qint64> times;
-        for (double fraction : qAsConst(m_eventFractions))
-            times << qint64(fraction * double(length));
-        const qint64 target = eventSeekTime(times, m_player->time(), forward);
-        if (target < 0)
-            return;
-        m_player->setTime(target);
-    }
-    updateProgress();
+    const qint64 length = m_playback->length();
+    QList<qint64> times;
+    for (double fraction : qAsConst(m_eventFractions))
+        times << qint64(fraction * double(length));
+    const qint64 target = eventSeekTime(times, m_playback->time(), forward);
+    if (target >= 0)
+        m_playback->seek(target);
 }
 
-// A new player starts at the normal rate, and so does a resumed one: the
-// chosen rate is applied again at every Playing event.
 void PelmoraMainWindow::updateVideoInfo()
 {
     qCWarning(lcMainWindow) << "PelmoraMainWindow::updateVideoInfo" << __LINE__;
-    if (!m_player->hasPlayer())
-        return;
     showPlayTime();
-    m_player->setRate(m_playRate);
 }
 
 void PelmoraMainWindow::on_pushBtn_gsensor_x_clicked()

@@ -1,7 +1,7 @@
 #include "playback/kdmediaplayer.h"
 
 #include "playback/kddecodethread.h"
-#include "playback/kdplaywidget.h"
+#include "playback/kdframesink.h"
 #include "playback/planelayout.h"
 #include "playback/playbacklog.h"
 #include "storage/safefile.h"
@@ -22,8 +22,25 @@
 #include <cstdio>
 #include <cstring>
 
+void KdVlcRelease::operator()(libvlc_instance_t *instance) const
+{
+    libvlc_release(instance);
+}
+
+void KdVlcRelease::operator()(libvlc_media_player_t *player) const
+{
+    libvlc_media_player_release(player);
+}
+
+void KdVlcRelease::operator()(libvlc_media_t *media) const
+{
+    libvlc_media_release(media);
+}
+
+// The job holds its own reference to the player, so that the picture can
+// still be taken after the player was replaced.
 struct KdSnapshotJob {
-    libvlc_media_player_t *player;
+    KdVlcHandle<libvlc_media_player_t> player;
     QString folder;
     QString name;
     // The file written, or on failure the name it would have had.
@@ -38,9 +55,9 @@ struct KdSnapshotJob {
 // stopped, after which libVLC calls none of them.
 struct KdPlayerSession {
     KdMediaPlayer *owner = nullptr;
-    KdPlayWidget *display = nullptr;
+    KdFrameSink *display = nullptr;
     int id = 0;
-    libvlc_media_player_t *player = nullptr;
+    KdVlcHandle<libvlc_media_player_t> player;
     QMutex frameMutex;
     std::unique_ptr<char[]> frame;
     unsigned width = 0;
@@ -101,7 +118,7 @@ unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *h
 
     unsigned pictureWidth = *width;
     unsigned pictureHeight = *height;
-    if (libvlc_video_get_size(session->player, 0, &pictureWidth, &pictureHeight) != 0 || pictureWidth == 0
+    if (libvlc_video_get_size(session->player.get(), 0, &pictureWidth, &pictureHeight) != 0 || pictureWidth == 0
         || pictureHeight == 0) {
         pictureWidth = *width;
         pictureHeight = *height;
@@ -187,7 +204,7 @@ void runSnapshot(void *arg)
         grab.close();
         QMutexLocker turn(&snapshotTurn);
         const bool taken
-            = libvlc_video_take_snapshot(job->player, 0, QFile::encodeName(grab.fileName()).constData(), 0, 0) == 0;
+            = libvlc_video_take_snapshot(job->player.get(), 0, QFile::encodeName(grab.fileName()).constData(), 0, 0) == 0;
         turn.unlock();
         if (taken) {
             const QImage picture(grab.fileName());
@@ -204,21 +221,20 @@ void runSnapshot(void *arg)
             }
         }
     }
-    libvlc_media_player_release(job->player);
 }
 
 } // namespace
 
-KdMediaPlayer::KdMediaPlayer(KdPlayWidget *display, QObject *parent)
+KdMediaPlayer::KdMediaPlayer(KdFrameSink *display, QObject *parent)
     : QObject(parent)
     , m_display(display)
 {
     // Without the preview libVLC would draw the snapshot's file name and a
     // thumbnail over the picture.
     const char *const arguments[] = {"--verbose=2", "--no-snapshot-preview"};
-    m_instance = libvlc_new(2, arguments);
+    m_instance.reset(libvlc_new(2, arguments));
     if (m_instance)
-        libvlc_log_set(m_instance, onVlcLog, nullptr);
+        libvlc_log_set(m_instance.get(), onVlcLog, nullptr);
 }
 
 KdMediaPlayer::~KdMediaPlayer()
@@ -229,8 +245,6 @@ KdMediaPlayer::~KdMediaPlayer()
         delete snapshot.second;
     }
     releaseSession();
-    if (m_instance)
-        libvlc_release(m_instance);
 }
 
 bool KdMediaPlayer::isReady() const
@@ -240,7 +254,8 @@ bool KdMediaPlayer::isReady() const
 
 bool KdMediaPlayer::open(const QString &path)
 {
-    libvlc_media_t *media = m_instance ? libvlc_media_new_path(m_instance, path.toUtf8().constData()) : nullptr;
+    const KdVlcHandle<libvlc_media_t> media(m_instance ? libvlc_media_new_path(m_instance.get(), path.toUtf8().constData())
+                                                       : nullptr);
     if (!media)
         return false;
     releaseSession();
@@ -250,24 +265,23 @@ bool KdMediaPlayer::open(const QString &path)
     session->owner = this;
     session->display = m_display;
     session->id = ++m_lastPlayerId;
-    session->player = libvlc_media_player_new_from_media(media);
-    libvlc_media_release(media);
+    session->player.reset(libvlc_media_player_new_from_media(media.get()));
 
-    libvlc_video_set_callbacks(session->player, onVideoLock, onVideoUnlock, onVideoDisplay, session);
-    libvlc_video_set_format_callbacks(session->player, onVideoFormat, nullptr);
-    libvlc_event_manager_t *events = libvlc_media_player_event_manager(session->player);
+    libvlc_video_set_callbacks(session->player.get(), onVideoLock, onVideoUnlock, onVideoDisplay, session);
+    libvlc_video_set_format_callbacks(session->player.get(), onVideoFormat, nullptr);
+    libvlc_event_manager_t *events = libvlc_media_player_event_manager(session->player.get());
     for (libvlc_event_type_t type : kPlayerEvents)
         libvlc_event_attach(events, type, onMediaPlayerEvent, session);
 
     applySound();
-    libvlc_media_player_play(session->player);
+    libvlc_media_player_play(session->player.get());
     return true;
 }
 
 void KdMediaPlayer::stop()
 {
     if (m_session)
-        libvlc_media_player_stop(m_session->player);
+        libvlc_media_player_stop(m_session->player.get());
 }
 
 // Stopping joins libVLC's decoder and video threads, and detaching returns
@@ -276,11 +290,10 @@ void KdMediaPlayer::releaseSession()
 {
     if (!m_session)
         return;
-    libvlc_event_manager_t *events = libvlc_media_player_event_manager(m_session->player);
+    libvlc_event_manager_t *events = libvlc_media_player_event_manager(m_session->player.get());
     for (libvlc_event_type_t type : kPlayerEvents)
         libvlc_event_detach(events, type, onMediaPlayerEvent, m_session.get());
-    libvlc_media_player_stop(m_session->player);
-    libvlc_media_player_release(m_session->player);
+    libvlc_media_player_stop(m_session->player.get());
     m_session.reset();
 }
 
@@ -296,58 +309,58 @@ int KdMediaPlayer::playerId() const
 
 libvlc_media_player_t *KdMediaPlayer::handle() const
 {
-    return m_session ? m_session->player : nullptr;
+    return m_session ? m_session->player.get() : nullptr;
 }
 
 void KdMediaPlayer::setPause(bool pause)
 {
     if (m_session)
-        libvlc_media_player_set_pause(m_session->player, pause ? 1 : 0);
+        libvlc_media_player_set_pause(m_session->player.get(), pause ? 1 : 0);
 }
 
 qint64 KdMediaPlayer::time() const
 {
-    return m_session ? libvlc_media_player_get_time(m_session->player) : 0;
+    return m_session ? libvlc_media_player_get_time(m_session->player.get()) : 0;
 }
 
 qint64 KdMediaPlayer::length() const
 {
-    return m_session ? libvlc_media_player_get_length(m_session->player) : 0;
+    return m_session ? libvlc_media_player_get_length(m_session->player.get()) : 0;
 }
 
 float KdMediaPlayer::position() const
 {
-    return m_session ? libvlc_media_player_get_position(m_session->player) : -1.0f;
+    return m_session ? libvlc_media_player_get_position(m_session->player.get()) : -1.0f;
 }
 
 void KdMediaPlayer::setTime(qint64 milliseconds)
 {
     if (m_session)
-        libvlc_media_player_set_time(m_session->player, milliseconds);
+        libvlc_media_player_set_time(m_session->player.get(), milliseconds);
 }
 
 void KdMediaPlayer::setPosition(float position)
 {
     if (m_session)
-        libvlc_media_player_set_position(m_session->player, position);
+        libvlc_media_player_set_position(m_session->player.get(), position);
 }
 
 void KdMediaPlayer::setRate(float rate)
 {
     if (m_session)
-        libvlc_media_player_set_rate(m_session->player, rate);
+        libvlc_media_player_set_rate(m_session->player.get(), rate);
 }
 
 int KdMediaPlayer::volume() const
 {
-    return m_session ? libvlc_audio_get_volume(m_session->player) : -1;
+    return m_session ? libvlc_audio_get_volume(m_session->player.get()) : -1;
 }
 
 void KdMediaPlayer::setVolume(int percent)
 {
     m_volume = percent;
     if (m_session)
-        libvlc_audio_set_volume(m_session->player, percent);
+        libvlc_audio_set_volume(m_session->player.get(), percent);
 }
 
 bool KdMediaPlayer::isMuted() const
@@ -359,7 +372,7 @@ void KdMediaPlayer::setMuted(bool muted)
 {
     m_muted = muted;
     if (m_session)
-        libvlc_audio_set_mute(m_session->player, muted ? 1 : 0);
+        libvlc_audio_set_mute(m_session->player.get(), muted ? 1 : 0);
 }
 
 // The sound output of a new player starts at full volume, unmuted; a
@@ -369,16 +382,17 @@ void KdMediaPlayer::applySound()
     if (!m_session)
         return;
     if (m_volume >= 0)
-        libvlc_audio_set_volume(m_session->player, m_volume);
-    libvlc_audio_set_mute(m_session->player, m_muted ? 1 : 0);
+        libvlc_audio_set_volume(m_session->player.get(), m_volume);
+    libvlc_audio_set_mute(m_session->player.get(), m_muted ? 1 : 0);
 }
 
 void KdMediaPlayer::takeSnapshot(const QString &folder, const QString &name)
 {
     if (!m_session)
         return;
-    libvlc_media_player_retain(m_session->player);
-    auto *job = new KdSnapshotJob{m_session->player, folder, name, folder + QLatin1Char('/') + name + ".jpg"};
+    libvlc_media_player_retain(m_session->player.get());
+    auto *job = new KdSnapshotJob{KdVlcHandle<libvlc_media_player_t>(m_session->player.get()), folder, name,
+                                  folder + QLatin1Char('/') + name + ".jpg"};
     auto *thread = new KdDecodeThread(runSnapshot, job);
     m_snapshots << qMakePair(thread, job);
     connect(thread, &QThread::finished, this, [this, thread, job] {

@@ -10,23 +10,33 @@
 #include <memory>
 
 class KdDecodeThread;
-class KdPlayWidget;
+class KdFrameSink;
 struct KdPlayerSession;
 struct KdSnapshotJob;
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
+struct libvlc_media_t;
+
+// Releases the libVLC object it holds as it goes out of scope.
+struct KdVlcRelease {
+    void operator()(libvlc_instance_t *instance) const;
+    void operator()(libvlc_media_player_t *player) const;
+    void operator()(libvlc_media_t *media) const;
+};
+template<typename T>
+using KdVlcHandle = std::unique_ptr<T, KdVlcRelease>;
 
 // Owns libVLC: the one instance and the player of the file being played,
 // with the frame buffer and the callbacks of that player. libVLC calls back
 // on its own threads with the player's own session; events come to this
 // object's thread tagged with their player, and only those of the current
-// player become signals. Frames go straight to the play widget.
+// player become signals. Frames go straight to the frame sink.
 class KdMediaPlayer : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit KdMediaPlayer(KdPlayWidget *display, QObject *parent = nullptr);
+    explicit KdMediaPlayer(KdFrameSink *display, QObject *parent = nullptr);
     ~KdMediaPlayer() override;
 
     // False when libVLC could not be started: nothing can play.
@@ -84,8 +94,8 @@ private:
     void releaseSession();
     void applySound();
 
-    KdPlayWidget *m_display;
-    libvlc_instance_t *m_instance = nullptr;
+    KdFrameSink *m_display;
+    KdVlcHandle<libvlc_instance_t> m_instance;
     std::unique_ptr<KdPlayerSession> m_session;
     int m_lastPlayerId = 0;
     int m_volume = -1;

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "playback/kdframesink.h"
+
 class QLabel;
 
 namespace Ui {
@@ -14,7 +16,7 @@ class KdPlayWidget;
 
 // The video area: hosts the renderer, zooms and pans the picture, and
 // forwards the user's full-screen, key and context-menu requests.
-class KdPlayWidget : public QWidget
+class KdPlayWidget : public QWidget, public KdFrameSink
 {
     Q_OBJECT
 
@@ -23,7 +25,7 @@ public:
     ~KdPlayWidget() override;
 
     // Runs on the decoder's thread; touches only the renderer.
-    void showFrame(const void *data, int width, int height);
+    void showFrame(const void *data, int width, int height) override;
     void setKeepVideoAspect(bool keep);
     bool keepVideoAspect() const;
     void startVideo();

@@ -3,7 +3,7 @@
 
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
-#include "mainwindow/playbackcontrols.h"
+#include "playback/playbackcontrols.h"
 #include "playbackfixtures.h"
 #include "readonlyfolder.h"
 #include "settings/kddefaultsettings.h"

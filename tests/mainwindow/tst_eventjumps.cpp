@@ -133,7 +133,7 @@ void TestEventJumps::marksShowTheEvents()
     startPaused(m_bumpy.get());
     QTRY_COMPARE(slider()->marks(), (QList<double>{0.5, 0.8}));
     // Stopping clears them.
-    QMetaObject::invokeMethod(m_window.get(), "stopPlay");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "stopPlay"));
     QCOMPARE(slider()->marks(), QList<double>());
 }
 
@@ -188,7 +188,7 @@ void TestEventJumps::contextMenuItems()
 void TestEventJumps::fileWithoutGDataHasNoMarks()
 {
     startPaused(m_smooth.get());
-    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     QCOMPARE(slider()->marks(), QList<double>());
     const QMap<QString, bool> items = contextMenu();
     QCOMPARE(items.value(QStringLiteral("下一个重力感应事件"), true), false);
@@ -207,7 +207,7 @@ void TestEventJumps::thresholdSetting()
     QTRY_COMPARE(slider()->marks(), QList<double>{0.5});
     // A change applies at the next update.
     KdDefaultSettings::instance()->setGsensorEventThreshold(0.5);
-    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     QCOMPARE(slider()->marks(), (QList<double>{0.5, 0.8}));
 }
 

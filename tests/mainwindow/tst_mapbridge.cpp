@@ -186,9 +186,9 @@ void TestMapBridge::routeBackAfterMapChange()
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Playing, 10000);
     m_window->pausePlay();
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Paused, 10000);
-    QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, 0.7));
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, 0.7)));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->player()->handle()) - 0.7) < 0.04, 5000);
-    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     const VoGPSModel *first = file->samples().first();
     const QString start = QStringLiteral("%1,%2").arg(first->m_wgsLng, 0, 'f', 6).arg(first->m_wgsLat, 0, 'f', 6);
     const QString startOnPage = run(QStringLiteral("arrPois[0].lng + ',' + arrPois[0].lat")).toString();

@@ -123,9 +123,9 @@ void TestPlayer::playerEventsBecomeSignalsOnGuiThread()
             order << what;
     };
     QObject receiver;
-    connect(m_window.get(), &PelmoraMainWindow::updateVideoinfoSignal, &receiver, [&] { note(260); });
-    connect(m_window.get(), &PelmoraMainWindow::updateProgressSignal, &receiver, [&] { note(267); });
-    connect(m_window.get(), &PelmoraMainWindow::stopPlaySignal, &receiver, [&] { note(265); });
+    connect(m_window->playback(), &PlaybackController::updateVideoinfoSignal, &receiver, [&] { note(260); });
+    connect(m_window->playback(), &PlaybackController::updateProgressSignal, &receiver, [&] { note(267); });
+    connect(m_window->playback(), &PlaybackController::stopPlaySignal, &receiver, [&] { note(265); });
 
     m_window->playFile(file.get());
     QTRY_VERIFY_WITH_TIMEOUT(order.contains(265), 15000);

@@ -505,7 +505,7 @@ void TestPlaylist::openDialogAddsSortsAndRemembers()
     answer.names = QStringList{QStringLiteral("b.MP4"), QStringLiteral("a.MP4"), QStringLiteral("c.MOV")};
     answer.arm();
     KdDefaultSettings::instance()->setVideoDir(m_dir->path());
-    QMetaObject::invokeMethod(m_window.get(), "on_pushBtn_open_dir_clicked");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_pushBtn_open_dir_clicked"));
     QVERIFY(answer.seen);
 
     const QStringList expected{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*"), QStringLiteral("c.MOV")};
@@ -530,7 +530,7 @@ void TestPlaylist::cancelledDialogChangesNothing()
 {
     DialogAnswer cancel;
     cancel.arm();
-    QMetaObject::invokeMethod(m_window.get(), "on_pushBtn_open_dir_clicked");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_pushBtn_open_dir_clicked"));
     QVERIFY(cancel.seen);
     QVERIFY(m_window->fileList().isEmpty());
     QCOMPARE(m_window->playState(), int(PlayStateStopped));

@@ -123,10 +123,12 @@ void TestTelemetry::startPaused(VoFileInfoModel *file)
 int TestTelemetry::seekTo(double position, int sampleCount)
 {
     libvlc_media_player_t *player = m_window->player()->handle();
-    QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, position));
+    if (!QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, position)))
+        return -3;
     if (!QTest::qWaitFor([&] { return qAbs(libvlc_media_player_get_position(player) - position) < 0.04; }, 5000))
         return -2;
-    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    if (!QMetaObject::invokeMethod(m_window.get(), "updateProgress"))
+        return -3;
     return sampleIndexAt(sampleCount, libvlc_media_player_get_position(player));
 }
 
@@ -162,7 +164,7 @@ void TestTelemetry::followsPlayback()
 
     // Once stopped, a late time event changes nothing.
     m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_stop"))->click();
-    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     QCOMPARE(text("label_play_time"), QStringLiteral("00:00/00:00"));
     QCOMPARE(buttonText("pushBtn_gsensor_x"), QStringLiteral("X:0.0000G"));
     QCOMPARE(text("label_lng"), QStringLiteral("000.0000"));
@@ -230,7 +232,7 @@ void TestTelemetry::readoutsOfTheShownSample()
 
     // The unit is read at every update.
     KdDefaultSettings::instance()->setSpeedUnit(KmPerHour);
-    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Km/h").arg(int(float(i * 1.852))));
     QCOMPARE(text("label_average_speed"), file->averageSpeedKmhText());
     QCOMPARE(text("label_driving_distance"), file->distanceKmText());
@@ -239,7 +241,7 @@ void TestTelemetry::readoutsOfTheShownSample()
     auto *dial = child<QLabel>("label_speed_bg");
     const QImage dialShown = dial->grab().toImage();
     KdDefaultSettings::instance()->setSpeedUnit(MilePerHour);
-    QMetaObject::invokeMethod(m_window.get(), "updateProgress");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 mph").arg(int(float(i * 1852.0 / 1609.344))));
     QCOMPARE(text("label_average_speed"), file->averageSpeedMphText());
     QCOMPARE(text("label_driving_distance"), file->distanceStatuteMileText());
@@ -328,7 +330,7 @@ void TestTelemetry::rateAppliedToEveryPlayer()
 
     // A new player starts at the normal rate; its Playing event brings the
     // chosen one back.
-    QMetaObject::invokeMethod(m_window.get(), "stopPlay");
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "stopPlay"));
     m_window->playFile(second.get());
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Playing, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_rate(m_window->player()->handle()), 2.5f, 5000);

@@ -1,23 +1,18 @@
-#include "mainwindow/playbackcontrols.h"
+#include "playback/playbackcontrols.h"
 
 #include <algorithm>
 
+namespace {
+
+// In SpeedButton order; the hidden fastest button plays at the rate of the
+// one before it.
+const float kSpeedButtonRates[] = {0.25f, 0.5f, 1.0f, 1.5f, 2.5f, 2.5f};
+
+} // namespace
+
 float speedButtonRate(SpeedButton button)
 {
-    switch (button) {
-    case SpeedSlower:
-        return 0.25f;
-    case SpeedSlow:
-        return 0.5f;
-    case SpeedNormal:
-        return 1.0f;
-    case SpeedFast:
-        return 1.5f;
-    case SpeedFaster:
-    case SpeedFastest:
-        return 2.5f;
-    }
-    return 1.0f;
+    return kSpeedButtonRates[button];
 }
 
 qint64 stepBackTime(qint64 time)

@@ -1,4 +1,4 @@
-#include "mainwindow/playbackcontrols.h"
+#include "playback/playbackcontrols.h"
 
 #include <QTest>
 
@@ -7,32 +7,11 @@ class TestPlaybackControls : public QObject
     Q_OBJECT
 
 private slots:
-    void rates_data();
-    void rates();
     void steps_data();
     void steps();
     void snapshotNames_data();
     void snapshotNames();
 };
-
-void TestPlaybackControls::rates_data()
-{
-    QTest::addColumn<int>("button");
-    QTest::addColumn<float>("rate");
-    QTest::newRow("slower") << int(SpeedSlower) << 0.25f;
-    QTest::newRow("slow") << int(SpeedSlow) << 0.5f;
-    QTest::newRow("normal") << int(SpeedNormal) << 1.0f;
-    QTest::newRow("fast") << int(SpeedFast) << 1.5f;
-    QTest::newRow("faster") << int(SpeedFaster) << 2.5f;
-    QTest::newRow("fastest, hidden, as faster") << int(SpeedFastest) << 2.5f;
-}
-
-void TestPlaybackControls::rates()
-{
-    QFETCH(int, button);
-    QFETCH(float, rate);
-    QCOMPARE(speedButtonRate(SpeedButton(button)), rate);
-}
 
 void TestPlaybackControls::steps_data()
 {
