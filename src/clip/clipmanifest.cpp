@@ -177,6 +177,18 @@ ClipOutcome describeFile(const QString &path, const std::function<bool(qint64)> 
     return ClipOutcome::Saved;
 }
 
+ManifestFile describeBytes(const QString &name, const QByteArray &data)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    EVP_Digest(data.constData(), size_t(data.size()), digest, &digestSize, EVP_sha256(), nullptr);
+    ManifestFile file;
+    file.path = name;
+    file.size = data.size();
+    file.sha256 = QByteArray(reinterpret_cast<const char *>(digest), int(digestSize)).toHex();
+    return file;
+}
+
 bool verifyManifest(const QString &manifestPath, QList<VerifiedFile> *files, QString *error)
 {
     QFile in(manifestPath);

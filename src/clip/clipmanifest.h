@@ -14,6 +14,7 @@
 struct ManifestFile {
     QString path;
     qint64 size = 0;
+    // Recordings and the clip; invalid for what is saved from memory.
     QDateTime modified;
     QByteArray sha256;
     // Recordings only: the GPS log read from it, and the part in the clip
@@ -52,6 +53,9 @@ struct ClipManifest {
 // (error says why) leave file as it was.
 ClipOutcome describeFile(const QString &path, const std::function<bool(qint64 bytesRead)> &progress,
                          ManifestFile *file, QString *error);
+
+// The name, size and SHA-256 of data about to be saved as name.
+ManifestFile describeBytes(const QString &name, const QByteArray &data);
 
 enum class VerifiedState {
     Ok,

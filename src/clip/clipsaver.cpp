@@ -12,19 +12,15 @@
 #include <QTemporaryFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "clip/cliplog.h"
+#include "storage/safefile.h"
 #include "track/trackdocument.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
 namespace {
-
-// A file written under a hidden temporary name beside the name it gets.
-struct PendingFile {
-    QString finalPath;
-    std::unique_ptr<QTemporaryFile> temporary;
-};
 
 // What a file created by open(2) gets: 0666 less the umask, which only
 // /proc tells without changing it.
@@ -41,47 +37,54 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-bool createPending(const QString &finalPath, PendingFile *pending, QString *error)
+// The clip under a hidden temporary name beside its own, where libavformat
+// writes it; it gets its name once everything beside it is in place.
+class PendingClip
 {
-    const QFileInfo info(finalPath);
-    pending->finalPath = info.absoluteFilePath();
-    pending->temporary = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.")
-                                                          + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!pending->temporary->open()) {
-        *error = QStringLiteral("%1: %2").arg(info.absolutePath(), pending->temporary->errorString());
-        return false;
+public:
+    explicit PendingClip(const QString &finalPath)
+        : m_finalPath(finalPath)
+        , m_temporary(QFileInfo(finalPath).absolutePath() + QStringLiteral("/.") + QFileInfo(finalPath).fileName()
+                      + QStringLiteral(".XXXXXX"))
+    {
     }
-    // A temporary file is private; the clip is the user's like any other file.
-    fchmod(pending->temporary->handle(), newFileMode());
-    return true;
-}
 
-bool writeText(PendingFile *pending, const QByteArray &text, QString *error)
-{
-    QTemporaryFile *file = pending->temporary.get();
-    if (file->write(text) != text.size() || !file->flush()) {
-        *error = QStringLiteral("%1: %2").arg(pending->finalPath, file->errorString());
-        return false;
-    }
-    return true;
-}
-
-// All or nothing: a rename that fails takes back the ones before it.
-bool renameAll(std::vector<PendingFile> *files, QString *error)
-{
-    std::vector<QString> renamed;
-    for (PendingFile &file : *files) {
-        file.temporary->close();
-        if (std::rename(QFile::encodeName(file.temporary->fileName()).constData(),
-                        QFile::encodeName(file.finalPath).constData())
-            != 0) {
-            *error = QStringLiteral("%1: %2").arg(file.finalPath, QString::fromLocal8Bit(strerror(errno)));
-            for (const QString &path : renamed)
-                QFile::remove(path);
+    bool open(QString *error)
+    {
+        if (!m_temporary.open()) {
+            *error = QStringLiteral("%1: %2").arg(QFileInfo(m_finalPath).absolutePath(), m_temporary.errorString());
             return false;
         }
-        file.temporary->setAutoRemove(false);
-        renamed.push_back(file.finalPath);
+        // A temporary file is private; the clip is the user's like any other file.
+        fchmod(m_temporary.handle(), newFileMode());
+        return true;
+    }
+    QString temporaryPath() const { return m_temporary.fileName(); }
+
+    // On the disk before it takes the name, as an evidence copy should be.
+    bool commit(QString *error)
+    {
+        if (::fsync(m_temporary.handle()) != 0
+            || std::rename(QFile::encodeName(m_temporary.fileName()).constData(),
+                           QFile::encodeName(m_finalPath).constData())
+                != 0) {
+            *error = QStringLiteral("%1: %2").arg(m_finalPath, QString::fromLocal8Bit(strerror(errno)));
+            return false;
+        }
+        m_temporary.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QString m_finalPath;
+    QTemporaryFile m_temporary;
+};
+
+bool writeAll(SafeFile *file, const QByteArray &text, QString *error)
+{
+    if (file->write(text) != text.size()) {
+        *error = QStringLiteral("%1: %2").arg(file->objectName(), file->errorString());
+        return false;
     }
     return true;
 }
@@ -139,26 +142,35 @@ ClipOutcome saveClip(const ClipRequest &request, const ClipProgress &progress, C
         return ClipOutcome::Failed;
     }
 
-    std::vector<PendingFile> files(size_t(paths.size()));
-    for (int i = 0; i < paths.size(); ++i) {
-        if (!createPending(paths.at(i), &files[size_t(i)], error))
+    PendingClip clip(paths.at(0));
+    if (!clip.open(error))
+        return ClipOutcome::Failed;
+    // The tracks and the manifest: written whole or not at all, and kept
+    // from their names until the clip is complete.
+    std::vector<std::unique_ptr<SafeFile>> texts;
+    for (int i = 1; i < paths.size(); ++i) {
+        texts.push_back(std::make_unique<SafeFile>(paths.at(i), SafeFile::ChosenFile));
+        texts.back()->setObjectName(paths.at(i));
+        if (!texts.back()->open(QIODevice::WriteOnly)) {
+            *error = QStringLiteral("%1: %2").arg(paths.at(i), texts.back()->errorString());
             return ClipOutcome::Failed;
+        }
     }
 
     // The copy is most of the work; the checksums of the recordings and of
-    // what was written share the rest by the bytes they read.
+    // the clip share the rest by the bytes they read.
     qint64 sourceBytes = 0;
     for (const QString &source : sourcePaths)
         sourceBytes += QFileInfo(source).size();
     double done = 0.0;
-    double share = 0.5;
+    const double share = 0.5;
     const auto phase = [&](double fraction) { return progress(done + share * fraction); };
 
     ClipCut cut;
-    const QString copyPath = files[0].temporary->fileName();
     ClipOutcome outcome = request.overlay
-        ? overlayClip(*request.overlay, sourcePaths, request.start, request.end, copyPath, fileType, phase, &cut, error)
-        : remuxClip(sourcePaths, request.start, request.end, copyPath, fileType, phase, &cut, error);
+        ? overlayClip(*request.overlay, sourcePaths, request.start, request.end, clip.temporaryPath(), fileType,
+                      phase, &cut, error)
+        : remuxClip(sourcePaths, request.start, request.end, clip.temporaryPath(), fileType, phase, &cut, error);
     if (outcome != ClipOutcome::Saved)
         return outcome;
     done = share;
@@ -177,7 +189,6 @@ ClipOutcome saveClip(const ClipRequest &request, const ClipProgress &progress, C
     TrackDocument gpx(TrackFormat::Gpx);
     TrackDocument csv(TrackFormat::Csv);
     const QTemporaryDir cacheDir;
-    QList<ManifestFile> sources;
     for (const ClipPiece &piece : qAsConst(cut.pieces)) {
         const QFileInfo info(sourcePaths.at(piece.recording));
         const VoFileInfoModel model(info.fileName(), info.absoluteFilePath(), cacheDir.path());
@@ -198,46 +209,58 @@ ClipOutcome saveClip(const ClipRequest &request, const ClipProgress &progress, C
         source.gpsFormat = gpsFormatOf(model);
         source.from = piece.from;
         source.to = piece.to;
-        sources.append(source);
+        manifest->sources.append(source);
     }
-    if (!writeText(&files[1], gpx.finish(), error) || !writeText(&files[2], csv.finish(), error))
-        return ClipOutcome::Failed;
+    const QByteArray tracks[2] = {gpx.finish(), csv.finish()};
 
-    qint64 savedBytes = 0;
-    for (int i = 0; i < 3; ++i)
-        savedBytes += files[size_t(i)].temporary->size();
-    const double perByte = (1.0 - done) / double(qMax<qint64>(1, sourceBytes + savedBytes));
-    for (ManifestFile &source : sources) {
+    const qint64 clipBytes = QFileInfo(clip.temporaryPath()).size();
+    const double perByte = (1.0 - done) / double(qMax<qint64>(1, sourceBytes + clipBytes));
+    const auto describe = [&](const QString &path, ManifestFile *file) {
         const double before = done;
-        const auto read = [&](qint64 bytes) { return progress(before + perByte * double(bytes)); };
-        const QString path = source.path;
         ManifestFile described;
-        outcome = describeFile(path, read, &described, error);
-        if (outcome != ClipOutcome::Saved)
-            return outcome;
-        source.size = described.size;
-        source.modified = described.modified;
-        source.sha256 = described.sha256;
+        const ClipOutcome result = describeFile(
+            path, [&](qint64 bytes) { return progress(before + perByte * double(bytes)); }, &described, error);
+        file->size = described.size;
+        file->modified = described.modified;
+        file->sha256 = described.sha256;
         done += perByte * double(described.size);
-    }
-    manifest->sources = sources;
-    for (int i = 0; i < 3; ++i) {
-        const double before = done;
-        const auto read = [&](qint64 bytes) { return progress(before + perByte * double(bytes)); };
-        ManifestFile written;
-        outcome = describeFile(files[size_t(i)].temporary->fileName(), read, &written, error);
+        return result;
+    };
+    for (ManifestFile &source : manifest->sources) {
+        outcome = describe(source.path, &source);
         if (outcome != ClipOutcome::Saved)
             return outcome;
-        written.path = QFileInfo(paths.at(i)).fileName();
-        manifest->saved.append(written);
-        done += perByte * double(written.size);
     }
-    if (!writeText(&files[3], manifest->toText(), error))
+    ManifestFile written;
+    outcome = describe(clip.temporaryPath(), &written);
+    if (outcome != ClipOutcome::Saved)
+        return outcome;
+    written.path = QFileInfo(paths.at(0)).fileName();
+    manifest->saved.append(written);
+    for (int i = 0; i < 2; ++i)
+        manifest->saved.append(describeBytes(QFileInfo(paths.at(i + 1)).fileName(), tracks[i]));
+
+    if (!writeAll(texts[0].get(), tracks[0], error) || !writeAll(texts[1].get(), tracks[1], error)
+        || !writeAll(texts[2].get(), manifest->toText(), error))
         return ClipOutcome::Failed;
     if (!progress(1.0))
         return ClipOutcome::Cancelled;
-    if (!renameAll(&files, error))
+    // All or nothing: what took its name goes again when a later one fails.
+    QStringList placed;
+    for (const std::unique_ptr<SafeFile> &text : texts) {
+        if (!text->commit()) {
+            *error = QStringLiteral("%1: %2").arg(text->objectName(), text->errorString());
+            for (const QString &path : qAsConst(placed))
+                QFile::remove(path);
+            return ClipOutcome::Failed;
+        }
+        placed << text->objectName();
+    }
+    if (!clip.commit(error)) {
+        for (const QString &path : qAsConst(placed))
+            QFile::remove(path);
         return ClipOutcome::Failed;
+    }
     qCDebug(lcClip) << "saved" << paths.first() << manifest->savedStart << manifest->savedEnd;
     return ClipOutcome::Saved;
 }
