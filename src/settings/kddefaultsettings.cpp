@@ -3,6 +3,7 @@
 #include "settings/kdfilemanager.h"
 #include "settings/settingcodes.h"
 
+#include <QDir>
 #include <QMutexLocker>
 
 #include <cmath>
@@ -122,7 +123,12 @@ void KdDefaultSettings::setSpeedUnit(int code)
 // directory the user chose. Storing it changes nothing in force.
 QString KdDefaultSettings::snapDirUnlocked()
 {
-    if (!m_settings.contains(g_settingKey_snapDir))
+    // The store wrote the default on first read, so users of earlier
+    // versions have the former default stored: it moves with the default.
+    const QVariant stored = m_settings.value(g_settingKey_snapDir);
+    if (!stored.isValid()
+        || (stored.type() == QVariant::String
+            && QDir::cleanPath(stored.toString()) == QDir::cleanPath(KdFileManager::instance()->formerDefaultSnapDir())))
         write(g_settingKey_snapDir, KdFileManager::instance()->defaultSnapDir());
     return m_settings.value(g_settingKey_snapDir).toString();
 }

@@ -23,7 +23,13 @@ QString KdFileManager::cacheDir()
 
 QString KdFileManager::defaultSnapDir()
 {
-    const QString path = cacheDir() + QStringLiteral("/Pictures");
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+        + QStringLiteral("/Pelmora Viewer");
     m_dir.mkpath(path);
     return path;
+}
+
+QString KdFileManager::formerDefaultSnapDir() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/Pictures");
 }

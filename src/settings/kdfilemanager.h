@@ -13,7 +13,11 @@ public:
     static KdFileManager *instance();
 
     QString cacheDir();
+    // "Pelmora Viewer" in the user's pictures folder, made if missing.
     QString defaultSnapDir();
+    // Where earlier versions put snapshots by default: inside the cache
+    // folder, which cleaners empty. Not made.
+    QString formerDefaultSnapDir() const;
 
 private:
     KdFileManager();

@@ -100,7 +100,6 @@ void KdTrackLoader::shutDown()
     }
     m_running.clear();
     m_discarded.clear();
-    m_busyCachePaths.clear();
 }
 
 bool KdTrackLoader::isLoading(const VoFileInfoModel *model) const
@@ -114,9 +113,7 @@ void KdTrackLoader::startWorkers(bool extra)
 {
     QMutexLocker locker(&m_mutex);
     const int limit = m_parallelBuilds + (extra ? 1 : 0);
-    // A worker may find every queued model waiting for a busy cache file:
-    // it ends, and finished() starts one again. A wanted model gets the
-    // spare worker even while every other worker is busy.
+    // A wanted model gets the spare worker even while every other worker is busy.
     for (int free = limit - m_workers; free > 0 && (extra ? !m_queue.isEmpty() : m_queue.size() > m_workers) && !m_shutDown;
          --free) {
         ++m_workers;
@@ -127,13 +124,9 @@ void KdTrackLoader::startWorkers(bool extra)
 VoFileInfoModel *KdTrackLoader::takeNext()
 {
     QMutexLocker locker(&m_mutex);
-    for (int i = 0; i < m_queue.size() && !m_shutDown; ++i) {
-        VoFileInfoModel *model = m_queue.at(i);
-        if (m_busyCachePaths.contains(model->cachePath()))
-            continue;
-        m_queue.removeAt(i);
+    if (!m_queue.isEmpty() && !m_shutDown) {
+        VoFileInfoModel *model = m_queue.takeFirst();
         m_running.insert(model);
-        m_busyCachePaths.insert(model->cachePath());
         return model;
     }
     --m_workers;
@@ -156,7 +149,6 @@ void KdTrackLoader::finished(VoFileInfoModel *model)
         QMutexLocker locker(&m_mutex);
         if (!m_running.remove(model))
             return;
-        m_busyCachePaths.remove(model->cachePath());
     }
     if (m_discarded.remove(model)) {
         delete model;

@@ -68,13 +68,11 @@ private:
     QThreadPool m_pool;
     int m_parallelBuilds;
     // The workers take their next model themselves, without waiting for
-    // this thread: the queue, the running set, the busy cache paths, the
-    // worker count and the shut-down flag are shared under the mutex.
+    // this thread: the queue, the running set, the worker count and the
+    // shut-down flag are shared under the mutex.
     mutable QMutex m_mutex;
     QList<VoFileInfoModel *> m_queue;
     QSet<VoFileInfoModel *> m_running;
-    // Recordings of the same name share a cache file: one build per file.
-    QSet<QString> m_busyCachePaths;
     int m_workers = 0;
     bool m_shutDown = false;
     QSet<VoFileInfoModel *> m_discarded;

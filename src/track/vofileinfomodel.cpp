@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -63,15 +64,17 @@ QString VoFileInfoModel::identityPathOf(const QString &filePath)
     return QDir::toNativeSeparators(filePath);
 }
 
-QString VoFileInfoModel::cacheFileName(const QString &fileName)
+QString VoFileInfoModel::cacheFileName(const QString &filePath)
 {
-    return fileName.section(QLatin1Char('.'), 0, 0) + QLatin1String(".txt");
+    // 128 bits of SHA-256: no two recordings of a machine meet by chance.
+    const QByteArray digest = QCryptographicHash::hash(identityPathOf(filePath).toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.left(16).toHex()) + QLatin1String(".txt");
 }
 
 void VoFileInfoModel::setIdentity(const QString &fileName, const QString &filePath, const QString &cacheDir)
 {
     m_fileName = fileName;
-    m_cachePath = QDir::toNativeSeparators(cacheDir + QLatin1Char('/') + cacheFileName(fileName));
+    m_cachePath = QDir::toNativeSeparators(cacheDir + QLatin1Char('/') + cacheFileName(filePath));
     m_filePath = identityPathOf(filePath);
     m_identityPath = m_filePath;
     m_fileInfo = QFileInfo(m_filePath);
@@ -80,7 +83,7 @@ void VoFileInfoModel::setIdentity(const QString &fileName, const QString &filePa
 void VoFileInfoModel::loadTrack()
 {
     // Only what this extraction read may become samples: a cache file left
-    // by another recording of the same name must never show as this one.
+    // by an earlier file at this path must never show as this one.
     const GpsReadResult result = readGpsLog(QFile::encodeName(m_filePath).constData());
     m_trackStatus = result.status;
     m_trackError = QString::fromStdString(result.error);

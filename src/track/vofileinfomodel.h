@@ -37,8 +37,10 @@ public:
     // The identity path of a recording: its absolute path in native separators.
     static QString identityPathOf(const QString &filePath);
 
-    // Name of the track cache file: fileName up to its first "." plus ".txt".
-    static QString cacheFileName(const QString &fileName);
+    // Name of the track cache file: a digest of the identity path plus
+    // ".txt", so that recordings of one name in different folders (two
+    // cards' FILE0001.MP4) keep caches of their own.
+    static QString cacheFileName(const QString &filePath);
 
     QString fileName() const;
     QFileInfo fileInfo() const;

@@ -457,15 +457,14 @@ void TestPlaylist::folderOpensRecursively()
     QCOMPARE(m_window->playState(), int(PlayStatePlaying));
     auto *notice = m_window->findChild<QLabel *>(QStringLiteral("label_notice"));
     QVERIFY(notice && notice->isVisible());
-    // notes.txt, .b.MP4 and the two track caches the fixtures left beside
-    // their recordings.
-    QCOMPARE(notice->text().split(QLatin1Char('\n')).last(), QStringLiteral("已添加 2 个录像，跳过 4 个文件"));
+    // notes.txt and .b.MP4.
+    QCOMPARE(notice->text().split(QLatin1Char('\n')).last(), QStringLiteral("已添加 2 个录像，跳过 2 个文件"));
 
     // Again: nothing new joins the list.
     if (way != QLatin1String("menu") && way != QLatin1String("key")) {
         open();
         QCOMPARE(names(m_window->fileList(), m_window->currentFile()), expected);
-        QCOMPARE(notice->text().split(QLatin1Char('\n')).last(), QStringLiteral("已添加 0 个录像，跳过 4 个文件"));
+        QCOMPARE(notice->text().split(QLatin1Char('\n')).last(), QStringLiteral("已添加 0 个录像，跳过 2 个文件"));
     }
 }
 

@@ -17,6 +17,7 @@ private slots:
     void getters_data();
     void getters();
     void defaultsFollowLanguageUntilSaved();
+    void snapDirMaterialisedOnFirstRead_data();
     void snapDirMaterialisedOnFirstRead();
     void emptySnapDirStaysEmpty();
     void settersWriteThrough();
@@ -107,16 +108,40 @@ void TestKdDefaultSettings::defaultsFollowLanguageUntilSaved()
     QCOMPARE(s->speedUnit(), int(Knot));
 }
 
+void TestKdDefaultSettings::snapDirMaterialisedOnFirstRead_data()
+{
+    QTest::addColumn<QVariant>("stored"); // "%1": the cache folder; invalid: none stored
+    QTest::addColumn<bool>("movesToDefault");
+    QTest::newRow("none stored") << QVariant() << true;
+    QTest::newRow("the former default in the cache folder") << QVariant("%1/Pictures") << true;
+    QTest::newRow("the former default, spelled with a trailing slash") << QVariant("%1/Pictures/") << true;
+    QTest::newRow("a folder of the user's own") << QVariant("/tmp/snaps") << false;
+    QTest::newRow("a folder inside the former default") << QVariant("%1/Pictures/mine") << false;
+}
+
+// The default is the user's pictures folder, never the cache that cleaners
+// empty; what earlier versions stored as their default moves with it.
 void TestKdDefaultSettings::snapDirMaterialisedOnFirstRead()
 {
-    const QString expected =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/Pictures";
+    QFETCH(QVariant, stored);
+    QFETCH(bool, movesToDefault);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString expected = movesToDefault
+        ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/Pelmora Viewer"
+        : stored.toString().arg(cache);
     QDir(expected).removeRecursively();
+    if (stored.isValid())
+        m_raw.setValue("g_settingKey_snapDir", stored.toString().arg(cache));
+    else
+        m_raw.remove("g_settingKey_snapDir");
+    m_raw.sync();
 
     const QString dir = KdDefaultSettings::instance()->snapDir();
     QCOMPARE(dir, expected);
-    QVERIFY(QDir(dir).exists());
-    QVERIFY(dir.startsWith(qEnvironmentVariable("XDG_CACHE_HOME")));
+    if (movesToDefault) {
+        QVERIFY(QDir(dir).exists());
+        QCOMPARE(dir, qEnvironmentVariable("HOME") + "/Pictures/Pelmora Viewer");
+    }
 
     QSettings fresh(QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer");
     QCOMPARE(fresh.value("g_settingKey_snapDir").toString(), expected);

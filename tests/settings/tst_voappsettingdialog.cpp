@@ -147,7 +147,7 @@ void TestVoAppSettingDialog::showsStoredValues()
     // The G-sensor choice is never offered: it always shows support.
     QCOMPARE(dialog->findChild<QComboBox *>("comboBox_video_solution")->currentIndex(), 0);
 
-    const QString defaultDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/Pictures";
+    const QString defaultDir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/Pelmora Viewer";
     auto *snapDir = dialog->findChild<QLineEdit *>("lineEdit_snapDir");
     QVERIFY(shows(snapDir, defaultDir));
     // Opening the dialog stored the default directory.
@@ -249,7 +249,7 @@ void TestVoAppSettingDialog::saveStoresEverything()
     QCOMPARE(m_raw.value("g_settingKey_mapType").toInt(), int(GoogleMap));
     QCOMPARE(m_raw.value("g_settingKey_speedUnit").toInt(), int(MilePerHour));
     QCOMPARE(m_raw.value("g_settingKey_videoSolution").toInt(), int(GsensorSupported));
-    QVERIFY(m_raw.value("g_settingKey_snapDir").toString().endsWith("/Pictures"));
+    QVERIFY(m_raw.value("g_settingKey_snapDir").toString().endsWith("/Pelmora Viewer"));
     QCOMPARE(m_raw.value("g_settingKey_gsensorEventThreshold").toDouble(), 0.8);
 
     // Saved, the map type no longer follows the language.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,7 @@ private slots:
     void initTestCase();
     void cacheNames_data();
     void cacheNames();
+    void sameNameOnTwoCards();
     void pointLists_data();
     void pointLists();
     void statisticsAndTexts();
@@ -102,20 +104,38 @@ VoFileInfoModel *TestVoFileInfoModel::build(const QString &name, const QVector<F
 
 void TestVoFileInfoModel::cacheNames_data()
 {
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("cacheName");
-    QTest::newRow("recorder name in capitals") << "2023_0115_083045_001.MP4" << "2023_0115_083045_001.txt";
-    QTest::newRow("up to the first dot") << "trip.mov.mp4" << "trip.txt";
-    QTest::newRow("mov") << "clip.MOV" << "clip.txt";
-    QTest::newRow("ts") << "night.ts" << "night.txt";
-    QTest::newRow("no dot at all") << "recording" << "recording.txt";
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("one name on two cards") << "/media/a/DCIM/FILE0001.MP4" << "/media/b/DCIM/FILE0001.MP4" << false;
+    QTest::newRow("one stem, two kinds") << "/media/a/trip.mov" << "/media/a/trip.mp4" << false;
+    QTest::newRow("names that differ in case") << "/media/a/clip.MOV" << "/media/a/clip.mov" << false;
+    QTest::newRow("the same recording") << "/media/a/DCIM/FILE0001.MP4" << "/media/a/DCIM/FILE0001.MP4" << true;
+    QTest::newRow("no dot at all") << "/media/a/recording" << "/media/a/recording" << true;
 }
 
 void TestVoFileInfoModel::cacheNames()
 {
-    QFETCH(QString, fileName);
-    QFETCH(QString, cacheName);
-    QCOMPARE(VoFileInfoModel::cacheFileName(fileName), cacheName);
+    QFETCH(QString, path);
+    QFETCH(QString, other);
+    QFETCH(bool, shared);
+    const QString name = VoFileInfoModel::cacheFileName(path);
+    QVERIFY2(QRegularExpression("^[0-9a-f]{32}\\.txt$").match(name).hasMatch(), qPrintable(name));
+    QCOMPARE(name == VoFileInfoModel::cacheFileName(other), shared);
+}
+
+// Two cards' FILE0001.MP4: each keeps its own cache, built one after the other.
+void TestVoFileInfoModel::sameNameOnTwoCards()
+{
+    QVERIFY(QDir().mkpath(m_dir.filePath("a")) && QDir().mkpath(m_dir.filePath("b")));
+    const QString first = makeRecording(m_dir.filePath("a/FILE0001.MP4"), {at('A', 30, 100), at('A', 30, 200)});
+    const QString second = makeRecording(m_dir.filePath("b/FILE0001.MP4"), {at('A', 60, 300), at('A', 60, 400), at('A', 60, 500)});
+    const QScopedPointer<VoFileInfoModel> a(new VoFileInfoModel("FILE0001.MP4", first, m_cacheDir));
+    const QScopedPointer<VoFileInfoModel> b(new VoFileInfoModel("FILE0001.MP4", second, m_cacheDir));
+    QVERIFY(a->cachePath() != b->cachePath());
+    QCOMPARE(readAll(a->cachePath()).count('\n'), 2);
+    QCOMPARE(readAll(b->cachePath()).count('\n'), 3);
+    QVERIFY(!readAll(b->cachePath()).contains(readAll(a->cachePath()).left(30)));
 }
 
 void TestVoFileInfoModel::pointLists_data()
@@ -176,7 +196,8 @@ void TestVoFileInfoModel::statisticsAndTexts()
     QCOMPARE(model->filePath(), QDir::toNativeSeparators(m_dir.filePath("stats.mp4")));
     QCOMPARE(model->identityPath(), model->filePath());
     QCOMPARE(model->fileInfo().size(), QFileInfo(m_dir.filePath("stats.mp4")).size());
-    QCOMPARE(model->cachePath(), QDir::toNativeSeparators(m_cacheDir + "/stats.txt"));
+    QCOMPARE(model->cachePath(),
+             QDir::toNativeSeparators(m_cacheDir + '/' + VoFileInfoModel::cacheFileName(m_dir.filePath("stats.mp4"))));
     for (VoGPSModel *sample : model->samples())
         QCOMPARE(sample->parent(), model.data());
 }
@@ -247,7 +268,7 @@ void TestVoFileInfoModel::onlyOwnExtractionIsShown()
     QFETCH(QString, name);
     QFETCH(QString, damage);
 
-    // An earlier recording of the same name left its track in the cache.
+    // An earlier file at this path left its track in the cache.
     QScopedPointer<VoFileInfoModel> earlier(build("2023_0115_083045_001.mov",
                                                   {at('A', 30, 100), at('A', 30, 200)},
                                                   FixtureOptions{FixtureLayout::Mov}));
@@ -261,8 +282,10 @@ void TestVoFileInfoModel::onlyOwnExtractionIsShown()
         QVERIFY(QFile::remove(path));
     if (damage == "transport stream")
         writeFile(path, ('\x47' + QByteArray(187, '\xff')).repeated(4));
-    const QScopedPointer<VoFileInfoModel> model(new VoFileInfoModel(name, path, m_cacheDir));
-    QCOMPARE(model->cachePath(), earlier->cachePath());
+    const QScopedPointer<VoFileInfoModel> model(
+        new VoFileInfoModel(name, path, m_cacheDir, VoFileInfoModel::DeferTrack{}));
+    writeFile(model->cachePath(), earlierTrack);
+    model->loadTrack();
     QVERIFY(!model->hasGpsLog());
     QVERIFY(model->samples().isEmpty());
     QVERIFY(model->googlePointList().isEmpty());
@@ -386,7 +409,7 @@ void TestVoFileInfoModel::unwritableCacheFolder_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("inPlaceOfCache"); // a folder where the cache file would be
     QTest::newRow("folder below a file") << "file/cache" << "";
-    QTest::newRow("cache file name taken by a folder") << "taken" << "taken/unwritable.txt";
+    QTest::newRow("cache file name taken by a folder") << "taken" << "taken/%1";
 }
 
 void TestVoFileInfoModel::unwritableCacheFolder()
@@ -394,15 +417,16 @@ void TestVoFileInfoModel::unwritableCacheFolder()
     QFETCH(QString, folder);
     QFETCH(QString, inPlaceOfCache);
     writeFile(m_dir.filePath("file"), "a file, not a folder\n");
-    if (!inPlaceOfCache.isEmpty())
-        QVERIFY(QDir().mkpath(m_dir.filePath(inPlaceOfCache)));
     const QString path = makeRecording(m_dir.filePath("unwritable.mp4"), {at('A', 30, 100), at('A', 30, 200)});
+    const QString cacheName = VoFileInfoModel::cacheFileName(path);
+    if (!inPlaceOfCache.isEmpty())
+        QVERIFY(QDir().mkpath(m_dir.filePath(inPlaceOfCache.arg(cacheName))));
     const QString cacheDir = m_dir.filePath(folder);
     QScopedPointer<VoFileInfoModel> model;
     const QByteArray logged
         = captureTrace([&] { model.reset(new VoFileInfoModel("unwritable.mp4", path, cacheDir)); }, false);
     QCOMPARE(logged, "cannot write the track cache "
-                         + QFile::encodeName(QDir::toNativeSeparators(cacheDir + "/unwritable.txt")) + '\n');
+                         + QFile::encodeName(QDir::toNativeSeparators(cacheDir + '/' + cacheName)) + '\n');
     QCOMPARE(model->samples().size(), 2);
     QCOMPARE(model->googlePointList(), QStringLiteral("[{lng:1.000000,lat:0.500000},{lng:2.000000,lat:0.500000}]"));
     QCOMPARE(model->distanceKmText(), QStringLiteral("111.3 Km"));
@@ -421,8 +445,9 @@ void TestVoFileInfoModel::cacheReplacesAPlantedLink()
     QCOMPARE(readAll(precious), QByteArray("precious\n"));
     QVERIFY(!QFileInfo(model.cachePath()).isSymLink());
     QCOMPARE(readAll(model.cachePath()).count('\n'), 2);
-    QCOMPARE(QDir(m_cacheDir).entryList({"linked*"}, QDir::Files | QDir::Hidden | QDir::System),
-             QStringList{QFileInfo(model.cachePath()).fileName()});
+    const QString cacheName = QFileInfo(model.cachePath()).fileName();
+    QCOMPARE(QDir(m_cacheDir).entryList({cacheName + '*'}, QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{cacheName});
 }
 
 void TestVoFileInfoModel::tracingIsOffByDefault()
