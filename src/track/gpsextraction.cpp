@@ -7,6 +7,7 @@
 #include "track/freegpsindexreader.h"
 #include "track/freegpsmovreader.h"
 #include "track/gpsboxreader.h"
+#include "track/subtitlenmeareader.h"
 #include "track/mdatgpsscan.h"
 #include "track/tracklog.h"
 
@@ -19,7 +20,8 @@ const GpsReader *const *readers()
     static const FreeGpsIndexReader freeGpsIndex;
     static const FreeGpsMovReader freeGpsMov;
     static const GpsBoxReader gpsBox;
-    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, nullptr};
+    static const SubtitleNmeaReader subtitleNmea;
+    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &subtitleNmea, nullptr};
     return all;
 }
 

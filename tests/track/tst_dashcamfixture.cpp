@@ -98,6 +98,11 @@ void TestDashcamFixture::initTestCase_data()
     options = FixtureOptions();
     options.layout = FixtureLayout::GpsBox;
     QTest::newRow("gps box") << options;
+    options.layout = FixtureLayout::SubtitleNmea;
+    QTest::newRow("nmea subtitles") << options;
+    options.gsensorCues = true;
+    options.subtitleHandler = "sbtl";
+    QTest::newRow("gsensori subtitles, sbtl handler") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -126,8 +131,9 @@ void TestDashcamFixture::laidOutAsRecorded()
 
     const int moov = bytes.lastIndexOf("moov") - 4;
     const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, moov + int(qFromBigEndian<quint32>(bytes.constData() + moov)));
-    if (options.layout == FixtureLayout::GpsBox) {
+    if (options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::SubtitleNmea) {
         QVERIFY(!moovTypes.contains("gps "));
+        QCOMPARE(moovTypes.count("trak"), options.layout == FixtureLayout::SubtitleNmea ? 3 : 2);
         return;
     }
     if (options.layout == FixtureLayout::Mp4) {
@@ -153,6 +159,12 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
 {
     QFETCH_GLOBAL(FixtureOptions, options);
     const QByteArray bytes = readAll(make(options));
+    if (options.layout == FixtureLayout::SubtitleNmea) {
+        QVERIFY(!bytes.contains("freeGPS"));
+        QCOMPARE(bytes.count(options.gsensorCues ? "GNRMC," : "$GPRMC,"), someRecords().size());
+        QVERIFY(bytes.contains("hdlr" + QByteArray(8, '\0') + options.subtitleHandler));
+        return;
+    }
     if (options.layout == FixtureLayout::GpsBox) {
         QVERIFY(!bytes.contains("freeGPS"));
         // 36 bytes a record, and a record of zeros at the end.

@@ -68,10 +68,17 @@ Reading exifTool(const QString &path)
     Reading reading;
     const QByteArray out = run("exiftool", {"-ee", "-n", "-j", "-G3", path}, &reading.error);
     const QJsonObject tags = QJsonDocument::fromJson(out).array().at(0).toObject();
-    for (int doc = 1;; ++doc) {
+    // Documents are numbered from 1, with gaps where a record gave none.
+    QList<int> docs;
+    const QRegularExpression latitudeKey(QStringLiteral("^Doc(\\d+):GPSLatitude$"));
+    for (const QString &key : tags.keys()) {
+        const QRegularExpressionMatch match = latitudeKey.match(key);
+        if (match.hasMatch())
+            docs.append(match.captured(1).toInt());
+    }
+    std::sort(docs.begin(), docs.end());
+    for (int doc : qAsConst(docs)) {
         const QString prefix = QStringLiteral("Doc%1:").arg(doc);
-        if (!tags.contains(prefix + "GPSLatitude"))
-            break;
         // A void NMEA fix gives a document with a position of 0, 0 but no time.
         if (!tags.contains(prefix + "GPSDateTime"))
             continue;
@@ -213,6 +220,10 @@ void TestExifToolAgreement::sameFixes_data()
     options = FixtureOptions();
     options.layout = FixtureLayout::GpsBox;
     QTest::newRow("gps box") << makeRecording(m_dir.filePath("gps-box.mp4"), fixes, options) << 0;
+    // ExifTool reads NMEA subtitles of a "text" handler only, and no void RMC.
+    options.layout = FixtureLayout::SubtitleNmea;
+    QTest::newRow("nmea subtitles") << makeRecording(m_dir.filePath("subtitles.mp4"), worldRecords(false), options)
+                                    << 3;
 }
 
 void TestExifToolAgreement::sameFixes()

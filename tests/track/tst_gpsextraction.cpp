@@ -100,6 +100,8 @@ private slots:
     void hemisphereAndStatusBytes();
     void gpsBoxRecords_data();
     void gpsBoxRecords();
+    void subtitleTracks_data();
+    void subtitleTracks();
     void unwritableCache();
     void linesAsPrintfWritesThem();
 
@@ -201,6 +203,21 @@ void TestGpsExtraction::recordings_data()
                                                       "A20230115083145,3541.250000,S,13945.500000,E,12.25,0.00,0,0,0\n")
                                         << QByteArray("GPS box of 116 bytes");
 
+    FixtureOptions subtitles;
+    subtitles.layout = FixtureLayout::SubtitleNmea;
+    const QByteArray nmeaLines = "A20230115083045,3541.250000,N,13945.500000,E,12.25,90.00,0,0,0\n"
+                                 "V20230115083045,0.000000,N,0.000000,E,12.25,90.00,0,0,0\n";
+    QTest::newRow("nmea subtitles, text handler")
+        << subtitles << QVector<FixtureRecord>{sample(), sample('V')} << true << nmeaLines
+        << QByteArray("subtitle track with 2 cues");
+    subtitles.subtitleHandler = "sbtl";
+    QTest::newRow("nmea subtitles, sbtl handler")
+        << subtitles << QVector<FixtureRecord>{sample(), sample('V')} << true << nmeaLines << QByteArray();
+    subtitles.gsensorCues = true;
+    QTest::newRow("nmea subtitles, gsensori cues")
+        << subtitles << QVector<FixtureRecord>{sample(), sample('V')} << true
+        << lineA + "V20230115083045,0.000000,N,0.000000,E,12.25,90.00,12,-34,256\n" << QByteArray();
+
     FixtureOptions meta = mp4();
     meta.boxBeforeGps = "meta";
     QTest::newRow("mp4 unknown box before gps ends the walk")
@@ -270,7 +287,10 @@ void TestGpsExtraction::recordings()
         logged = captureTrace([&] { read = readGpsLog(QFile::encodeName(video).constData()); }, false);
     });
     QCOMPARE(hasGpsLog(read), reached);
-    const QByteArray family = isMov ? "freeGPS/MOV" : options.layout == FixtureLayout::GpsBox ? "GPS box" : "freeGPS";
+    const QByteArray family = isMov                                  ? "freeGPS/MOV"
+        : options.layout == FixtureLayout::GpsBox       ? "GPS box"
+        : options.layout == FixtureLayout::SubtitleNmea ? "NMEA subtitles"
+                                                        : "freeGPS";
     QCOMPARE(QByteArray::fromStdString(read.format), reached ? family : QByteArray());
     if (reached)
         QCOMPARE(QByteArray::fromStdString(read.lines), cache);
@@ -521,6 +541,110 @@ void TestGpsExtraction::gpsBoxRecords()
     writeFile(video, file);
     const GpsReadResult read = readGpsLog(QFile::encodeName(video).constData());
     QCOMPARE(QByteArray::fromStdString(read.format), QByteArray("GPS box"));
+    QCOMPARE(QByteArray::fromStdString(read.lines), lines);
+    QCOMPARE(!read.error.empty(), damaged);
+}
+
+namespace {
+
+const QByteArray rmcCue = "$GPRMC,083045.000,A,3541.2500,N,13945.5000,E,12.25,90.00,150123,,,A*6A\r\n";
+
+QByteArray cue(const QByteArray &text)
+{
+    return QByteArray(1, char(text.size() >> 8)) + char(text.size() & 0xff) + text;
+}
+
+struct SubtitleTrack {
+    QByteArray handler = "text";
+    QByteArray entry = "tx3g";
+    // The chunk table's type and, when set, its count word.
+    QByteArray chunkTable = "stco";
+    int chunkCount = -1;
+    int sizeCount = -1;
+    bool offsetsBeyondTheFile = false;
+};
+
+// ftyp, an mdat of the cues one chunk each, and a moov with one subtitle track.
+QByteArray subtitleFile(const QVector<QByteArray> &cues, const SubtitleTrack &t = SubtitleTrack())
+{
+    const QByteArray ftyp = box("ftyp", "isom" + be32(0));
+    QByteArray media;
+    QByteArray offsets, sizes;
+    for (const QByteArray &c : cues) {
+        const quint32 at = t.offsetsBeyondTheFile ? 0x7ffffff0 : quint32(ftyp.size() + 8 + media.size());
+        offsets += t.chunkTable == "co64" ? be32(0) + be32(at) : be32(at);
+        sizes += be32(quint32(c.size()));
+        media += c;
+    }
+    const quint32 count = quint32(cues.size());
+    const QByteArray stbl = box("stbl", box("stsd", be32(0) + be32(1) + box(t.entry, QByteArray(8, '\0')))
+                                            + box("stsc", be32(0) + be32(1) + be32(1) + be32(1) + be32(1))
+                                            + box("stsz", be32(0) + be32(0) + be32(t.sizeCount < 0 ? count : quint32(t.sizeCount)) + sizes)
+                                            + box(t.chunkTable, be32(0) + be32(t.chunkCount < 0 ? count : quint32(t.chunkCount)) + offsets));
+    const QByteArray mdia = box("mdia", box("hdlr", be32(0) + be32(0) + t.handler + QByteArray(12, '\0'))
+                                            + box("minf", stbl));
+    return ftyp + box("mdat", media) + box("moov", box("trak", mdia));
+}
+
+} // namespace
+
+void TestGpsExtraction::subtitleTracks_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("damaged");
+
+    const QByteArray line = "A20230115083045,3541.250000,N,13945.500000,E,12.25,90.00,0,0,0\n";
+    const QByteArray family = "NMEA subtitles";
+    QTest::newRow("one cue") << subtitleFile({cue(rmcCue)}) << family << line << false;
+    QTest::newRow("two sentences in one cue") << subtitleFile({cue(rmcCue + rmcCue)}) << family << line + line
+                                              << false;
+    SubtitleTrack wide;
+    wide.chunkTable = "co64";
+    QTest::newRow("64-bit chunk offsets") << subtitleFile({cue(rmcCue)}, wide) << family << line << false;
+    QTest::newRow("cue length beyond its sample is cut to it")
+        << subtitleFile({QByteArray("\xff\xff", 2) + rmcCue}) << family << line << false;
+    QTest::newRow("cue length shorter than its sentence")
+        << subtitleFile({cue(rmcCue).left(40), cue(rmcCue)}) << family << line << false;
+    QTest::newRow("gsensori with sensitivity 0 gives no G")
+        << subtitleFile({cue("gsensori,4,0,100,200,300;" + rmcCue.mid(1))}) << family << line << false;
+    QTest::newRow("gsensori, 512 counts per g")
+        << subtitleFile({cue("gsensori,4,512,-512,1024,256;" + rmcCue.mid(1))}) << family
+        << QByteArray(line).replace(",0,0,0", ",-256,512,128") << false;
+    SubtitleTrack counted;
+    counted.sizeCount = 1000000;
+    QTest::newRow("size count beyond its box") << subtitleFile({cue(rmcCue)}, counted) << family << line << true;
+    counted = SubtitleTrack();
+    counted.chunkCount = 1000000;
+    QTest::newRow("chunk count beyond its box") << subtitleFile({cue(rmcCue)}, counted) << family << line << true;
+    SubtitleTrack video;
+    video.handler = "vide";
+    QTest::newRow("video handler is not read") << subtitleFile({cue(rmcCue)}, video) << QByteArray() << QByteArray()
+                                               << true;
+    SubtitleTrack text;
+    text.entry = "text";
+    QTest::newRow("other sample entry is not read") << subtitleFile({cue(rmcCue)}, text) << QByteArray()
+                                                    << QByteArray() << true;
+    QTest::newRow("no sentence in the first eight cues is not read")
+        << subtitleFile(QVector<QByteArray>(8, cue("hello")) + QVector<QByteArray>{cue(rmcCue)}) << QByteArray()
+        << QByteArray() << true;
+    SubtitleTrack beyond;
+    beyond.offsetsBeyondTheFile = true;
+    QTest::newRow("chunks beyond the file") << subtitleFile({cue(rmcCue)}, beyond) << QByteArray() << QByteArray()
+                                            << true;
+}
+
+void TestGpsExtraction::subtitleTracks()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, damaged);
+    const QString video = m_dir.filePath("subtitles.mp4");
+    writeFile(video, file);
+    const GpsReadResult read = readGpsLog(QFile::encodeName(video).constData());
+    QCOMPARE(QByteArray::fromStdString(read.format), format);
     QCOMPARE(QByteArray::fromStdString(read.lines), lines);
     QCOMPARE(!read.error.empty(), damaged);
 }

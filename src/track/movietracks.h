@@ -1,0 +1,44 @@
+#ifndef MOVIETRACKS_H
+#define MOVIETRACKS_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "track/mediafile.h"
+
+// A track of the movie as the GPS readers need it: what it is (handler and
+// sample entry types), its time scale, and where its sample tables lie.
+struct MovieTrack {
+    char handler[5] = {};
+    char sampleEntry[5] = {};
+    uint32_t timescale = 0;
+    // Offset of the first sample entry (its size word); -1 without one.
+    int64_t sampleEntryAt = -1;
+    int64_t sampleEntrySize = 0;
+    BoxHeader chunkOffsets, samplesToChunks, sampleSizes;
+    int64_t chunkOffsetsAt = -1, samplesToChunksAt = -1, sampleSizesAt = -1;
+};
+
+struct TrackSample {
+    int64_t offset = 0;
+    int64_t size = 0;
+};
+
+// The tracks of the file-level "moov": box headers, the handler and the
+// first sample entry's type only.
+std::vector<MovieTrack> findMovieTracks(const MediaFile &file);
+
+// The track's samples in order, from its chunk offsets (32- or 64-bit),
+// samples-to-chunk runs and sample sizes. Counts are bounded by what the
+// boxes hold; error says why the table was cut short.
+std::vector<TrackSample> trackSamples(const MediaFile &file, const MovieTrack &track, std::string *error);
+
+// Calls sample(bytes, size) for every sample in order, reading adjacent
+// samples in one run (up to 1 MiB); samples larger than maxSample bytes
+// are passed cut to it. Stops when sample returns false.
+void forEachSample(const MediaFile &file, const std::vector<TrackSample> &samples, int64_t maxSample,
+                   const std::function<bool(const unsigned char *, size_t)> &sample);
+
+#endif
