@@ -186,3 +186,40 @@ ClipOutcome remuxClip(const QStringList &recordings, double start, double end, c
     }
     return ClipOutcome::Saved;
 }
+
+bool plannedRemuxCut(const QStringList &recordings, double start, double end, ClipCut *cut, QString *error)
+{
+    ClipTrip trip;
+    if (!trip.open(recordings, start, end, cut, error))
+        return false;
+    // The first key frame from the one at or before t on, at or after
+    // notBefore; false at the end of the recording.
+    const auto keyFrame = [&](int recording, double t, double notBefore, double *found) {
+        AVFormatContext *input = trip.input(recording);
+        const int video = trip.streams(recording).video;
+        const AVRational timeBase = input->streams[video]->time_base;
+        const double origin = trip.timeOrigin(recording);
+        av_seek_frame(input, video, avTicks(origin + t, timeBase), AVSEEK_FLAG_BACKWARD);
+        const AvPacket packet(av_packet_alloc());
+        while (av_read_frame(input, packet.get()) >= 0) {
+            const bool key = packet->stream_index == video && (packet->flags & AV_PKT_FLAG_KEY)
+                && packet->pts != AV_NOPTS_VALUE;
+            const double shown = key ? avSeconds(packet->pts, timeBase) - origin : 0.0;
+            av_packet_unref(packet.get());
+            if (key && shown >= notBefore) {
+                *found = shown;
+                return true;
+            }
+        }
+        return false;
+    };
+    ClipPiece &first = cut->pieces.first();
+    if (first.from > 0.0)
+        keyFrame(first.recording, first.from, -1.0, &first.from);
+    ClipPiece &last = cut->pieces.last();
+    const double duration = cut->durations.at(last.recording);
+    const double lastFrom = cut->pieces.size() == 1 ? first.from : 0.0;
+    if (last.to < duration && !keyFrame(last.recording, last.to, std::max(last.to, lastFrom + 1e-6), &last.to))
+        last.to = duration;
+    return true;
+}

@@ -38,6 +38,10 @@ enum class ClipOutcome {
 ClipOutcome remuxClip(const QStringList &recordings, double start, double end, const QString &outPath,
                       const QString &fileType, const ClipProgress &progress, ClipCut *cut, QString *error);
 
+// The cut remuxClip would make, found by reading around the two ends only,
+// for the note on how much wider the range becomes.
+bool plannedRemuxCut(const QStringList &recordings, double start, double end, ClipCut *cut, QString *error);
+
 // libavformat's name of the container for a clip file name, from its
 // suffix; empty when it knows none.
 QString clipFileType(const QString &fileName);

@@ -2,6 +2,7 @@
 #define CLIPTIMELINE_H
 
 #include <QList>
+#include <QString>
 
 // The part of one recording that a range of a trip covers. Times are
 // seconds: offset in trip time, from and to in the recording's own time.
@@ -25,5 +26,20 @@ struct SampleSpan {
     int end = 0;
 };
 SampleSpan samplesInRange(int sampleCount, double duration, double from, double to);
+
+// The range a clip starts from: 15 s before to 15 s after the current G
+// event (one whose lead-in the player is in, or that it passed less than
+// 15 s ago), or else the current time; both in trip time and kept inside
+// [0, tripLength].
+struct ClipRange {
+    double start = 0.0;
+    double end = 0.0;
+};
+ClipRange defaultClipRange(double now, double tripLength, const QList<double> &eventTimes);
+
+// "1:23.4" for 83.4 s, "1:02:03.0" from an hour on.
+QString clipTimeText(double seconds);
+// Seconds from "83.4", "1:23.4" or "1:02:03.4"; false for anything else.
+bool parseClipTime(const QString &text, double *seconds);
 
 #endif

@@ -101,6 +101,11 @@ void TestClipSaver::untouchedCopy()
 
     QVERIFY(qAbs(manifest.savedStart - savedStart) < 1e-3);
     QVERIFY(qAbs(manifest.savedEnd - savedEnd) < 1e-3);
+    // The note made before the copy.
+    ClipCut planned;
+    QVERIFY2(plannedRemuxCut(request.recordings, start, end, &planned, &error), qPrintable(error));
+    QVERIFY2(qAbs(planned.start() - savedStart) < 1e-3 && qAbs(planned.end() - savedEnd) < 1e-3,
+             qPrintable(QStringLiteral("%1-%2").arg(planned.start()).arg(planned.end())));
     // Picture for picture the recordings' own, decoded.
     const int first = int(savedStart * kFramesPerSecond + 0.5);
     const int count = int((savedEnd - savedStart) * kFramesPerSecond + 0.5);

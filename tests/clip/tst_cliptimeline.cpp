@@ -13,6 +13,10 @@ private slots:
     void pieces();
     void samples_data();
     void samples();
+    void defaultRange_data();
+    void defaultRange();
+    void times_data();
+    void times();
 };
 
 void TestClipTimeline::pieces_data()
@@ -77,6 +81,64 @@ void TestClipTimeline::samples()
     const SampleSpan span = samplesInRange(count, 4.0, from, to);
     QCOMPARE(span.first, first);
     QCOMPARE(span.end, end);
+}
+
+void TestClipTimeline::defaultRange_data()
+{
+    QTest::addColumn<double>("now");
+    QTest::addColumn<QList<double>>("events");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::newRow("around the current time") << 100.0 << QList<double>{} << 85.0 << 115.0;
+    QTest::newRow("near the start of the trip") << 5.0 << QList<double>{} << 0.0 << 20.0;
+    QTest::newRow("near the end of the trip") << 595.0 << QList<double>{} << 580.0 << 600.0;
+    QTest::newRow("in an event's lead-in") << 98.0 << QList<double>{50.0, 100.0} << 85.0 << 115.0;
+    QTest::newRow("just after an event") << 110.0 << QList<double>{100.0, 300.0} << 85.0 << 115.0;
+    QTest::newRow("long after an event") << 130.0 << QList<double>{100.0} << 115.0 << 145.0;
+    QTest::newRow("the nearer of two events") << 104.0 << QList<double>{95.0, 105.0} << 90.0 << 120.0;
+}
+
+void TestClipTimeline::defaultRange()
+{
+    QFETCH(double, now);
+    QFETCH(QList<double>, events);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    const ClipRange range = defaultClipRange(now, 600.0, events);
+    QCOMPARE(range.start, start);
+    QCOMPARE(range.end, end);
+}
+
+void TestClipTimeline::times_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("seconds");
+    // The round trip: what clipTimeText writes is read back.
+    QTest::addColumn<QString>("written");
+    QTest::newRow("minutes and seconds") << "1:23.4" << true << 83.4 << "1:23.4";
+    QTest::newRow("seconds alone") << "83.4" << true << 83.4 << "1:23.4";
+    QTest::newRow("whole seconds") << "95" << true << 95.0 << "1:35.0";
+    QTest::newRow("hours") << "1:02:03.5" << true << 3723.5 << "1:02:03.5";
+    QTest::newRow("blanks around") << " 0:05 " << true << 5.0 << "0:05.0";
+    QTest::newRow("60 seconds after minutes") << "1:60" << false << 0.0 << "";
+    QTest::newRow("negative") << "-5" << false << 0.0 << "";
+    QTest::newRow("words") << "soon" << false << 0.0 << "";
+    QTest::newRow("empty") << "" << false << 0.0 << "";
+}
+
+void TestClipTimeline::times()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, seconds);
+    QFETCH(QString, written);
+    double parsed = -1.0;
+    QCOMPARE(parseClipTime(text, &parsed), valid);
+    if (!valid)
+        return;
+    QVERIFY(qAbs(parsed - seconds) < 1e-9);
+    QCOMPARE(clipTimeText(parsed), written);
 }
 
 QTEST_APPLESS_MAIN(TestClipTimeline)
