@@ -334,6 +334,93 @@
     </message>
 </context>
 <context>
+    <name>VoSaveClipDialog</name>
+    <message>
+        <source>保存片段</source>
+        <translation>Save Clip</translation>
+    </message>
+    <message>
+        <source>开始：</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>结束：</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>原样复制（不重新编码）</source>
+        <translation>Untouched copy (not re-encoded)</translation>
+    </message>
+    <message>
+        <source>叠加速度、时间、位置和路线（重新编码）</source>
+        <translation>Speed, time, position and route drawn on (re-encoded)</translation>
+    </message>
+    <message>
+        <source>编码预设：</source>
+        <translation>Encoder preset:</translation>
+    </message>
+    <message>
+        <source>保存到：</source>
+        <translation>Save to:</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请输入时间，例如 1:23.4</source>
+        <translation>Type a time such as 1:23.4</translation>
+    </message>
+    <message>
+        <source>结束时间必须晚于开始时间</source>
+        <translation>The end must come after the start</translation>
+    </message>
+    <message>
+        <source>重新编码的副本按所选范围剪切</source>
+        <translation>The re-encoded copy is cut at the chosen range</translation>
+    </message>
+    <message>
+        <source>无法保存片段：%1</source>
+        <translation>Cannot save the clip: %1</translation>
+    </message>
+    <message>
+        <source>原样复制在关键帧处开始和结束：正好是所选范围</source>
+        <translation>The untouched copy begins and ends at key frames: exactly the chosen range</translation>
+    </message>
+    <message>
+        <source>原样复制在关键帧处开始和结束：比所选范围宽 %1 秒（%2–%3）</source>
+        <translation>The untouched copy begins and ends at key frames: %1 s wider than chosen (%2–%3)</translation>
+    </message>
+    <message>
+        <source>视频 (*.mp4 *.mov)</source>
+        <translation>Videos (*.mp4 *.mov)</translation>
+    </message>
+    <message>
+        <source>剩余约 %1</source>
+        <translation>About %1 left</translation>
+    </message>
+    <message>
+        <source>已保存：%1（%2–%3）</source>
+        <translation>Saved: %1 (%2–%3)</translation>
+    </message>
+    <message>
+        <source>已取消，未保留任何文件</source>
+        <translation>Cancelled: nothing was kept</translation>
+    </message>
+</context>
+<context>
     <name>VoTitleBar</name>
     <message>
         <source>关闭</source>

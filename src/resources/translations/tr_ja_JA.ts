@@ -343,6 +343,93 @@
     </message>
 </context>
 <context>
+    <name>VoSaveClipDialog</name>
+    <message>
+        <source>保存片段</source>
+        <translation>クリップを保存</translation>
+    </message>
+    <message>
+        <source>开始：</source>
+        <translation>開始：</translation>
+    </message>
+    <message>
+        <source>结束：</source>
+        <translation>終了：</translation>
+    </message>
+    <message>
+        <source>原样复制（不重新编码）</source>
+        <translation>そのままコピー（再エンコードなし）</translation>
+    </message>
+    <message>
+        <source>叠加速度、时间、位置和路线（重新编码）</source>
+        <translation>速度・時刻・位置・ルートを重ねる（再エンコード）</translation>
+    </message>
+    <message>
+        <source>编码预设：</source>
+        <translation>エンコードのプリセット：</translation>
+    </message>
+    <message>
+        <source>保存到：</source>
+        <translation>保存先：</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>参照…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>请输入时间，例如 1:23.4</source>
+        <translation>1:23.4 のように時間を入力してください</translation>
+    </message>
+    <message>
+        <source>结束时间必须晚于开始时间</source>
+        <translation>終了は開始より後にしてください</translation>
+    </message>
+    <message>
+        <source>重新编码的副本按所选范围剪切</source>
+        <translation>再エンコードするコピーは選んだ範囲で切り出します</translation>
+    </message>
+    <message>
+        <source>无法保存片段：%1</source>
+        <translation>クリップを保存できません：%1</translation>
+    </message>
+    <message>
+        <source>原样复制在关键帧处开始和结束：正好是所选范围</source>
+        <translation>そのままコピーはキーフレームで始まり、キーフレームで終わります：選んだ範囲どおりです</translation>
+    </message>
+    <message>
+        <source>原样复制在关键帧处开始和结束：比所选范围宽 %1 秒（%2–%3）</source>
+        <translation>そのままコピーはキーフレームで始まり、キーフレームで終わります：選んだ範囲より %1 秒広くなります（%2–%3）</translation>
+    </message>
+    <message>
+        <source>视频 (*.mp4 *.mov)</source>
+        <translation>ビデオ (*.mp4 *.mov)</translation>
+    </message>
+    <message>
+        <source>剩余约 %1</source>
+        <translation>残り約 %1</translation>
+    </message>
+    <message>
+        <source>已保存：%1（%2–%3）</source>
+        <translation>保存しました：%1（%2–%3）</translation>
+    </message>
+    <message>
+        <source>已取消，未保留任何文件</source>
+        <translation>キャンセルしました。ファイルは残っていません</translation>
+    </message>
+</context>
+<context>
     <name>VoTitleBar</name>
     <message>
         <source>关闭</source>
