@@ -26,7 +26,14 @@ start_session() {
 start_viewer() {
   "$@" >"$work/viewer.log" 2>&1 &
   viewer_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$viewer_pid" | head -n 1)
+  # A search fails outright when a window of the viewer's goes away while it
+  # runs (the web engine makes and drops some at start): ask again.
+  window=
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --pid "$viewer_pid" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
   [ -n "$window" ] || { echo "the viewer showed no window"; cat "$work/viewer.log"; exit 1; }
   echo "window $window: $(xdotool getwindowname "$window")"
   # Requests sent before the window manager has taken the window over are lost.
