@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -32,6 +34,42 @@ inline QRect fileSizeRect(int top)
 inline QRect fileNameRect(int top)
 {
     return QRect(10, top, fileSizeRect(top).left() - 10 - 12, kFileRowHeight);
+}
+
+// A name and, after it, the folders that tell it apart from a row of the
+// same name. The hint takes what the name leaves, but never more than a
+// third of the rectangle; each text is elided in the middle to its part.
+struct FileNameLine {
+    QString name;
+    QRect nameRect;
+    QString hint;
+    QRect hintRect;
+};
+
+constexpr int kFolderHintGap = 8;
+// Lighter than the names' grey.
+const QColor kFolderHintColour(187, 187, 187);
+
+inline FileNameLine fileNameLine(const QFontMetrics &metrics, const QRect &rect, const QString &name,
+                                 const QString &hint)
+{
+    FileNameLine line;
+    if (hint.isEmpty()) {
+        line.name = metrics.elidedText(name, Qt::ElideMiddle, rect.width());
+        line.nameRect = rect;
+        return line;
+    }
+    const int nameWidth = std::max(rect.width() - kFolderHintGap - metrics.horizontalAdvance(hint),
+                                   (rect.width() - kFolderHintGap) * 2 / 3);
+    line.name = metrics.horizontalAdvance(name) <= nameWidth ? name
+                                                             : metrics.elidedText(name, Qt::ElideMiddle, nameWidth);
+    line.nameRect = QRect(rect.left(), rect.top(), metrics.horizontalAdvance(line.name), rect.height());
+    const int hintLeft = line.nameRect.right() + 1 + kFolderHintGap;
+    line.hintRect = QRect(hintLeft, rect.top(), rect.right() + 1 - hintLeft, rect.height());
+    line.hint = metrics.horizontalAdvance(hint) <= line.hintRect.width()
+        ? hint
+        : metrics.elidedText(hint, Qt::ElideMiddle, line.hintRect.width());
+    return line;
 }
 
 // The rows' texts: 13 px in the window's family, then the CJK and Latin

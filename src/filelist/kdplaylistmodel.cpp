@@ -1,5 +1,6 @@
 #include "filelist/kdplaylistmodel.h"
 
+#include "filelist/folderhints.h"
 #include "playlist/playlist.h"
 #include "track/vofileinfomodel.h"
 
@@ -8,9 +9,15 @@ KdPlaylistModel::KdPlaylistModel(Playlist *playlist, QObject *parent)
     , m_playlist(playlist)
 {
     connect(playlist, &Playlist::entryAboutToBeAdded, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(playlist, &Playlist::entryAdded, this, [this] { endInsertRows(); });
+    connect(playlist, &Playlist::entryAdded, this, [this] {
+        m_folderHintsStale = true;
+        endInsertRows();
+    });
     connect(playlist, &Playlist::entryAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(playlist, &Playlist::entryRemoved, this, [this] { endRemoveRows(); });
+    connect(playlist, &Playlist::entryRemoved, this, [this] {
+        m_folderHintsStale = true;
+        endRemoveRows();
+    });
     connect(playlist, &Playlist::entryChanged, this, [this](int row) {
         const QModelIndex changed = index(row, 0);
         emit dataChanged(changed, changed);
@@ -42,6 +49,19 @@ QVariant KdPlaylistModel::data(const QModelIndex &index, int role) const
         return file == m_playlist->current();
     case UnplayableRole:
         return m_playlist->isUnplayable(file);
+    case FolderHintRole:
+        if (m_folderHintsStale) {
+            const QList<VoFileInfoModel *> files = m_playlist->files();
+            QStringList paths;
+            for (const VoFileInfoModel *listed : files)
+                paths << listed->filePath();
+            const QStringList hints = distinguishingFolders(paths);
+            m_folderHints.clear();
+            for (int i = 0; i < files.size(); ++i)
+                m_folderHints.insert(files.at(i), hints.at(i));
+            m_folderHintsStale = false;
+        }
+        return m_folderHints.value(file);
     default:
         return {};
     }

@@ -125,8 +125,13 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(QColor(74, 127, 235));
     else
         painter->setPen(index.data(KdPlaylistModel::UnplayableRole).toBool() ? QColor(224, 82, 82) : grey);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      metrics.elidedText(file->fileName(), Qt::ElideMiddle, nameRect.width()));
+    const FileNameLine line = fileNameLine(metrics, nameRect, file->fileName(),
+                                           index.data(KdPlaylistModel::FolderHintRole).toString());
+    painter->drawText(line.nameRect, Qt::AlignLeft | Qt::AlignVCenter, line.name);
+    if (!line.hint.isEmpty()) {
+        painter->setPen(kFolderHintColour);
+        painter->drawText(line.hintRect, Qt::AlignLeft | Qt::AlignVCenter, line.hint);
+    }
     painter->restore();
 
     qCDebug(lcFilelist) << "option state" << option.state;

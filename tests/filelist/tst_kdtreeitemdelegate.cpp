@@ -1,5 +1,6 @@
 #include "filelist/filerowgeometry.h"
 #include "filelist/kddevicetreeview.h"
+#include "filelist/kdplaylistmodel.h"
 #include "recordingfiles.h"
 
 #include <QApplication>
@@ -62,6 +63,9 @@ private slots:
     void nameColour_data();
     void nameColour();
     void hoveredNameIsBlue();
+    void sameNamesShowTheirFolders();
+    void fileNameLineSharesTheRow_data();
+    void fileNameLineSharesTheRow();
     void deleteButtonPicture();
     void rowGeometry();
     void optionStateLineOffByDefault();
@@ -204,6 +208,78 @@ void TestKdTreeItemDelegate::hoveredNameIsBlue()
 
 // The bin is drawn through the hidden button's style sheet: plain, and
 // highlighted while pressed.
+// Two cards' FILE0001: each row shows the folder that tells it apart, in a
+// lighter grey after the name, until it is the only one of its name.
+void TestKdTreeItemDelegate::sameNamesShowTheirFolders()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("a/DCIM") && QDir(m_dir->path()).mkpath("b/DCIM"));
+    QVERIFY(m_files->add(QStringLiteral("a/DCIM/FILE0001.ts"), 10));
+    VoFileInfoModel *second = m_files->add(QStringLiteral("b/DCIM/FILE0001.ts"), 10);
+    QVERIFY(second);
+    QVERIFY(m_files->add(QStringLiteral("a/DCIM/FILE0002.ts"), 10));
+    KdDeviceTreeView view(nullptr);
+    view.resize(491, 251);
+    view.setPlaylist(m_files->playlist());
+
+    auto expectRows = [&](const QStringList &names, const QStringList &hints) {
+        const QImage image = renderViewport(view);
+        for (int i = 0; i < names.size(); ++i) {
+            const QModelIndex index = view.model()->index(i, 0);
+            QCOMPARE(index.data(KdPlaylistModel::FolderHintRole).toString(), hints.at(i));
+            const QRect rect = fileNameRect(view.visualRect(index).top());
+            QImage expected = image;
+            QPainter painter(&expected);
+            painter.fillRect(rect, QColor::fromRgba(image.pixel(rect.right(), rect.top())));
+            painter.setFont(rowFont());
+            const FileNameLine line = fileNameLine(painter.fontMetrics(), rect, names.at(i), hints.at(i));
+            QCOMPARE(line.name, names.at(i));
+            QCOMPARE(line.hint, hints.at(i));
+            painter.setPen(kGrey);
+            painter.drawText(line.nameRect, Qt::AlignLeft | Qt::AlignVCenter, line.name);
+            painter.setPen(QColor(187, 187, 187));
+            painter.drawText(line.hintRect, Qt::AlignLeft | Qt::AlignVCenter, line.hint);
+            painter.end();
+            QCOMPARE(image.copy(rect), expected.copy(rect));
+        }
+    };
+    expectRows({"FILE0001.ts", "FILE0001.ts", "FILE0002.ts"}, {"a/DCIM", "b/DCIM", ""});
+    m_files->playlist()->remove(second);
+    expectRows({"FILE0001.ts", "FILE0002.ts"}, {"", ""});
+}
+
+void TestKdTreeItemDelegate::fileNameLineSharesTheRow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("nameWhole");
+    QTest::addColumn<bool>("hintWhole");
+    QTest::newRow("no hint") << "FILE0001.MP4" << "" << true << true;
+    QTest::newRow("both fit") << "FILE0001.MP4" << "a/DCIM" << true << true;
+    QTest::newRow("long hint gives way") << "FILE0001.MP4" << QString(200, 'h') << true << false;
+    QTest::newRow("long name keeps two thirds") << QString(200, 'n') << "a/DCIM" << false << true;
+}
+
+void TestKdTreeItemDelegate::fileNameLineSharesTheRow()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    QFETCH(bool, nameWhole);
+    QFETCH(bool, hintWhole);
+    const QFontMetrics metrics(rowFont());
+    const QRect rect = fileNameRect(60);
+    const FileNameLine line = fileNameLine(metrics, rect, name, hint);
+    QCOMPARE(line.name == name, nameWhole);
+    QCOMPARE(line.hint == hint, hintWhole);
+    QVERIFY(rect.contains(line.nameRect));
+    QVERIFY(metrics.horizontalAdvance(line.name) <= line.nameRect.width());
+    if (hint.isEmpty())
+        return;
+    QVERIFY(rect.contains(line.hintRect));
+    QCOMPARE(line.hintRect.left(), line.nameRect.right() + 1 + kFolderHintGap);
+    QVERIFY(metrics.horizontalAdvance(line.hint) <= line.hintRect.width());
+    QVERIFY(line.nameRect.width() >= (rect.width() - kFolderHintGap) * 2 / 3 || nameWhole);
+}
+
 void TestKdTreeItemDelegate::deleteButtonPicture()
 {
     QVERIFY(m_files->add(QStringLiteral("bin.ts"), 10));
