@@ -123,6 +123,8 @@ private slots:
     void cutShortIsNamed();
     void nothingNonFinite();
     void outputFile();
+    void folders_data();
+    void folders();
     void unwritableOutput_data();
     void unwritableOutput();
 
@@ -302,13 +304,15 @@ void TestPelmoraTrack::badFilesAreReportedAndSkipped()
     writeFile(ts, ('\x47' + QByteArray(187, '\xff')).repeated(4));
     const QString text = m_dir.filePath("notes.mp4");
     writeFile(text, "not a recording at all\n");
-    const Run run = runTool({"--format", "json", m_dir.filePath("missing.mp4"), m_mp4, ts, text, m_dir.path(), m_mov});
+    const QString empty = m_dir.filePath("empty");
+    QVERIFY(QDir().mkpath(empty));
+    const Run run = runTool({"--format", "json", m_dir.filePath("missing.mp4"), m_mp4, ts, text, empty, m_mov});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QJsonDocument::fromJson(run.out).array().size(), 2);
     QVERIFY2(run.err.contains("missing.mp4: cannot read the file"), run.err.constData());
     QVERIFY(run.err.contains("night.ts: no GPS log found"));
     QVERIFY(run.err.contains("notes.mp4: no GPS log found"));
-    QVERIFY(run.err.contains(QFile::encodeName(m_dir.path()) + ": cannot read the file"));
+    QVERIFY(run.err.contains(QFile::encodeName(empty) + ": no recordings in this folder"));
 
     const Run wrongFormat = runTool({"--format", "shp", m_mp4});
     QCOMPARE(wrongFormat.exitCode, 2);
@@ -400,6 +404,43 @@ void TestPelmoraTrack::outputFile()
     QVERIFY(run.out.isEmpty());
     QVERIFY(readAll(out).startsWith("file,status,time,"));
     QCOMPARE(readAll(out).count('\n'), 4);
+}
+
+void TestPelmoraTrack::folders_data()
+{
+    QTest::addColumn<QStringList>("formatArguments");
+    QTest::addColumn<bool>("listOrder"); // trips order their clips by their own times
+    QTest::newRow("tracks") << QStringList{"--format", "json"} << true;
+    QTest::newRow("trips") << QStringList{"--trips", "--format", "json"} << false;
+}
+
+// A card's folder gives the recordings below it in the viewer's order
+// (oldest first), with what is not a recording left out.
+void TestPelmoraTrack::folders()
+{
+    QFETCH(QStringList, formatArguments);
+    QFETCH(bool, listOrder);
+    QTemporaryDir card;
+    QVERIFY(QDir(card.path()).mkpath("DCIM/Normal") && QDir(card.path()).mkpath("DCIM/Event"));
+    const QStringList order{"DCIM/Normal/later.MP4", "DCIM/Event/earlier.MP4"};
+    for (const QString &name : order)
+        QVERIFY(QFile::copy(m_mp4, card.filePath(name)));
+    QFile newer(card.filePath(order.first()));
+    QVERIFY(newer.open(QIODevice::ReadWrite)
+            && newer.setFileTime(QDateTime::currentDateTime().addSecs(600), QFileDevice::FileModificationTime));
+    newer.close();
+    writeFile(card.filePath("DCIM/notes.txt"), "not a recording\n");
+
+    const Run run = runTool(formatArguments + QStringList{card.path()});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    const QByteArray out = run.out;
+    const int earlier = out.indexOf("earlier.MP4");
+    const int later = out.indexOf("later.MP4");
+    QVERIFY2(earlier >= 0 && later >= 0, out.constData());
+    if (listOrder)
+        QVERIFY2(later > earlier, out.constData());
+    QVERIFY(!out.contains("notes.txt"));
 }
 
 void TestPelmoraTrack::unwritableOutput_data()

@@ -6,6 +6,7 @@
 //   pelmora-track --trips [--gap SECONDS] [--format json|gpx|kml|csv] [-o FILE] RECORDING...
 //   pelmora-track --repair CUT --reference GOOD -o FIXED
 //
+// A folder stands for the recordings below it, as the viewer opens one.
 // Each recording is read exactly as the viewer reads it, with its track cache
 // in a temporary folder, so the viewer's own cache is never touched. Standard
 // error gets one line per recording that gives no track or was cut short,
@@ -23,6 +24,7 @@
 
 #include "clipcommands.h"
 #include "jsontrackwriter.h"
+#include "playlist/recordingfolder.h"
 #include "storage/safefile.h"
 #include "tripsoutput.h"
 #include "repaircommand.h"
@@ -38,6 +40,26 @@ bool hasValidSample(const VoFileInfoModel &model)
 {
     const QList<VoGPSModel *> samples = model.samples();
     return std::any_of(samples.cbegin(), samples.cend(), [](const VoGPSModel *s) { return s->m_status == 'A'; });
+}
+
+// A folder stands for the recordings below it, in the order the viewer
+// lists them; a folder without any is reported and counted.
+QStringList recordingsOf(const QStringList &arguments, int *emptyFolders)
+{
+    QStringList recordings;
+    for (const QString &argument : arguments) {
+        if (!QFileInfo(argument).isDir()) {
+            recordings << argument;
+            continue;
+        }
+        const QStringList found = collectRecordings(argument).recordings;
+        if (found.isEmpty()) {
+            fprintf(stderr, "pelmora-track: %s: no recordings in this folder\n", qPrintable(argument));
+            ++*emptyFolders;
+        }
+        recordings << found;
+    }
+    return recordings;
 }
 
 } // namespace
@@ -61,7 +83,8 @@ int main(int argc, char *argv[])
         {"repair", "Rebuild the recording CUT, cut short, into the file given by -o.", "CUT"},
         {"reference", "A healthy recording of the same camera, for --repair.", "GOOD"},
     });
-    parser.addPositionalArgument("recording", "MP4 or MOV recordings.", "RECORDING...");
+    parser.addPositionalArgument("recording", "MP4 or MOV recordings, or folders: the recordings below them.",
+                                 "RECORDING...");
     parser.process(app);
     // The problems worth a line are reported below, once per recording.
     QLoggingCategory::setFilterRules(parser.isSet("verbose") ? QStringLiteral("pelmora.track.debug=true")
@@ -86,13 +109,15 @@ int main(int argc, char *argv[])
         fprintf(stderr, "pelmora-track: unknown format \"%s\"\n", qPrintable(format));
         return 2;
     }
-    const QStringList recordings = parser.positionalArguments();
-    if (recordings.isEmpty()) {
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty()) {
         fprintf(stderr, "pelmora-track: no recording given\n");
         return 2;
     }
     if (parser.isSet("clip"))
-        return runClipCommand(parser.value("clip"), parser.value("output"), recordings);
+        return runClipCommand(parser.value("clip"), parser.value("output"), arguments);
+    int emptyFolders = 0;
+    const QStringList recordings = recordingsOf(arguments, &emptyFolders);
     // A file is replaced only once all of it is written: a full disk leaves
     // the old one as it was.
     const bool toFile = parser.isSet("output");
@@ -113,7 +138,7 @@ int main(int argc, char *argv[])
 
     if (trips) {
         const int result = writeTrips(recordings, format, gap, &output);
-        return finishOutput(result != 2) ? result : 2;
+        return finishOutput(result != 2) ? (emptyFolders ? qMax(result, 1) : result) : 2;
     }
 
     // Cache text and JSON go out file by file, so memory does not grow with them.
@@ -121,7 +146,7 @@ int main(int argc, char *argv[])
     JsonTrackWriter json(&output);
     TrackDocument document(trackFormat);
 
-    int failures = 0;
+    int failures = emptyFolders;
     for (const QString &recording : recordings) {
         const QFileInfo info(recording);
         QFile probe(recording);
