@@ -69,8 +69,9 @@ int main(int argc, char **argv)
 
     OsmPageOptions options;
     options.tileUrl = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    scheme.setOsmPageOptions(options);
     QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
-    page->load(osmPageUrl(options));
+    page->load(mapPageUrl(QStringLiteral("tolvaneosm")));
     if (!loaded.wait(20000)) {
         std::fprintf(stderr, "the page did not load\n");
         return 1;

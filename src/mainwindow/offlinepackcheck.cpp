@@ -19,6 +19,10 @@ OfflineMapState stateOf(KdMbTilesPack::Status status)
         return OfflineMapState::Unreadable;
     case KdMbTilesPack::NotMbTiles:
         return OfflineMapState::NotMbTiles;
+    case KdMbTilesPack::NoTiles:
+        return OfflineMapState::NoTiles;
+    case KdMbTilesPack::TooSlow:
+        return OfflineMapState::TooSlow;
     case KdMbTilesPack::NoPack:
         break;
     }

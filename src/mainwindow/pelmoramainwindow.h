@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chrome/vobasicwindow.h"
+#include "mappages/kdmapschemehandler.h"
 
 #include "playback/playbackcontroller.h"
 
@@ -16,7 +17,6 @@ class PelmoraMainWindow;
 class KdMediaPlayer;
 class QByteArray;
 class QPushButton;
-class KdMapSchemeHandler;
 class Playlist;
 class VoFileInfoModel;
 
@@ -36,8 +36,12 @@ public:
     // Puts the read-outs, needles, trip figures and progress slider back to idle.
     void resetTelemetry();
     void setPlayControlsEnabled(bool enabled);
-    // Loads the page for the stored map type and language into the map view.
+    // Loads the page for the stored map type and language into the map view
+    // (the OpenStreetMap page once its offline pack, if any, is opened).
     void loadMapPage();
+    // Loads the OpenStreetMap page over the pack just opened, unless
+    // another page was chosen meanwhile.
+    void loadOsmPage(const KdMbTilesPack::Summary &pack);
     // Runs a function of the map page; nothing before the page is asked
     // for, as that would start the web engine (and the call be lost).
     void runMapScript(const QString &script);

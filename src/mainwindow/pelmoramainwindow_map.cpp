@@ -5,7 +5,7 @@
 #include "playback/playbackcontroller.h"
 
 #include "mainwindow/mappage.h"
-#include "mappages/kdmapschemehandler.h"
+#include "mappages/kdmappage.h"
 #include "mappages/mapscheme.h"
 #include "mappages/mapvendorkeys.h"
 #include "settings/kddefaultsettings.h"
@@ -41,26 +41,38 @@ void PelmoraMainWindow::loadMapPage()
 {
     m_mapPageStarted = true;
     m_ui->webview->show();
-    KdDefaultSettings *settings = KdDefaultSettings::instance();
     if (!m_mapScheme) {
         m_mapScheme = new KdMapSchemeHandler(QCoreApplication::applicationDirPath(), this);
-        prepareMapPage(m_ui->webview->page(), m_mapScheme);
+        auto *page = new KdMapPage(m_ui->webview);
+        m_ui->webview->setPage(page);
+        prepareMapPage(page, m_mapScheme);
+        connect(m_mapScheme, &KdMapSchemeHandler::offlineMapOpened, this, &PelmoraMainWindow::loadOsmPage);
     }
     const MapPageChoice choice = storedMapPage();
     if (choice.shownMapType != OsmMap) {
         m_ui->webview->load(mapPageUrl(choice.fileName));
         return;
     }
+    // A pack is opened off this thread: one that takes long (or never
+    // ends) cannot hold the window.
+    m_mapScheme->openOfflineMap(KdDefaultSettings::instance()->offlineMap());
+}
 
+void PelmoraMainWindow::loadOsmPage(const KdMbTilesPack::Summary &pack)
+{
+    const MapPageChoice choice = storedMapPage();
+    if (choice.shownMapType != OsmMap)
+        return;
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
     OsmPageOptions options;
     // A pack that cannot be used leaves the online tiles; the settings
     // dialog tells the user why.
-    if (m_mapScheme->setOfflineMap(settings->offlineMap()) == KdMbTilesPack::Ready) {
-        const KdMbTilesPack &pack = m_mapScheme->offlinePack();
+    if (pack.status == KdMbTilesPack::Ready) {
         options.tileUrl = offlineTileUrl();
-        options.nativeMinZoom = pack.minZoom();
-        options.nativeMaxZoom = pack.maxZoom();
-        options.attribution = pack.attribution();
+        options.minZoom = pack.minZoom;
+        options.maxNativeZoom = pack.maxZoom;
+        options.bounds = pack.bounds;
+        options.attribution = pack.attribution;
     } else {
         options.tileUrl = settings->tileUrl();
     }
@@ -70,7 +82,8 @@ void PelmoraMainWindow::loadMapPage()
         options.note = settings->mapType() == BaiduMap ? tr("百度地图需要 API 密钥 — 显示 OpenStreetMap")
                                            : tr("谷歌地图需要 API 密钥 — 显示 OpenStreetMap");
     options.tilesUnavailable = tr("地图瓦片不可用");
-    m_ui->webview->load(osmPageUrl(options));
+    m_mapScheme->setOsmPageOptions(options);
+    m_ui->webview->load(mapPageUrl(choice.fileName));
 }
 
 // The Baidu map is drawn in its own datum, so it gets the converted

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWebEngineUrlRequestJob>
 
 namespace {
@@ -30,17 +31,51 @@ QByteArray mimeTypeOf(const QString &suffix)
 KdMapSchemeHandler::KdMapSchemeHandler(const QString &pageDir, QObject *parent)
     : QWebEngineUrlSchemeHandler(parent)
     , m_pageDir(QFileInfo(pageDir).canonicalFilePath())
+    , m_pack(new KdMbTilesPack)
 {
+    m_packThread.setObjectName(QStringLiteral("offline map"));
+    m_pack->moveToThread(&m_packThread);
+    // The pack's database connection belongs to its thread: it is closed there.
+    connect(&m_packThread, &QThread::finished, m_pack, &QObject::deleteLater);
+    m_packThread.start();
 }
 
-KdMbTilesPack::Status KdMapSchemeHandler::setOfflineMap(const QString &path)
+KdMapSchemeHandler::~KdMapSchemeHandler()
 {
-    return m_pack.open(path);
+    m_packThread.quit();
+    m_packThread.wait();
+}
+
+void KdMapSchemeHandler::openOfflineMap(const QString &path)
+{
+    const int opening = ++m_lastOpening;
+    KdMbTilesPack *pack = m_pack;
+    QMetaObject::invokeMethod(pack, [this, pack, path, opening] {
+        pack->open(path);
+        const KdMbTilesPack::Summary summary = pack->summary();
+        QMetaObject::invokeMethod(this, [this, summary, opening] {
+            if (opening == m_lastOpening)
+                emit offlineMapOpened(summary);
+        });
+    });
+}
+
+void KdMapSchemeHandler::setOsmPageOptions(const OsmPageOptions &options)
+{
+    m_osmPageOptions = options;
 }
 
 void KdMapSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
     if (job->requestMethod() != QByteArrayLiteral("GET")) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    // The pages' own requests, and the view's loading of a page, have this
+    // origin or none; a page elsewhere gets nothing of ours.
+    const QUrl initiator = job->initiator();
+    if (!initiator.isEmpty() && !isMapPageUrl(initiator)) {
+        qCWarning(lcMapPages) << "map scheme request from" << initiator.toString() << "refused";
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
@@ -72,18 +107,36 @@ void KdMapSchemeHandler::servePageFile(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    job->reply(mimeType, device);
+    if (QFileInfo(canonical).fileName() != kOsmPageFile) {
+        job->reply(mimeType, device);
+        return;
+    }
+    auto *page = new QBuffer(job);
+    page->setData(osmPageWithOptions(device->readAll(), m_osmPageOptions));
+    page->open(QIODevice::ReadOnly);
+    job->reply(mimeType, page);
 }
 
 void KdMapSchemeHandler::serveTile(QWebEngineUrlRequestJob *job)
 {
-    const QByteArray data = m_pack.tile(tileAddressFromPath(job->requestUrl().path()));
-    if (data.isEmpty()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    auto *device = new QBuffer(job);
-    device->setData(data);
-    device->open(QIODevice::ReadOnly);
-    job->reply(m_pack.mimeType(), device);
+    const TileAddress address = tileAddressFromPath(job->requestUrl().path());
+    // The page may drop the request while the pack looks for the tile.
+    QPointer<QWebEngineUrlRequestJob> pending(job);
+    KdMbTilesPack *pack = m_pack;
+    QMetaObject::invokeMethod(pack, [this, pack, address, pending] {
+        const QByteArray data = pack->tile(address);
+        const QByteArray mimeType = pack->summary().mimeType;
+        QMetaObject::invokeMethod(this, [pending, data, mimeType] {
+            if (!pending)
+                return;
+            if (data.isEmpty()) {
+                pending->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            auto *device = new QBuffer(pending.data());
+            device->setData(data);
+            device->open(QIODevice::ReadOnly);
+            pending->reply(mimeType, device);
+        });
+    });
 }

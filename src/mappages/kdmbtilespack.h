@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QMetaType>
 #include <QObject>
 #include <QSqlQuery>
 #include <QString>
@@ -8,8 +10,11 @@
 #include "mappages/tilemath.h"
 
 // An offline tile pack: an MBTiles file (SQLite with a "metadata" and a
-// "tiles" table) of raster PNG or JPEG tiles, opened read-only. The pack
-// reports why it cannot be used; the caller decides what the user sees.
+// "tiles" table or view) of raster PNG or JPEG tiles, opened read-only. The
+// pack reports why it cannot be used; the caller decides what the user
+// sees. Every query has a time budget and a bounded number of rows, so a
+// pack whose views never end is refused instead of holding its thread.
+// A pack is used on the thread that opened it.
 class KdMbTilesPack : public QObject
 {
     Q_OBJECT
@@ -21,8 +26,26 @@ public:
         Missing,    // no file at the path
         Unreadable, // a file, but it cannot be opened or read
         NotMbTiles, // readable, but not an MBTiles file of raster tiles
+        NoTiles,    // an MBTiles file without a tile of any zoom level
+        TooSlow,    // a query ran out of its time budget
     };
     Q_ENUM(Status)
+
+    // What the map needs to know of the pack; a value, handed across threads.
+    struct Summary
+    {
+        Status status = NoPack;
+        QByteArray mimeType; // "image/png" or "image/jpeg"
+        QString attribution;
+        // The zoom levels the tiles table holds, narrowed to the metadata's
+        // minzoom and maxzoom where those lie inside it.
+        int minZoom = 0;
+        int maxZoom = 0;
+        GeoBounds bounds; // of the tiles at minZoom
+    };
+
+    // How long one query (or the whole opening) may take.
+    static constexpr int kQueryBudgetMs = 2000;
 
     explicit KdMbTilesPack(QObject *parent = nullptr);
     ~KdMbTilesPack() override;
@@ -30,29 +53,29 @@ public:
     // Closes any open pack and opens the one at path (empty: none).
     Status open(const QString &path);
     void close();
-    Status status() const { return m_status; }
+    Status status() const { return m_summary.status; }
+    const Summary &summary() const { return m_summary; }
 
-    // The tile's picture, or empty when the pack has none for it.
+    // The tile's picture, or empty when the pack has none for it (or does
+    // not find it within the budget).
     QByteArray tile(const TileAddress &address) const;
-    // "image/png" or "image/jpeg", as the metadata names the format.
-    QByteArray mimeType() const { return m_mimeType; }
-    // The metadata's values; the zooms fall back to 0 and 19.
-    QString attribution() const { return m_attribution; }
-    int minZoom() const { return m_minZoom; }
-    int maxZoom() const { return m_maxZoom; }
 
     // Opens path just to tell whether it can be used.
     static Status check(const QString &path);
 
 private:
     Status load(const QString &path);
+    Status readZoomRange(bool hasMin, bool hasMax);
+    // The query's first row, within the budget; a status other than Ready
+    // when it fails (NoTiles: no row).
+    Status firstRow(QSqlQuery &query, const QString &sql) const;
 
     QString m_connection;
     // Prepared once per pack: the map asks for tiles by the dozen.
     mutable QSqlQuery m_tileQuery;
-    Status m_status = NoPack;
-    QByteArray m_mimeType;
-    QString m_attribution;
-    int m_minZoom = 0;
-    int m_maxZoom = 19;
+    // Until when the running query may take; the progress handler reads it.
+    mutable QDeadlineTimer m_deadline;
+    Summary m_summary;
 };
+
+Q_DECLARE_METATYPE(KdMbTilesPack::Summary)

@@ -2,6 +2,9 @@
 
 #include "mappages/kdmapschemehandler.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -11,6 +14,7 @@
 const QByteArray kMapScheme = QByteArrayLiteral("pelmora");
 const QString kMapPagesHost = QStringLiteral("pages");
 const QString kMapTilesHost = QStringLiteral("tiles");
+const QString kOsmPageFile = QStringLiteral("tolvaneosm.html");
 
 namespace {
 
@@ -22,10 +26,11 @@ void registerMapUrlScheme()
 {
     QWebEngineUrlScheme scheme(kMapScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Secure, so that the vendors' https scripts are not mixed content; CORS,
-    // so that a page may fetch its own files. Not LocalAccessAllowed: that
-    // would open file:// to the pages again.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    // Secure, so that the vendors' https scripts are not mixed content. Not
+    // CORS-enabled: a page may still read its own files, but no page of
+    // another origin reads ours. Not LocalAccessAllowed: that would open
+    // file:// to the pages again.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -38,24 +43,45 @@ QUrl mapPageUrl(const QString &fileName)
     return url;
 }
 
-QUrl osmPageUrl(const OsmPageOptions &options)
+bool isMapPageUrl(const QUrl &url)
 {
-    QList<QPair<QString, QString>> items{
-        {QStringLiteral("tiles"), options.tileUrl},
-        {QStringLiteral("minNativeZoom"), QString::number(options.nativeMinZoom)},
-        {QStringLiteral("maxNativeZoom"), QString::number(options.nativeMaxZoom)},
-        {QStringLiteral("attribution"), options.attribution},
-        {QStringLiteral("tilesUnavailable"), options.tilesUnavailable}};
-    if (!options.note.isEmpty())
-        items.append({QStringLiteral("note"), options.note});
-    // Every value fully encoded: a template's own '&', '?' or '+' stays
-    // part of it when the page reads it back with URLSearchParams.
-    QStringList query;
-    for (const auto &item : items)
-        query << item.first + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(item.second));
-    QUrl url = mapPageUrl(QStringLiteral("tolvaneosm"));
-    url.setQuery(query.join(QLatin1Char('&')), QUrl::StrictMode);
-    return url;
+    return url.scheme() == QLatin1String(kMapScheme) && url.host() == kMapPagesHost && url.port() == -1
+           && url.userInfo().isEmpty();
+}
+
+QString cappedAttribution(const QString &attribution)
+{
+    if (attribution.size() <= kMaxAttributionLength)
+        return attribution;
+    int end = kMaxAttributionLength - 1;
+    // Never half of a surrogate pair.
+    if (attribution.at(end - 1).isHighSurrogate())
+        --end;
+    return attribution.left(end) + QChar(0x2026);
+}
+
+QByteArray osmPageWithOptions(const QByteArray &page, const OsmPageOptions &options)
+{
+    QJsonObject json{{QStringLiteral("tiles"), options.tileUrl},
+                     {QStringLiteral("minZoom"), options.minZoom},
+                     {QStringLiteral("maxNativeZoom"), options.maxNativeZoom},
+                     {QStringLiteral("attribution"), cappedAttribution(options.attribution)},
+                     {QStringLiteral("note"), options.note},
+                     {QStringLiteral("tilesUnavailable"), options.tilesUnavailable}};
+    if (options.bounds.valid)
+        json.insert(QStringLiteral("bounds"), QJsonArray{QJsonArray{options.bounds.south, options.bounds.west},
+                                                         QJsonArray{options.bounds.north, options.bounds.east}});
+    // The page parses the element's text as JSON. A '<' only ever stands in
+    // strings, where its escape reads the same, and no text can close the
+    // element.
+    QByteArray data = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    data.replace('<', QByteArrayLiteral("\\u003c"));
+    QByteArray filled = page;
+    const QByteArray element = QByteArrayLiteral("<script id=\"pageOptions\" type=\"application/json\">");
+    const int at = filled.indexOf(element);
+    if (at >= 0)
+        filled.insert(at + element.size(), data);
+    return filled;
 }
 
 QString offlineTileUrl()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "mappages/tilemath.h"
+
 class QWebEnginePage;
 class KdMapSchemeHandler;
 
@@ -23,17 +25,29 @@ void registerMapUrlScheme();
 // Where the page file (named as installed, without extension) is served.
 QUrl mapPageUrl(const QString &fileName);
 
-// What the OpenStreetMap page is told in its URL.
+// Whether url is one of the pages themselves: the only main-frame address
+// the map view may show, and the only one that is sent the route.
+bool isMapPageUrl(const QUrl &url);
+
+// What the OpenStreetMap page is told, in its own content (the scheme
+// handler fills its "pageOptions" element), not in its URL.
 struct OsmPageOptions
 {
-    QString tileUrl;          // Leaflet template: {z}, {x}, {y}, {s}
-    int nativeMinZoom = 0;    // zoom levels the tile source has
-    int nativeMaxZoom = 19;
-    QString attribution;      // plain text, shown in the corner
-    QString note;             // one line at the top when not empty
+    QString tileUrl;       // Leaflet template: {z}, {x}, {y}, {s}
+    int minZoom = 0;       // the map's lowest zoom: the tile source's lowest
+    int maxNativeZoom = 19; // beyond it the tiles are enlarged
+    GeoBounds bounds;      // where the tiles are, if not everywhere
+    QString attribution;   // plain text, shown in the corner
+    QString note;          // one line at the top when not empty
     QString tilesUnavailable; // shown while no tile can be had
 };
-QUrl osmPageUrl(const OsmPageOptions &options);
+// The OpenStreetMap page's file, and the page with the options filled in.
+extern const QString kOsmPageFile;
+QByteArray osmPageWithOptions(const QByteArray &page, const OsmPageOptions &options);
+// An attribution is one line in the map's corner: at most this many
+// characters, the rest elided.
+constexpr int kMaxAttributionLength = 500;
+QString cappedAttribution(const QString &attribution);
 // The template of the tiles the scheme serves from an offline pack.
 QString offlineTileUrl();
 // Tile servers ask to be told the program: "PelmoraViewer/<version>" ahead

@@ -24,3 +24,18 @@ TileAddress tileAddressFromPath(const QString &path);
 // MBTiles files number rows from the south (TMS): the row stored for an XYZ
 // row y at zoom z.
 int mbtilesRow(int z, int y);
+
+// A box of latitudes and longitudes (degrees, WGS-84 as the web map has
+// them); invalid until set.
+struct GeoBounds
+{
+    double south = 0;
+    double west = 0;
+    double north = 0;
+    double east = 0;
+    bool valid = false;
+};
+
+// The area covered by the tiles of zoom z from columns x0 to x1 and XYZ rows
+// y0 to y1 (inclusive, clamped to the grid).
+GeoBounds tileBounds(int z, int x0, int x1, int y0, int y1);

@@ -13,6 +13,8 @@ enum class OfflineMapState {
     Missing,    // no file at the path
     Unreadable, // a file, but it cannot be opened or read
     NotMbTiles, // readable, but not an MBTiles file of raster tiles
+    NoTiles,    // an MBTiles file without a tile of any zoom level
+    TooSlow,    // its reading ran out of time
 };
 
 // Looks at the pack at path away from the caller's thread, and calls done on

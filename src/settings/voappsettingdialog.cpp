@@ -64,6 +64,10 @@ QString offlineMapProblem(OfflineMapState state)
         return VoAppSettingDialog::tr("无法读取该文件，将使用在线地图。");
     case OfflineMapState::NotMbTiles:
         return VoAppSettingDialog::tr("不是 MBTiles 栅格地图文件，将使用在线地图。");
+    case OfflineMapState::NoTiles:
+        return VoAppSettingDialog::tr("该文件中没有地图瓦片，将使用在线地图。");
+    case OfflineMapState::TooSlow:
+        return VoAppSettingDialog::tr("读取该文件耗时过长，将使用在线地图。");
     case OfflineMapState::NoPack:
     case OfflineMapState::Usable:
         break;

@@ -21,7 +21,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -133,6 +132,9 @@ void TestMapBridge::offlineMapChoice_data()
     QTest::newRow("a pack") << "kansai.mbtiles" << "pelmora://tiles/{z}/{x}/{y}" << "© Kansai maps";
     QTest::newRow("missing") << "gone.mbtiles" << online << osm;
     QTest::newRow("not a pack") << "notes.mbtiles" << online << osm;
+    // Its metadata is a view whose first row never comes: the pack is
+    // refused within its time budget, off the window's thread.
+    QTest::newRow("a view without end") << "endless.mbtiles" << online << osm;
 }
 
 // A pack that cannot be used gives the online tiles, and never a blank page.
@@ -144,14 +146,16 @@ void TestMapBridge::offlineMapChoice()
     QFile::remove(m_dir.filePath(QStringLiteral("kansai.mbtiles")));
     QVERIFY(writeMbTiles(m_dir.filePath(QStringLiteral("kansai.mbtiles")), {{0, 0, 0, Qt::gray}}, "png",
                          QStringLiteral("© Kansai maps"), 0, 0));
+    const QString endless = m_dir.filePath(QStringLiteral("endless.mbtiles"));
+    QFile::remove(endless);
+    QVERIFY(writeEndlessMbTiles(endless));
     QFile notes(m_dir.filePath(QStringLiteral("notes.mbtiles")));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("not a database at all");
     notes.close();
 
     openWindow({{"language", int(English)}, {"mapType", int(OsmMap)}, {"offlineMap", m_dir.filePath(file)}});
-    const QUrlQuery query(map()->requestedUrl());
-    QCOMPARE(query.queryItemValue(QStringLiteral("tiles"), QUrl::FullyDecoded), tiles);
+    QCOMPARE(run(QStringLiteral("pageOptions.tiles")).toString(), tiles);
     QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(),
              attribution);
 }
@@ -206,7 +210,7 @@ void TestMapBridge::routeBackAfterMapChange()
         true);
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_setting")), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
-    QCOMPARE(QUrlQuery(map()->requestedUrl()).queryItemValue(QStringLiteral("tiles"), QUrl::FullyDecoded),
+    QCOMPARE(run(QStringLiteral("pageOptions.tiles")).toString(),
              pack ? QStringLiteral("pelmora://tiles/{z}/{x}/{y}") : QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
 
     // The recorded positions, all of them, and the marker where it was.

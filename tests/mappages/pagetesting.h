@@ -3,6 +3,8 @@
 // Shared by the map page tests and benchmarks: a page that keeps its script
 // errors, and running a script to its answer.
 
+#include "mappages/kdmappage.h"
+
 #include <QElapsedTimer>
 #include <QVector>
 #include <QStringList>
@@ -10,11 +12,12 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
-// A page that keeps the script errors; a page function that throws is a fault.
-class RecordingPage : public QWebEnginePage
+// The map view's own page, keeping the script errors; a page function that
+// throws is a fault.
+class RecordingPage : public KdMapPage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    using KdMapPage::KdMapPage;
 
     QStringList errors;
 

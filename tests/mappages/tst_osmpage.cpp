@@ -4,6 +4,8 @@
 #include "mbtilesfixture.h"
 #include "pagetesting.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,6 +32,7 @@ public:
     }
 
     QString tileUrl() const { return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(serverPort()); }
+    QString pageUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort()); }
 
     QStringList userAgents;
 
@@ -106,11 +109,23 @@ private slots:
     void tripRoute_data();
     void tripRoute();
     void tripDrivenAndAhead();
+    void regionalPack_data();
+    void regionalPack();
+    void longAttribution_data();
+    void longAttribution();
+    void viewStaysOnOurPages_data();
+    void viewStaysOnOurPages();
+    void otherOriginsGetNothing_data();
+    void otherOriginsGetNothing();
 
 private:
     bool load(const OsmPageOptions &options);
     bool load() { return load(options(kNoTiles)); }
     static OsmPageOptions options(const QString &tileUrl);
+    // Opens the pack as the window does, and the page over it.
+    bool loadPack(const QString &path, KdMbTilesPack::Summary *pack = nullptr);
+    // The renderer's resident memory, in MB.
+    qint64 rendererMegabytes();
     QVariant run(const QString &script) { return evaluate(m_page, script); }
     QStringList drawn() { return run(QLatin1String(kDrawn)).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     // The view's picture once the page has painted what it shows now.
@@ -134,7 +149,9 @@ OsmPageOptions TestOsmPage::options(const QString &tileUrl)
 
 void TestOsmPage::init()
 {
-    m_scheme.setOfflineMap(QString());
+    QSignalSpy opened(&m_scheme, &KdMapSchemeHandler::offlineMapOpened);
+    m_scheme.openOfflineMap(QString());
+    QVERIFY(opened.wait(5000));
     m_view = new QWebEngineView;
     m_page = new RecordingPage(m_view);
     prepareMapPage(m_page, &m_scheme);
@@ -163,8 +180,40 @@ void TestOsmPage::cleanup()
 bool TestOsmPage::load(const OsmPageOptions &o)
 {
     QSignalSpy finished(m_page, &QWebEnginePage::loadFinished);
-    m_page->load(osmPageUrl(o));
+    m_scheme.setOsmPageOptions(o);
+    m_page->load(mapPageUrl(QStringLiteral("tolvaneosm")));
     return finished.wait(20000) && finished.first().first().toBool();
+}
+
+bool TestOsmPage::loadPack(const QString &path, KdMbTilesPack::Summary *pack)
+{
+    QSignalSpy opened(&m_scheme, &KdMapSchemeHandler::offlineMapOpened);
+    m_scheme.openOfflineMap(path);
+    if (!opened.wait(10000))
+        return false;
+    const auto summary = opened.first().first().value<KdMbTilesPack::Summary>();
+    if (pack)
+        *pack = summary;
+    if (summary.status != KdMbTilesPack::Ready)
+        return false;
+    OsmPageOptions o = options(offlineTileUrl());
+    o.minZoom = summary.minZoom;
+    o.maxNativeZoom = summary.maxZoom;
+    o.bounds = summary.bounds;
+    o.attribution = summary.attribution;
+    return load(o);
+}
+
+qint64 TestOsmPage::rendererMegabytes()
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_page->renderProcessPid()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    }
+    return -1;
 }
 
 QImage TestOsmPage::settledGrab()
@@ -376,11 +425,7 @@ void TestOsmPage::offlinePackTiles()
     const QString pack = dir.filePath(QStringLiteral("world.mbtiles"));
     QVERIFY(writeMbTiles(pack, {{0, 0, 0, Qt::gray}, {1, 0, 0, Qt::red}, {1, 1, 0, Qt::green},
                                 {1, 0, 1, Qt::blue}, {1, 1, 1, Qt::yellow}}));
-    QCOMPARE(m_scheme.setOfflineMap(pack), KdMbTilesPack::Ready);
-    OsmPageOptions o = options(offlineTileUrl());
-    o.nativeMinZoom = m_scheme.offlinePack().minZoom();
-    o.nativeMaxZoom = m_scheme.offlinePack().maxZoom();
-    QVERIFY(load(o));
+    QVERIFY(loadPack(pack));
     run(QStringLiteral("initGPSLine(%1)").arg(route));
     QTRY_COMPARE(run(QStringLiteral("document.getElementById('tilesNote').hidden")).toBool(), true);
     QTRY_VERIFY(run(QStringLiteral("tilesLoaded > 0")).toBool());
@@ -447,6 +492,170 @@ void TestOsmPage::tripDrivenAndAhead()
              qPrintable(grey.name()));
     // No line across the gap between the clips.
     QCOMPARE(shot.pixelColor(containerPoint(35.00, 135.755)), QColor(0xf5, 0xf5, 0xf5));
+}
+
+void TestOsmPage::regionalPack_data()
+{
+    QTest::addColumn<int>("metaMin"); // -1: none
+    QTest::addColumn<int>("metaMax");
+
+    QTest::newRow("zooms 12 to 16") << 12 << 16;
+    QTest::newRow("no zoom metadata") << -1 << -1;
+}
+
+// A regional extract: the map starts over its area at its lowest zoom, and
+// a short route, drawn deeper than the pack goes, has the pack's deepest
+// tiles enlarged under it, without the renderer running away.
+void TestOsmPage::regionalPack()
+{
+    QFETCH(int, metaMin);
+    QFETCH(int, metaMax);
+    const QColor deepest(0x30, 0x90, 0x60);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kyoto.mbtiles"));
+    QVERIFY(writeMbTiles(path, regionalTiles(35.0, 135.75, {Qt::red, Qt::green, Qt::blue, Qt::cyan, deepest}), "png",
+                         QStringLiteral("© Kyoto maps"), metaMin, metaMax));
+    KdMbTilesPack::Summary pack;
+    QVERIFY(loadPack(path, &pack));
+    QCOMPARE(pack.minZoom, 12);
+    QCOMPARE(pack.maxZoom, 16);
+    // A generous fault limit: a page that lays out tiles without end grows
+    // by gigabytes within seconds.
+    constexpr qint64 kMemoryLimitMb = 1024;
+    QCOMPARE(run(QStringLiteral("map.getZoom()")).toInt(), 12);
+    QVERIFY(run(QStringLiteral("L.latLngBounds(pageOptions.bounds).contains(map.getCenter())")).toBool());
+
+    run(QStringLiteral("initGPSLine([{lng:135.7500,lat:35.0000},{lng:135.7505,lat:35.0003}])"));
+    QVERIFY(run(QStringLiteral("map.getZoom()")).toInt() > 16);
+    QElapsedTimer timer;
+    timer.start();
+    bool shown = false;
+    while (!shown && timer.elapsed() < 20000) {
+        const qint64 memory = rendererMegabytes();
+        QVERIFY2(memory > 0 && memory < kMemoryLimitMb, qPrintable(QString::number(memory)));
+        shown = m_view->grab().toImage().pixelColor(kAwayFromRoute) == deepest;
+        QTest::qWait(200);
+    }
+    QVERIFY2(shown, "the pack's deepest tiles do not show under the route");
+    QVERIFY(rendererMegabytes() < kMemoryLimitMb);
+    QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(),
+             QStringLiteral("© Kyoto maps"));
+}
+
+void TestOsmPage::longAttribution_data()
+{
+    QTest::addColumn<QString>("attribution");
+    QTest::addColumn<QString>("shown");
+
+    const QString k(499, QLatin1Char('k'));
+    QTest::newRow("500 characters") << k + "!" << k + "!";
+    QTest::newRow("3 MB") << QString(3 * 1024 * 1024, QLatin1Char('a')) << QString(499, QLatin1Char('a')) + "…";
+    // The cut never halves a character made of two UTF-16 units.
+    // The options are data in the page: no text ends them early.
+    QTest::newRow("closing the options") << "</script><script>window.hit = 1</script>© Ours" << "© Ours";
+    QTest::newRow("cut at a pair") << QString(498, QLatin1Char('k')) + "🗺🗺🗺" << QString(498, QLatin1Char('k')) + "…";
+}
+
+// However long a pack's attribution, the page loads, and shows at most 500
+// characters of it on one line.
+void TestOsmPage::longAttribution()
+{
+    QFETCH(QString, attribution);
+    QFETCH(QString, shown);
+    OsmPageOptions o = options(kNoTiles);
+    o.attribution = attribution;
+    QVERIFY(load(o));
+    QVERIFY(!m_page->url().hasQuery());
+    run(QStringLiteral("initGPSLine(%1)").arg(QLatin1String(kThreePoints)));
+    QCOMPARE(drawn().size(), 4);
+    QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(), shown);
+    QCOMPARE(run(QStringLiteral("typeof window.hit")).toString(), QStringLiteral("undefined"));
+    const QStringList box = run(QStringLiteral("var r = document.querySelector('.leaflet-control-attribution')"
+                                               ".getBoundingClientRect(); [r.left, r.height].join()"))
+                                .toString()
+                                .split(QLatin1Char(','));
+    QCOMPARE(box.size(), 2);
+    QVERIFY2(box.at(0).toDouble() >= 0 && box.at(1).toDouble() < 30, qPrintable(box.join(QLatin1Char(' '))));
+}
+
+void TestOsmPage::viewStaysOnOurPages_data()
+{
+    QTest::addColumn<QString>("script"); // %1: the foreign address
+
+    QTest::newRow("location set") << "location.href = '%1'";
+    QTest::newRow("location replaced") << "location.replace('%1')";
+    QTest::newRow("link clicked") << "var a = document.createElement('a'); a.href = '%1';"
+                                     " document.body.appendChild(a); a.click()";
+    QTest::newRow("form sent") << "var f = document.createElement('form'); f.action = '%1'; f.method = 'post';"
+                                  " document.body.appendChild(f); f.submit()";
+    QTest::newRow("new window") << "window.open('%1')";
+    QTest::newRow("link in a new window") << "var a = document.createElement('a'); a.href = '%1';"
+                                             " a.target = '_blank'; document.body.appendChild(a); a.click()";
+}
+
+// A script in the page cannot take the view elsewhere, where the window
+// would send the route: the address is never even asked for, and the page
+// stays ours.
+void TestOsmPage::viewStaysOnOurPages()
+{
+    QFETCH(QString, script);
+    TileServer foreign(Qt::black);
+    QVERIFY(foreign.isListening());
+    QVERIFY(load());
+    QSignalSpy urls(m_page, &QWebEnginePage::urlChanged);
+    run(script.arg(foreign.pageUrl()));
+    QTest::qWait(1500);
+    QVERIFY2(foreign.userAgents.isEmpty(), "the foreign address was asked for");
+    QCOMPARE(urls.count(), 0);
+    QVERIFY(isMapPageUrl(m_page->url()));
+    QCOMPARE(run(QStringLiteral("typeof initGPSLine")).toString(), QStringLiteral("function"));
+}
+
+void TestOsmPage::otherOriginsGetNothing_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("picture"); // as an image, else by a request
+    QTest::addColumn<bool>("ours"); // whether our page may read it so
+
+    QTest::newRow("the OpenStreetMap page") << "pelmora://pages/tolvaneosm" << false << true;
+    QTest::newRow("a vendor's page, with its key") << "pelmora://pages/tolvanegg" << false << true;
+    QTest::newRow("a marker") << "pelmora://pages/map_tab_s.png" << true << true;
+    // Not even ours: the tiles host is another origin.
+    QTest::newRow("a tile, requested") << "pelmora://tiles/0/0/0" << false << false;
+    QTest::newRow("a tile, as a picture") << "pelmora://tiles/0/0/0" << true << true;
+}
+
+// A page of another origin, in the same profile as the map view, reads
+// nothing of ours: neither the pages (with the vendors' keys) nor the
+// offline tiles. Our own page still has them.
+void TestOsmPage::otherOriginsGetNothing()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, picture);
+    QFETCH(bool, ours);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("world.mbtiles"));
+    QVERIFY(writeMbTiles(path, {{0, 0, 0, Qt::gray}}, "png", QString(), 0, 0));
+    QVERIFY(loadPack(path));
+
+    const QString probe = picture
+        ? QStringLiteral("window.answer = ''; var img = new Image(); img.onload = function () { answer = 'read '"
+                         " + img.naturalWidth; }; img.onerror = function () { answer = 'refused'; }; img.src = '%1';")
+        : QStringLiteral("window.answer = ''; var x = new XMLHttpRequest(); x.open('GET', '%1');"
+                         " x.onload = function () { answer = x.status === 200 ? 'read ' + x.responseText.length"
+                         " : 'refused'; }; x.onerror = function () { answer = 'refused'; }; x.send();");
+    run(probe.arg(url));
+    QTRY_VERIFY(!run(QStringLiteral("answer")).toString().isEmpty());
+    QCOMPARE(run(QStringLiteral("answer")).toString().startsWith(QLatin1String("read ")), ours);
+
+    QWebEnginePage foreign(m_page->profile());
+    QSignalSpy loaded(&foreign, &QWebEnginePage::loadFinished);
+    foreign.setHtml(QStringLiteral("<html><body>elsewhere</body></html>"), QUrl(QStringLiteral("http://127.0.0.1:9/")));
+    QVERIFY(loaded.wait(10000));
+    evaluate(&foreign, probe.arg(url));
+    QTRY_VERIFY(!evaluate(&foreign, QStringLiteral("answer")).toString().isEmpty());
+    QCOMPARE(evaluate(&foreign, QStringLiteral("answer")).toString(), QStringLiteral("refused"));
+    m_page->errors.clear();
 }
 
 QTEST_MAIN(TestOsmPage)

@@ -364,6 +364,10 @@ void TestVoAppSettingDialog::offlineMapMessage_data()
     QTest::newRow("not a database") << "text.mbtiles" << notPack;
     QTest::newRow("another database") << "other.mbtiles" << notPack;
     QTest::newRow("vector tiles") << "vector.mbtiles" << notPack;
+    QTest::newRow("no tiles") << "empty.mbtiles" << "该文件中没有地图瓦片，将使用在线地图。";
+    // Its metadata is a view whose rows never come: the dialog opens at
+    // once and says why the pack is refused a moment later.
+    QTest::newRow("a view without end") << "endless.mbtiles" << "读取该文件耗时过长，将使用在线地图。";
 }
 
 namespace {
@@ -378,6 +382,8 @@ void makeOfflineMaps(const QString &dir)
     QVERIFY(writeMbTiles(dir + "/raster.mbtiles", {{0, 0, 0, Qt::red}}));
     QVERIFY(writeMbTiles(dir + "/jpeg.mbtiles", {{0, 0, 0, Qt::red}}, "jpg"));
     QVERIFY(writeMbTiles(dir + "/vector.mbtiles", {{0, 0, 0, Qt::red}}, "pbf"));
+    QVERIFY(writeMbTiles(dir + "/empty.mbtiles", {}));
+    QVERIFY(writeEndlessMbTiles(dir + "/endless.mbtiles"));
     QVERIFY(QDir().mkpath(dir + "/folder.mbtiles"));
     QFile text(dir + "/text.mbtiles");
     QVERIFY(text.open(QIODevice::WriteOnly));
@@ -407,7 +413,8 @@ void TestVoAppSettingDialog::offlineMapMessage()
     dialog->show();
     QCOMPARE(dialog->findChild<QLineEdit *>("lineEdit_offlineMap")->toolTip(), path);
     auto *status = dialog->findChild<QLabel *>("label_offlineMapStatus");
-    QTRY_COMPARE(status->text(), message);
+    // A generous fault limit: the pack's time budget is 2 s.
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), message, 5000);
     // Nothing is created where the path pointed.
     QCOMPARE(QFileInfo::exists(m_dirs.path() + "/gone.mbtiles"), false);
     delete dialog;

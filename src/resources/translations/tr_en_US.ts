@@ -332,6 +332,14 @@
         <source>不是 MBTiles 栅格地图文件，将使用在线地图。</source>
         <translation>Not an MBTiles file of raster tiles — using online tiles.</translation>
     </message>
+    <message>
+        <source>该文件中没有地图瓦片，将使用在线地图。</source>
+        <translation>The file holds no map tiles — using online tiles.</translation>
+    </message>
+    <message>
+        <source>读取该文件耗时过长，将使用在线地图。</source>
+        <translation>Reading the file takes too long — using online tiles.</translation>
+    </message>
 </context>
 <context>
     <name>VoSaveClipDialog</name>

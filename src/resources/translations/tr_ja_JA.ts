@@ -341,6 +341,14 @@
         <source>不是 MBTiles 栅格地图文件，将使用在线地图。</source>
         <translation>ラスタータイルの MBTiles ファイルではありません — オンラインの地図を使います。</translation>
     </message>
+    <message>
+        <source>该文件中没有地图瓦片，将使用在线地图。</source>
+        <translation>ファイルに地図タイルがありません — オンラインの地図を使います。</translation>
+    </message>
+    <message>
+        <source>读取该文件耗时过长，将使用在线地图。</source>
+        <translation>ファイルの読み込みに時間がかかりすぎます — オンラインの地図を使います。</translation>
+    </message>
 </context>
 <context>
     <name>VoSaveClipDialog</name>
