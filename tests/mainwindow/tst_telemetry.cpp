@@ -102,6 +102,10 @@ void TestTelemetry::init()
 void TestTelemetry::showStandInPage()
 {
     auto *view = m_window->findChild<QWebEngineView *>(QStringLiteral("webview"));
+    // The window asks for its own page first. The stand-in takes its place
+    // in a plain page, which lets the stand-in's address through.
+    QTRY_VERIFY_WITH_TIMEOUT(view->findChild<QWebEnginePage *>() && !view->page()->requestedUrl().isEmpty(), 10000);
+    view->setPage(new QWebEnginePage(view));
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     view->setHtml(QString::fromLatin1(kStandInPage));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 10000);

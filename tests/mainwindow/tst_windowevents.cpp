@@ -3,7 +3,9 @@
 #include "app/platformsetup.h"
 #include "app/translator.h"
 #include "mainwindow/edgehittest.h"
+#include "mappages/kdmappage.h"
 #include "mappages/mapvendorkeys.h"
+#include "pagetesting.h"
 #include "settings/settingcodes.h"
 #include "settings/voappsettingdialog.h"
 #include "settingsanswer.h"
@@ -55,6 +57,17 @@ private:
     std::unique_ptr<PelmoraMainWindow> m_window;
     template<typename T = QWidget>
     T *child(const char *name) const { return m_window->findChild<T *>(name); }
+    // The window's map page, once its own page has loaded (it is asked for
+    // a moment after the page is made, and loads well after that).
+    QWebEnginePage *mapPage() const
+    {
+        auto *view = child<QWebEngineView>("webview");
+        QTest::qWaitFor([view] { return view->findChild<KdMapPage *>() && !view->page()->requestedUrl().isEmpty(); },
+                        10000);
+        QSignalSpy finished(view->page(), &QWebEnginePage::loadFinished);
+        finished.wait(10000);
+        return view->page();
+    }
 };
 
 void TestWindowEvents::init()
@@ -141,8 +154,7 @@ void TestWindowEvents::settingsEntryAppliesUnit()
 
 void TestWindowEvents::settingsEntryChangesLanguage()
 {
-    QWebEnginePage *map = child<QWebEngineView>("webview")->page();
-    QTRY_VERIFY(!map->requestedUrl().isEmpty());
+    QWebEnginePage *map = mapPage();
     QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings([](VoAppSettingDialog *dialog) { choose(dialog, "comboBox_language", English); }, true);
     child<QPushButton>("pushBtn_setting")->click();
@@ -155,7 +167,8 @@ void TestWindowEvents::settingsEntryChangesLanguage()
     // keyless page's note is in the new language.
     QTRY_COMPARE(loads.count(), 1);
     if (!mapVendorKeyConfigured(GoogleMap))
-        QVERIFY(map->requestedUrl().query(QUrl::FullyDecoded).contains("Google map needs an API key"));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(map, "var n = document.getElementById('note'); n ? n.textContent : ''").toString(),
+                                  QString("Google map needs an API key — showing OpenStreetMap"), 10000);
 }
 
 void TestWindowEvents::settingsEntryReloadsMapOnlyForMapType()
@@ -165,8 +178,8 @@ void TestWindowEvents::settingsEntryReloadsMapOnlyForMapType()
     auto page = [](int vendor, const char *name) {
         return QString::fromLatin1(mapVendorKeyConfigured(vendor) ? name : "/tolvaneosm");
     };
-    QWebEnginePage *map = child<QWebEngineView>("webview")->page();
-    QCOMPARE(map->requestedUrl().path(), page(GoogleMap, "/tolvanegg_ja"));
+    QWebEnginePage *map = mapPage();
+    QTRY_COMPARE(map->requestedUrl().path(), page(GoogleMap, "/tolvanegg_ja"));
     QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings([](VoAppSettingDialog *dialog) { choose(dialog, "comboBox_map", BaiduMap); }, true);
     child<QPushButton>("pushBtn_setting")->click();
@@ -176,7 +189,9 @@ void TestWindowEvents::settingsEntryReloadsMapOnlyForMapType()
 
 void TestWindowEvents::closingWithoutSaveChangesNothing()
 {
-    const QString webUrl = child<QWebEngineView>("webview")->page()->requestedUrl().toString();
+    QWebEnginePage *map = mapPage();
+    const QString webUrl = map->requestedUrl().toString();
+    QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings(
         [](VoAppSettingDialog *dialog) {
             choose(dialog, "comboBox_unit", KmPerHour);
@@ -187,8 +202,9 @@ void TestWindowEvents::closingWithoutSaveChangesNothing()
     child<QPushButton>("pushBtn_setting")->click();
 
     QCOMPARE(child<QLabel>("label_max_speed")->text(), QString("0 Knot"));
-    QCOMPARE(child<QWebEngineView>("webview")->page()->requestedUrl().toString(), webUrl);
     QTest::qWait(50);
+    QCOMPARE(map->requestedUrl().toString(), webUrl);
+    QCOMPARE(loads.count(), 0);
     QCOMPARE(child<QPushButton>("pushBtn_open_dir")->toolTip(),
              QString("<html><head/><body><p>ファイルを開く</p></body></html>"));
     QVERIFY(child("widget_gsensor")->isVisible());
