@@ -230,6 +230,24 @@ bool MdatWalker::Private::pcmChunk(Window *window, qint64 pos, qint64 end)
     return head && (gpsBlockSizeAt(reinterpret_cast<const char *>(head), available) || accessUnit(window, next, end, &sync) != 0);
 }
 
+QString referenceMismatch(const RepairReference &reference, const MdatWalk &walk)
+{
+    if (walk.videoUnits == 0)
+        return QStringLiteral("no picture of the reference's video (%1) is in this recording: "
+                              "the reference comes from another camera or setting")
+            .arg(reference.videoText());
+    if (walk.videoDecoded * 2 < walk.videoUnits)
+        return QStringLiteral("the reference's video (%1) does not decode this recording's pictures: "
+                              "the reference comes from another camera or setting")
+            .arg(reference.videoText());
+    if (walk.decodedWidth != reference.width || walk.decodedHeight != reference.height)
+        return QStringLiteral("this recording's pictures are %1×%2, the reference's %3")
+            .arg(walk.decodedWidth)
+            .arg(walk.decodedHeight)
+            .arg(reference.videoText());
+    return QString();
+}
+
 MdatWalker::MdatWalker(const RepairReference &reference) : d(new Private(reference)) {}
 
 MdatWalker::~MdatWalker()

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QString>
 #include <QVector>
 #include <QtGlobal>
 
@@ -36,6 +37,11 @@ struct MdatWalk {
     qint64 tailBytes = 0;
     qint64 recognisedEnd = 0;
 };
+
+// Why the reference does not fit the recording the walk went through (no
+// picture of its video format found, or they do not decode with it, or at
+// another size), in English; empty when it fits.
+QString referenceMismatch(const RepairReference &reference, const MdatWalk &walk);
 
 // Walks the media data of a recording cut short with the reference's
 // sample descriptions: length-prefixed H.264/H.265 access units, AAC frames

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "repair/mdatwalker.h"
 #include "repair/moovbuilder.h"
 #include "repair/mp4box.h"
 #include "repair/repairlog.h"
 #include "repair/repairreference.h"
+#include "storage/safefile.h"
 #include "track/cutshortdetection.h"
 #include "track/gpsextraction.h"
 
@@ -128,19 +128,9 @@ RepairResult RecordingRepair::run()
         result.cancelled = cut.error() == QFileDevice::NoError;
         return fail(result.cancelled ? QStringLiteral("cancelled") : QStringLiteral("cannot read %1").arg(m_recording));
     }
-    if (walk.videoUnits == 0)
-        return fail(QStringLiteral("no picture of the reference's video (%1) is in this recording: "
-                                   "the reference comes from another camera or setting")
-                        .arg(reference.videoText()));
-    if (walk.videoDecoded * 2 < walk.videoUnits)
-        return fail(QStringLiteral("the reference's video (%1) does not decode this recording's pictures: "
-                                   "the reference comes from another camera or setting")
-                        .arg(reference.videoText()));
-    if (walk.decodedWidth != reference.width || walk.decodedHeight != reference.height)
-        return fail(QStringLiteral("this recording's pictures are %1×%2, the reference's %3")
-                        .arg(walk.decodedWidth)
-                        .arg(walk.decodedHeight)
-                        .arg(reference.videoText()));
+    const QString mismatch = referenceMismatch(reference, walk);
+    if (!mismatch.isEmpty())
+        return fail(mismatch);
 
     if (!cut.seek(0))
         return fail(QStringLiteral("cannot read %1").arg(m_recording));
@@ -156,9 +146,9 @@ RepairResult RecordingRepair::run()
     const qint64 shift = ftyp.size() + moovBytes + mdatHeader - layout.mdatPayload;
     const RepairedIndex index = buildRepairedIndex(reference, walk, shift, largeOffsets);
 
-    QSaveFile out(m_output);
+    SafeFile out(m_output, SafeFile::ChosenFile);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1").arg(m_output));
+        return fail(QStringLiteral("cannot write %1: %2").arg(m_output, out.errorString()));
     QByteArray header = largeMdat ? be32Bytes(1) + "mdat" + be64Bytes(quint64(payload + 16))
                                   : be32Bytes(quint32(payload + 8)) + "mdat";
     bool written = out.write(ftyp) == ftyp.size() && out.write(index.moov) == index.moov.size()
@@ -177,7 +167,7 @@ RepairResult RecordingRepair::run()
         }
     }
     if (!written || !out.commit())
-        return fail(QStringLiteral("cannot write %1").arg(m_output));
+        return fail(QStringLiteral("cannot write %1: %2").arg(m_output, out.errorString()));
 
     result.repaired = true;
     result.videoFrames = walk.videoDecoded;
@@ -190,9 +180,7 @@ RepairResult RecordingRepair::run()
     result.gpsFixes = fixesReadBack(m_output);
     result.note = noteText(m_recording, reference, walk, index, result);
     result.notePath = notePathFor(m_output);
-    QSaveFile note(result.notePath);
-    const QByteArray text = result.note.toUtf8();
-    if (!note.open(QIODevice::WriteOnly) || note.write(text) != text.size() || !note.commit())
-        qCWarning(lcRepair).noquote() << QStringLiteral("cannot write the repair note %1").arg(result.notePath);
+    if (!SafeFile::save(result.notePath, SafeFile::ChosenFile, result.note.toUtf8(), &error))
+        qCWarning(lcRepair).noquote() << QStringLiteral("cannot write the repair note %1: %2").arg(result.notePath, error);
     return result;
 }

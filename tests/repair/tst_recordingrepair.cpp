@@ -1,10 +1,12 @@
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "repair/recordingrepair.h"
+#include "repair/referenceproposal.h"
 #include "track/gpsextraction.h"
 #include "trackfixtures.h"
 #include "vlcframes.h"
@@ -115,6 +117,7 @@ private slots:
     void repairsUpToTheCut();
     void wrongReferenceIsRefused_data();
     void wrongReferenceIsRefused();
+    void proposesTheNearestClipOfTheCamera();
     void commandLine();
 
 private:
@@ -269,6 +272,34 @@ void TestRecordingRepair::wrongReferenceIsRefused()
     QCOMPARE(sha(cutPath), before);
 }
 
+// Of the clips beside it, those cut short themselves or from another camera
+// are passed over for the nearest healthy one of the same camera.
+void TestRecordingRepair::proposesTheNearestClipOfTheCamera()
+{
+    QTemporaryDir folder;
+    const QDateTime cutTime = QDateTime::currentDateTimeUtc().addDays(-1);
+    auto at = [&](const QString &path, int minutes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(cutTime.addSecs(60 * minutes), QFileDevice::FileModificationTime));
+    };
+    const QString source = makeRecording(folder.filePath("source.tmp"), movingRecords(5));
+    const QString cutPath = cutRecording(source, folder.filePath("2024_0101_100300.MP4"),
+                                         readAll(source).lastIndexOf("moov") - 4);
+    at(cutPath, 0);
+    const QString otherCut = cutRecording(source, folder.filePath("2024_0101_100200.MP4"), 20000);
+    at(otherCut, -1);
+    const QString wide = otherCamera(folder.filePath("2024_0101_100400.MP4"),
+                                     {"-c:v", "libx264", "-s", "640x360", "-preset", "ultrafast"});
+    at(wide, 1);
+    const QString good = makeRecording(folder.filePath("2024_0101_100000.MP4"), movingRecords(3));
+    at(good, -3);
+    const QString farther = makeRecording(folder.filePath("2024_0101_090000.MP4"), movingRecords(3));
+    at(farther, -63);
+    QCOMPARE(proposeReference(cutPath), QFileInfo(good).absoluteFilePath());
+    QCOMPARE(proposeReference(good), QString());
+}
+
 // pelmora-track --repair prints what it recovered; a healthy recording is
 // refused, since it needs no repair.
 void TestRecordingRepair::commandLine()
@@ -285,6 +316,12 @@ void TestRecordingRepair::commandLine()
                  .hasMatch(),
              out.constData());
     QVERIFY(QFile::exists(fixed));
+
+    // Without a reference, the one it proposes.
+    const QByteArray proposed = run(PELMORA_TRACK_TOOL, {"--repair", cutPath, "-o", m_dir.filePath("proposed.MP4")},
+                                    &exitCode);
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(proposed.startsWith("Reference: " + QFile::encodeName(m_dir.path()) + "/"), proposed.constData());
 
     run(PELMORA_TRACK_TOOL, {"--repair", source, "--reference", reference, "-o", m_dir.filePath("healthy.MP4")},
         &exitCode);

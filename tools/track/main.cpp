@@ -4,7 +4,7 @@
 //   pelmora-track --clip START-END -o OUT.mp4 RECORDING...
 //   pelmora-track --verify MANIFEST
 //   pelmora-track --trips [--gap SECONDS] [--format json|gpx|kml|csv] [-o FILE] RECORDING...
-//   pelmora-track --repair CUT --reference GOOD -o FIXED
+//   pelmora-track --repair CUT [--reference GOOD] -o FIXED
 //
 // A folder stands for the recordings below it, as the viewer opens one.
 // Each recording is read exactly as the viewer reads it, with its track cache
@@ -81,7 +81,8 @@ int main(int argc, char *argv[])
         {"trips", "Group the recordings into trips and write those (JSON, or one track per trip)."},
         {"gap", "Longest gap between the clips of one trip, in seconds (default 60).", "seconds", "60"},
         {"repair", "Rebuild the recording CUT, cut short, into the file given by -o.", "CUT"},
-        {"reference", "A healthy recording of the same camera, for --repair.", "GOOD"},
+        {"reference", "A healthy recording of the same camera, for --repair (default: the nearest one "
+                      "beside CUT).", "GOOD"},
     });
     parser.addPositionalArgument("recording", "MP4 or MOV recordings, or folders: the recordings below them.",
                                  "RECORDING...");

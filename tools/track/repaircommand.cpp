@@ -3,14 +3,23 @@
 #include <cstdio>
 
 #include "repair/recordingrepair.h"
+#include "repair/referenceproposal.h"
 
 int runRepairCommand(const QString &recording, const QString &reference, const QString &output)
 {
-    if (reference.isEmpty() || output.isEmpty()) {
-        fprintf(stderr, "pelmora-track: --repair needs --reference GOOD and -o FIXED\n");
+    if (output.isEmpty()) {
+        fprintf(stderr, "pelmora-track: --repair needs -o FIXED\n");
         return 2;
     }
-    RecordingRepair repair(recording, reference, output);
+    const QString chosen = reference.isEmpty() ? proposeReference(recording) : reference;
+    if (chosen.isEmpty()) {
+        fprintf(stderr, "pelmora-track: %s: no healthy recording of the same camera beside it; give one with --reference\n",
+                qPrintable(recording));
+        return 1;
+    }
+    if (reference.isEmpty())
+        printf("Reference: %s\n", qPrintable(chosen));
+    RecordingRepair repair(recording, chosen, output);
     const RepairResult result = repair.run();
     if (!result.repaired) {
         fprintf(stderr, "pelmora-track: %s: not repaired: %s\n", qPrintable(recording), qPrintable(result.error));
