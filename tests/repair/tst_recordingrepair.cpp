@@ -2,10 +2,12 @@
 #include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "repair/recordingrepair.h"
+#include "repair/repairjob.h"
 #include "repair/referenceproposal.h"
 #include "track/gpsextraction.h"
 #include "trackfixtures.h"
@@ -118,6 +120,8 @@ private slots:
     void wrongReferenceIsRefused_data();
     void wrongReferenceIsRefused();
     void proposesTheNearestClipOfTheCamera();
+    void inTheBackground();
+    void cancelledLeavesNothing();
     void commandLine();
 
 private:
@@ -298,6 +302,50 @@ void TestRecordingRepair::proposesTheNearestClipOfTheCamera()
     at(farther, -63);
     QCOMPARE(proposeReference(cutPath), QFileInfo(good).absoluteFilePath());
     QCOMPARE(proposeReference(good), QString());
+}
+
+// The job reports its progress and its result on the thread that made it.
+void TestRecordingRepair::inTheBackground()
+{
+    const QString source = makeRecording(m_dir.filePath("job.MP4"), movingRecords(10));
+    const QString reference = makeRecording(m_dir.filePath("job-reference.MP4"), movingRecords(3));
+    const QString cutPath = cutRecording(source, m_dir.filePath("job-cut.MP4"), readAll(source).lastIndexOf("moov") - 4);
+    RepairJob job(cutPath, reference, m_dir.filePath("job-fixed.MP4"));
+    QList<int> percents;
+    QThread *progressThread = nullptr;
+    connect(&job, &RepairJob::progressChanged, this, [&](int percent) {
+        percents.append(percent);
+        progressThread = QThread::currentThread();
+    });
+    QSignalSpy finished(&job, &RepairJob::finished);
+    job.start();
+    QVERIFY(finished.wait(60000));
+    const RepairResult result = finished.first().first().value<RepairResult>();
+    QVERIFY2(result.repaired, qPrintable(result.error));
+    QCOMPARE(result.gpsFixes, 10);
+    QCOMPARE(progressThread, QThread::currentThread());
+    QVERIFY(percents.size() >= 2);
+    QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+    QCOMPARE(percents.last(), 100);
+}
+
+// Cancelled while it copies, the repair leaves neither file nor note, and
+// a file already at the output's name as it was.
+void TestRecordingRepair::cancelledLeavesNothing()
+{
+    const QString source = makeRecording(m_dir.filePath("cancel.MP4"), movingRecords(10));
+    const QString reference = makeRecording(m_dir.filePath("cancel-reference.MP4"), movingRecords(3));
+    const QString cutPath = cutRecording(source, m_dir.filePath("cancel-cut.MP4"), readAll(source).lastIndexOf("moov") - 4);
+    const QString fixed = m_dir.filePath("cancel-fixed.MP4");
+    writeFile(fixed, "an older file\n");
+    RecordingRepair repair(cutPath, reference, fixed);
+    repair.setProgressHandler([](double done) { return done < 0.6; });
+    const RepairResult result = repair.run();
+    QVERIFY(!result.repaired);
+    QVERIFY(result.cancelled);
+    QCOMPARE(readAll(fixed), QByteArray("an older file\n"));
+    QVERIFY(!QFile::exists(RecordingRepair::notePathFor(fixed)));
+    QCOMPARE(QDir(m_dir.path()).entryList({"cancel-fixed*"}, QDir::Files | QDir::Hidden), QStringList{"cancel-fixed.MP4"});
 }
 
 // pelmora-track --repair prints what it recovered; a healthy recording is

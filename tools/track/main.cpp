@@ -28,7 +28,6 @@
 #include "storage/safefile.h"
 #include "tripsoutput.h"
 #include "repaircommand.h"
-#include "track/cutshortdetection.h"
 #include "track/trackdocument.h"
 #include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
@@ -160,8 +159,7 @@ int main(int argc, char *argv[])
         QTemporaryDir cacheDir;
         const VoFileInfoModel model(info.fileName(), info.absoluteFilePath(), cacheDir.path());
         // Its route is still written when its GPS blocks were found.
-        CutShortLayout cutShort;
-        const bool isCutShort = detectCutShort(recording, &cutShort);
+        const bool isCutShort = model.trackStatus() == TrackStatus::CutShort;
         if (isCutShort)
             fprintf(stderr, "pelmora-track: %s: %s\n", qPrintable(recording), trackStatusSourceText(TrackStatus::CutShort));
         if (!model.hasGpsLog() && isCutShort) {
