@@ -60,17 +60,18 @@ int AvDecoder::receive()
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return frames;
         if (result < 0)
-            return -1;
-        if (m_frame->decode_error_flags || (m_frame->flags & AV_FRAME_FLAG_CORRUPT))
-            return -1;
-        m_width = m_frame->width;
-        m_height = m_frame->height;
-        ++frames;
+            return frames;
+        if (!m_frame->decode_error_flags && !(m_frame->flags & AV_FRAME_FLAG_CORRUPT)) {
+            m_width = m_frame->width;
+            m_height = m_frame->height;
+            m_order.append(m_frame->pts);
+            ++frames;
+        }
         av_frame_unref(m_frame);
     }
 }
 
-int AvDecoder::decode(const char *data, int size)
+int AvDecoder::decode(const char *data, int size, qint64 pts)
 {
     if (!m_context || size <= 0)
         return -1;
@@ -78,6 +79,7 @@ int AvDecoder::decode(const char *data, int size)
     if (av_new_packet(m_packet, size) < 0)
         return -1;
     memcpy(m_packet->data, data, size_t(size));
+    m_packet->pts = pts;
     if (avcodec_send_packet(m_context, m_packet) < 0)
         return -1;
     return receive();
@@ -103,8 +105,7 @@ int AvDecoder::flush()
 {
     if (!m_context || avcodec_send_packet(m_context, nullptr) < 0)
         return 0;
-    const int frames = receive();
-    return frames < 0 ? 0 : frames;
+    return receive();
 }
 
 void AvDecoder::reset()

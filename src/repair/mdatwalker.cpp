@@ -299,11 +299,12 @@ bool MdatWalker::walk(QIODevice *file, qint64 begin, qint64 end, const std::func
             item.kind = MdatItem::Video;
             item.size = quint32(unitEnd - pos);
             item.sync = sync;
-            ++result->videoUnits;
+            const int unitNumber = result->videoUnits++;
             const unsigned char *unit = window.at(pos, item.size, &available);
             if (!unit)
                 return false;
-            const int frames = d->videoOpen ? d->video.decode(reinterpret_cast<const char *>(unit), int(item.size)) : 0;
+            const int frames = d->videoOpen ? d->video.decode(reinterpret_cast<const char *>(unit), int(item.size), unitNumber)
+                                          : 0;
             if (frames > 0) {
                 result->videoDecoded += frames;
                 result->decodedWidth = d->video.width();
@@ -333,8 +334,10 @@ bool MdatWalker::walk(QIODevice *file, qint64 begin, qint64 end, const std::func
         pos += item.size;
         result->recognisedEnd = pos;
     }
-    if (d->videoOpen)
+    if (d->videoOpen) {
         result->videoDecoded += d->video.flush();
+        result->presentationOrder = d->video.outputOrder();
+    }
     result->tailBytes = end - result->recognisedEnd;
     qCDebug(lcRepair, "walk: %d pictures (%d decoded), %lld sound frames, %d GPS blocks, %lld bytes skipped",
             result->videoUnits, result->videoDecoded, result->audioFrames, result->gpsBlocks, result->skippedBytes);

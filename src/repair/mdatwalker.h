@@ -26,6 +26,9 @@ struct MdatWalk {
     QVector<MdatItem> items;
     int videoUnits = 0;
     int videoDecoded = 0;
+    // The decode-order numbers of the decoded pictures in the order they are
+    // shown; the composition offsets follow from it.
+    QVector<qint64> presentationOrder;
     int decodedWidth = 0;
     int decodedHeight = 0;
     // AAC frames, or PCM sample frames.

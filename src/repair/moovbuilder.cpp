@@ -16,7 +16,38 @@ struct TrackSamples {
     QVector<quint32> syncSamples;
     quint32 constantSize = 0;
     quint64 sampleCount = 0;
+    // Pictures shown in another order than decoded: each one's offset in
+    // frames, and the frames the first shown comes after its decoding.
+    QVector<quint32> compositionFrames;
+    quint32 reorderDelay = 0;
 };
+
+// The decoder showed picture n at the k-th place: it is shown k - n frames
+// after its decoding, shifted so that no offset is negative.
+void setComposition(TrackSamples *track, const QVector<qint64> &presentationOrder)
+{
+    const int count = int(track->sampleCount);
+    QVector<int> shown(count);
+    for (int n = 0; n < count; ++n)
+        shown[n] = n;
+    bool reordered = false;
+    for (int k = 0; k < presentationOrder.size(); ++k) {
+        const qint64 n = presentationOrder[k];
+        if (n >= 0 && n < count && shown[int(n)] != k) {
+            shown[int(n)] = k;
+            reordered = true;
+        }
+    }
+    if (!reordered)
+        return;
+    int delay = 0;
+    for (int n = 0; n < count; ++n)
+        delay = qMax(delay, n - shown[n]);
+    track->reorderDelay = quint32(delay);
+    track->compositionFrames.reserve(count);
+    for (int n = 0; n < count; ++n)
+        track->compositionFrames.append(quint32(shown[n] - n + delay));
+}
 
 QByteArray fullBoxHeader()
 {
@@ -63,12 +94,33 @@ quint32 movieTimescale(const Mp4Box &mvhd)
     return mvhd.payload.isEmpty() ? 0 : be32At(mvhd.payload, mvhd.payload.at(0) == 1 ? 20 : 12);
 }
 
+QVector<Mp4Box> withoutBox(const QVector<Mp4Box> &boxes, const QByteArray &type)
+{
+    QVector<Mp4Box> kept;
+    for (const Mp4Box &box : boxes) {
+        if (box.type != type)
+            kept.append(box);
+    }
+    return kept;
+}
+
 // One edit that plays the media from its start time: its length becomes the
-// new duration. Other edit lists would play what no longer exists.
-void rewriteEdits(Mp4Box *trak, quint64 movieDuration, quint32 movieScale, quint32 mediaScale)
+// new duration. Other edit lists would play what no longer exists. A start
+// of 0 or more is the media time shown first (pictures reordered), in an
+// edit made when the reference has none.
+void rewriteEdits(Mp4Box *trak, quint64 movieDuration, quint32 movieScale, quint32 mediaScale, qint64 start)
 {
     Mp4Box *edts = trak->child("edts");
     Mp4Box *elst = edts ? edts->child("elst") : nullptr;
+    if (!elst && start > 0) {
+        Mp4Box made;
+        made.type = "edts";
+        made.container = true;
+        made.children.append(Mp4Box::leaf("elst", fullBoxHeader() + be32Bytes(1) + QByteArray(12, '\0')));
+        trak->children.insert(1, made);
+        edts = trak->child("edts");
+        elst = edts->child("elst");
+    }
     if (!edts)
         return;
     const bool v1 = elst && !elst->payload.isEmpty() && elst->payload.at(0) == 1;
@@ -87,17 +139,19 @@ void rewriteEdits(Mp4Box *trak, quint64 movieDuration, quint32 movieScale, quint
         media = int(i);
     }
     if (media < 0) {
-        QVector<Mp4Box> boxes;
-        for (const Mp4Box &box : trak->children) {
-            if (box.type != "edts")
-                boxes.append(box);
-        }
-        trak->children = boxes;
+        trak->children = withoutBox(trak->children, "edts");
         return;
     }
     const int at = 8 + media * entrySize;
+    if (start >= 0) {
+        elst->payload.replace(at + (v1 ? 8 : 4), v1 ? 8 : 4, v1 ? be64Bytes(quint64(start)) : be32Bytes(quint32(start)));
+        // Played at the normal rate.
+        elst->payload.replace(at + (v1 ? 16 : 8), 4, be32Bytes(0x10000));
+    }
+    // Reordered pictures are all shown, from the shifted start on; media
+    // skipped at the start (sound priming) is not.
     const qint64 mediaTime = v1 ? qint64(be64At(elst->payload, at + 8)) : qint32(be32At(elst->payload, at + 4));
-    const quint64 skipped = mediaScale ? quint64(mediaTime) * movieScale / mediaScale : 0;
+    const quint64 skipped = start < 0 && mediaScale ? quint64(mediaTime) * movieScale / mediaScale : 0;
     const quint64 length = movieDuration > skipped ? movieDuration - skipped : 0;
     if (v1)
         elst->payload.replace(at, 8, be64Bytes(length));
@@ -105,6 +159,8 @@ void rewriteEdits(Mp4Box *trak, quint64 movieDuration, quint32 movieScale, quint
         elst->payload.replace(at, 4, be32Bytes(quint32(qMin<quint64>(length, UINT32_MAX))));
 }
 
+// stsc: (first chunk, samples per chunk, description 1) per run; stts and
+// ctts: (run length, value) per run.
 QByteArray runLengths(const QVector<quint32> &values, bool chunkTable)
 {
     QByteArray entries;
@@ -113,7 +169,6 @@ QByteArray runLengths(const QVector<quint32> &values, bool chunkTable)
         int j = i;
         while (j < values.size() && values[j] == values[i])
             ++j;
-        // stsc lists the first chunk of each run, stts the run's length.
         entries += be32Bytes(chunkTable ? quint32(i + 1) : quint32(j - i)) + be32Bytes(values[i]);
         if (chunkTable)
             entries += be32Bytes(1);
@@ -133,8 +188,13 @@ quint64 rebuildTrack(Mp4Box *trak, const TrackSamples &samples, quint32 delta, b
             kept.append(box);
     }
     const quint64 count = samples.sampleCount;
-    kept.append(Mp4Box::leaf("stts", count ? fullBoxHeader() + be32Bytes(1) + be32Bytes(quint32(count)) + be32Bytes(delta)
-                                           : fullBoxHeader() + be32Bytes(0)));
+    kept.append(Mp4Box::leaf("stts", runLengths(QVector<quint32>(int(count), delta), false)));
+    if (!samples.compositionFrames.isEmpty()) {
+        QVector<quint32> offsets;
+        for (quint32 frames : samples.compositionFrames)
+            offsets.append(frames * delta);
+        kept.append(Mp4Box::leaf("ctts", runLengths(offsets, false)));
+    }
     const bool allSync = samples.syncSamples.size() == int(count);
     if (!samples.sizes.isEmpty() && !allSync) {
         QByteArray stss = fullBoxHeader() + be32Bytes(quint32(samples.syncSamples.size()));
@@ -153,22 +213,18 @@ quint64 rebuildTrack(Mp4Box *trak, const TrackSamples &samples, quint32 delta, b
     kept.append(Mp4Box::leaf(largeOffsets ? "co64" : "stco", offsets));
     stbl->children = kept;
     // References name tracks that may be gone.
-    QVector<Mp4Box> boxes;
-    for (const Mp4Box &box : trak->children) {
-        if (box.type != "tref")
-            boxes.append(box);
-    }
-    trak->children = boxes;
+    trak->children = withoutBox(trak->children, "tref");
     return count * delta;
 }
 
 } // namespace
 
 RepairedIndex buildRepairedIndex(const RepairReference &reference, const MdatWalk &walk, qint64 shift,
-                                 bool largeOffsets)
+                                 bool largeOffsets, qint64 gpsShift)
 {
     RepairedIndex index;
-    const TrackSamples video = samplesOf(walk, MdatItem::Video, shift, 0);
+    TrackSamples video = samplesOf(walk, MdatItem::Video, shift, 0);
+    setComposition(&video, walk.presentationOrder);
     const quint32 pcmBytes = reference.audio == RepairReference::Audio::Pcm ? quint32(reference.pcmFrameBytes) : 0;
     const TrackSamples audio = samplesOf(walk, MdatItem::Audio, shift, pcmBytes);
     index.hasAudio = audio.sampleCount > 0;
@@ -196,7 +252,10 @@ RepairedIndex buildRepairedIndex(const RepairReference &reference, const MdatWal
             Mp4Box *mdia = box.child("mdia");
             setDuration(mdia ? mdia->child("mdhd") : nullptr, 16, 24, media);
             setDuration(box.child("tkhd"), 20, 28, inMovie);
-            rewriteEdits(&box, inMovie, movieScale, mediaScale);
+            // The pictures start at the first one shown; the sound where the
+            // reference's edit says (past the encoder's priming).
+            rewriteEdits(&box, inMovie, movieScale, mediaScale,
+                         isVideo ? qint64(video.reorderDelay) * reference.frameDuration : -1);
         }
         if (box.type == "gps ") {
             QByteArray entries;
@@ -204,7 +263,7 @@ RepairedIndex buildRepairedIndex(const RepairReference &reference, const MdatWal
             for (const MdatItem &item : walk.items) {
                 if (item.kind != MdatItem::Gps)
                     continue;
-                if (item.offset + shift > qint64(UINT32_MAX)) {
+                if (gpsShift >= 0 && item.offset + gpsShift > qint64(UINT32_MAX)) {
                     ++index.unlistedGpsBlocks;
                     continue;
                 }

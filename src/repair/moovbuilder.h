@@ -9,7 +9,9 @@ struct MdatWalk;
 // The index of a repaired recording: the reference's boxes and sample
 // descriptions, with sample tables, durations, edit lists and the GPS index
 // made for what the walk recognised. shift moves every source offset to
-// its place in the new file; largeOffsets writes 64-bit chunk offsets.
+// its place in the new file; largeOffsets writes 64-bit chunk offsets. The
+// GPS index lists the blocks that gpsShift keeps within 32 bits (every
+// block when it is negative), so that its size need not follow shift.
 struct RepairedIndex {
     QByteArray moov;
     bool hasAudio = false;
@@ -23,6 +25,6 @@ struct RepairedIndex {
 };
 
 RepairedIndex buildRepairedIndex(const RepairReference &reference, const MdatWalk &walk, qint64 shift,
-                                 bool largeOffsets);
+                                 bool largeOffsets, qint64 gpsShift);
 
 #endif

@@ -138,13 +138,17 @@ RepairResult RecordingRepair::run()
     const qint64 payload = walk.recognisedEnd - layout.mdatPayload;
     const bool largeMdat = payload + 8 > qint64(UINT32_MAX);
     const qint64 mdatHeader = largeMdat ? 16 : 8;
-    // The index goes first, so its size must be known before the offsets it
-    // holds: only the width of those offsets changes it.
-    const qint64 indexBytes = buildRepairedIndex(reference, walk, 0, false).moov.size();
-    const bool largeOffsets = ftyp.size() + 2 * indexBytes + mdatHeader + payload > qint64(UINT32_MAX);
-    const qint64 moovBytes = buildRepairedIndex(reference, walk, 0, largeOffsets).moov.size();
-    const qint64 shift = ftyp.size() + moovBytes + mdatHeader - layout.mdatPayload;
-    const RepairedIndex index = buildRepairedIndex(reference, walk, shift, largeOffsets);
+    // The index goes first, so the offsets it holds depend on its own size.
+    // Only the width of the chunk offsets and the blocks the GPS index lists
+    // change that size: both are fixed first, the latter by the largest
+    // index there could be (every block listed), which puts every block
+    // further back than it will be.
+    const bool largeOffsets = ftyp.size() + mdatHeader + payload + (64 << 20) > qint64(UINT32_MAX);
+    const qint64 before = ftyp.size() + mdatHeader - layout.mdatPayload;
+    const qint64 largest = buildRepairedIndex(reference, walk, 0, largeOffsets, -1).moov.size();
+    const qint64 gpsShift = qMax<qint64>(0, before + largest);
+    const qint64 moovBytes = buildRepairedIndex(reference, walk, 0, largeOffsets, gpsShift).moov.size();
+    const RepairedIndex index = buildRepairedIndex(reference, walk, before + moovBytes, largeOffsets, gpsShift);
 
     SafeFile out(m_output, SafeFile::ChosenFile);
     if (!out.open(QIODevice::WriteOnly))

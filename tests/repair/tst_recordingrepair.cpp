@@ -94,17 +94,45 @@ Packet packetNear(const QVector<Packet> &list, int stream, qint64 at)
     return best;
 }
 
-// A recording of another camera: ffmpeg's own from the given video options.
-QString otherCamera(const QString &path, const QStringList &video)
+// The base recording of another camera (its video made with the given
+// options, AAC sound), made once.
+QString cameraBase(const QString &path, const QStringList &video)
 {
-    const QString base = path + ".base.mp4";
-    run("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=15", "-f", "lavfi",
-                              "-i", "sine=sample_rate=16000", "-t", "1"}
-                      + video + QStringList{"-pix_fmt", "yuv420p", "-ac", "1", "-c:a", "aac", base});
+    if (!QFile::exists(path))
+        run("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=15", "-f", "lavfi",
+                                  "-i", "sine=sample_rate=16000", "-t", "2"}
+                          + video + QStringList{"-pix_fmt", "yuv420p", "-ac", "1", "-c:a", "aac", path});
+    return path;
+}
+
+QString recordingFrom(const QString &base, const QString &path, const QVector<FixtureRecord> &records,
+                      const FixtureOptions &options = FixtureOptions())
+{
+    if (base.isEmpty())
+        return makeRecording(path, records, options);
     QString error;
-    if (!writeDashcamRecording(base, path, movingRecords(3), FixtureOptions(), &error))
+    if (!writeDashcamRecording(base, path, records, options, &error))
         qWarning("fixture: %s", qPrintable(error));
     return path;
+}
+
+QString otherCamera(const QString &path, const QStringList &video)
+{
+    return recordingFrom(cameraBase(path + ".base.mp4", video), path, movingRecords(3));
+}
+
+const QStringList hevc{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=0"};
+
+bool isSubsequence(const QList<QByteArray> &part, const QList<QByteArray> &whole)
+{
+    int at = 0;
+    for (const QByteArray &item : part) {
+        while (at < whole.size() && whole[at] != item)
+            ++at;
+        if (at++ >= whole.size())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -138,6 +166,9 @@ void TestRecordingRepair::repairsUpToTheCut_data()
 {
     QTest::addColumn<FixtureOptions>("options");
     QTest::addColumn<QString>("where");
+    // Empty for the track fixtures' base; its pictures are shown in the
+    // order they are decoded, those of the H.265 base are not.
+    QTest::addColumn<QString>("base");
 
     FixtureOptions oldForm;
     oldForm.form = RecordForm::Old;
@@ -148,8 +179,12 @@ void TestRecordingRepair::repairsUpToTheCut_data()
                                std::make_pair("mov, PCM", mov)}) {
         for (const char *where : {"inside a picture", "between pictures", "inside a GPS block", "inside the sound",
                                   "at the index"})
-            QTest::addRow("%s, cut %s", layout.first, where) << layout.second << QString(where);
+            QTest::addRow("%s, cut %s", layout.first, where) << layout.second << QString(where) << QString();
     }
+    const QString hevcBase = cameraBase(m_dir.filePath("hevc-base.mp4"), hevc);
+    for (const char *where : {"inside a picture", "at the index"})
+        QTest::addRow("mp4, H.265 with reordered pictures, cut %s", where) << FixtureOptions() << QString(where)
+                                                                            << hevcBase;
 }
 
 // The repaired file plays, and holds the source's pictures, sound and
@@ -158,12 +193,12 @@ void TestRecordingRepair::repairsUpToTheCut()
 {
     QFETCH(FixtureOptions, options);
     QFETCH(QString, where);
+    QFETCH(QString, base);
 
     const bool mov = options.layout == FixtureLayout::Mov;
     const QString suffix = mov ? ".MOV" : ".MP4";
-    const QString source = makeRecording(m_dir.filePath("source" + suffix), movingRecords(30), options);
-    FixtureOptions referenceOptions = options;
-    const QString reference = makeRecording(m_dir.filePath("reference" + suffix), movingRecords(5), referenceOptions);
+    const QString source = recordingFrom(base, m_dir.filePath("source" + suffix), movingRecords(30), options);
+    const QString reference = recordingFrom(base, m_dir.filePath("reference" + suffix), movingRecords(5), options);
     const QByteArray bytes = readAll(source);
     const QVector<Packet> sourcePackets = packets(source);
     const QVector<qint64> blocks = gpsBlocks(bytes);
@@ -203,12 +238,19 @@ void TestRecordingRepair::repairsUpToTheCut()
     const QByteArray streams = run("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", fixed},
                                    &exitCode);
     QCOMPARE(exitCode, 0);
-    QCOMPARE(streams.trimmed().split('\n'), (QList<QByteArray>{"h264", mov ? "pcm_s16le" : "aac"}));
+    QCOMPARE(streams.trimmed().split('\n'),
+             (QList<QByteArray>{base.isEmpty() ? "h264" : "hevc", mov ? "pcm_s16le" : "aac"}));
 
     int pictures = 0;
     for (const Packet &p : sourcePackets)
         pictures += p.stream == 0 && p.pos + p.size <= cut;
-    QCOMPARE(checksums(fixed, true), checksums(source, true).mid(0, pictures));
+    // Pictures decoded before the cut are shown in the source's order; where
+    // they are reordered, some of those shown before the cut are not among them.
+    const QList<QByteArray> shown = checksums(fixed, true);
+    if (base.isEmpty())
+        QCOMPARE(shown, checksums(source, true).mid(0, pictures));
+    else
+        QVERIFY(shown.size() == pictures && isSubsequence(shown, checksums(source, true)));
     QCOMPARE(result.videoFrames, pictures);
     QVERIFY(VlcFrames::framesPlayed(fixed, qMin(pictures, 10), 320, 240) >= qMin(pictures, 10));
 
