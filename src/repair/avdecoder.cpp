@@ -46,9 +46,9 @@ bool AvDecoder::open(Codec codec, const QByteArray &extradata, int channels, int
         m_context->sample_rate = sampleRate;
     }
     m_context->err_recognition = AV_EF_EXPLODE | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_CRCCHECK;
-    // Pictures decode on a few threads (the errors of one still reach the
-    // count, a few packets later); sound frames are too small to share out.
-    m_context->thread_count = codec == Codec::Aac ? 1 : 4;
+    // One thread: the walk, not the decoding, sets the pace, and each more
+    // thread holds pictures of its own.
+    m_context->thread_count = 1;
     return avcodec_open2(m_context, decoder, nullptr) == 0;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const qint64 windowBytes = 8 << 20;
+const qint64 windowBytes = 2 << 20;
 // An AAC frame holds at most 6144 bits per channel.
 const int aacBytesPerChannel = 768;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const qint64 copyPieceBytes = 4 << 20;
+const qint64 copyPieceBytes = 1 << 20;
 // The walk reads the media data once and the copy once more.
 const double walkShare = 0.5;
 
