@@ -1,5 +1,7 @@
-// Per-frame cost of the video path on this machine's OpenGL: the frame copy
-// alone against a plain memcpy of the same bytes, and the copy plus one paint.
+// Per-frame cost of the video path on this machine's OpenGL: a new picture
+// written into the renderer (the copy libVLC makes) against a plain memcpy
+// of the same bytes, the same picture handed over again (as libVLC does
+// while paused), and a new picture with its paint.
 #include "playback/voopenglwidget.h"
 #include "playback/vovideowindow.h"
 
@@ -79,7 +81,7 @@ int main(int argc, char **argv)
     };
     const Case cases[] = {{1280, 720, 200}, {1920, 1080, 120}, {3840, 2160, 40}};
 
-    VoOpenGLWidget hidden; // never shown: showFrame copies and requests nothing
+    VoOpenGLWidget hidden; // never shown: a picture is written and requests nothing
     VoOpenGLWidget shown;
     shown.resize(1280, 720);
     shown.show();
@@ -93,26 +95,39 @@ int main(int argc, char **argv)
 
     for (const Case &c : cases) {
         const QByteArray frame = makeFrame(c.width, c.height);
+        QByteArray other = frame;
+        other[0] = char(~other[0]);
+        const QByteArray *pictures[] = {&frame, &other};
+        int next = 0;
+        // Alternates two pictures, so that each is a new one.
+        auto deliver = [&](VoOpenGLWidget &sink, bool fresh) {
+            const QByteArray &picture = *pictures[fresh ? next ^= 1 : next];
+            std::memcpy(sink.lockFrame(c.width, c.height, picture.size()), picture.constData(),
+                        size_t(picture.size()));
+            sink.unlockFrame();
+        };
         QByteArray target(frame.size(), char(0));
         std::printf("%dx%d (%.2f MB per frame)\n", c.width, c.height, frame.size() / 1e6);
 
         const Timing plain = measure(c.iterations * 2, [&] {
             std::memcpy(target.data(), frame.constData(), size_t(frame.size()));
         });
-        const Timing copy = measure(c.iterations * 2, [&] { hidden.showFrame(frame.constData(), c.width, c.height); });
+        const Timing copy = measure(c.iterations * 2, [&] { deliver(hidden, true); });
+        const Timing same = measure(c.iterations * 2, [&] { deliver(hidden, false); });
         const Timing full = measure(c.iterations, [&] {
             bool swapped = false;
             const QMetaObject::Connection done =
                 QObject::connect(surface, &QOpenGLWindow::frameSwapped, [&] { swapped = true; });
-            shown.showFrame(frame.constData(), c.width, c.height);
+            deliver(shown, true);
             while (!swapped)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QObject::disconnect(done);
         });
         report("memcpy", plain);
-        report("showFrame copy", copy);
-        report("showFrame + paint", full);
-        std::printf("  copy / memcpy: %.2f\n", copy.medianMs / plain.medianMs);
+        report("new picture", copy);
+        report("same picture again", same);
+        report("new picture + paint", full);
+        std::printf("  new picture / memcpy: %.2f\n", copy.medianMs / plain.medianMs);
     }
     return 0;
 }

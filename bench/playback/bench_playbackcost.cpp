@@ -3,6 +3,7 @@
 //   viewer FILE            the main window at its own size plays FILE to the end
 //   anchor FILE W H        libVLC draws FILE itself (its GL output) in a W x H window
 //   zoom FILE LEVEL SECS   the picture full screen at zoom LEVEL; CPU per second over SECS
+//   paused FILE SECS       the main window at its own size paused in FILE; CPU per second over SECS
 // Run by playback-cost.sh, which makes the recordings and the anchor's plugins.
 #include "mainwindow/pelmoramainwindow.h"
 
@@ -11,12 +12,14 @@
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -63,12 +66,15 @@ double treeCpuSeconds()
     return total;
 }
 
+// Sleeps between events: a wait that polls would be measured with the rest.
 void waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake;
+    wake.start(20);
     while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 int viewer(const QString &file)
@@ -141,6 +147,27 @@ int zoom(const QString &file, int level, int seconds)
     return window.playState() == PlayStatePlaying && display->size() == display->screen()->size() ? 0 : 1;
 }
 
+// libVLC hands the paused picture over about 13 times a second; none of
+// them should cost a copy or a paint.
+int paused(const QString &file, int seconds)
+{
+    PelmoraMainWindow window(nullptr);
+    window.show();
+    window.openFiles({file});
+    waitFor([&] { return window.playState() == PlayStatePlaying && window.player()->time() > 2000; }, 20000);
+    window.findChild<QAbstractButton *>(QStringLiteral("pushBtn_play"))->click();
+    waitFor([] { return false; }, 1000);
+    const double before = treeCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    waitFor([] { return false; }, seconds * 1000);
+    const double cpu = treeCpuSeconds() - before;
+    const QSize area = window.findChild<VoOpenGLWidget *>()->size();
+    std::printf("paused in %dx%d: %.4f CPU-s per second\n", area.width(), area.height(),
+                cpu / (wall.elapsed() / 1000.0));
+    return window.playState() == PlayStatePaused ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -155,6 +182,9 @@ int main(int argc, char **argv)
         return anchor(args.at(2), args.at(3).toInt(), args.at(4).toInt());
     if (args.size() >= 5 && args.at(1) == QLatin1String("zoom"))
         return zoom(args.at(2), args.at(3).toInt(), args.at(4).toInt());
-    std::fprintf(stderr, "usage: %s viewer FILE | anchor FILE W H | zoom FILE LEVEL SECONDS\n", argv[0]);
+    if (args.size() >= 4 && args.at(1) == QLatin1String("paused"))
+        return paused(args.at(2), args.at(3).toInt());
+    std::fprintf(stderr, "usage: %s viewer FILE | anchor FILE W H | zoom FILE LEVEL SECONDS | paused FILE SECONDS\n",
+                 argv[0]);
     return 2;
 }

@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
 # CPU seconds of the viewer playing a 20 s 1080p30 and a 10 s 4K recording to
 # the end, against libVLC drawing the same files itself (its GL output) in a
-# window of the viewer's picture size, medians of 3 taken in turns; then CPU
-# per second at zoom levels 0 and 14 with the picture full screen at
-# 1920 x 1080. Usage: playback-cost.sh BUILD_DIR (runs under its own Xvfb).
+# window of the viewer's picture size, medians of 3 taken in turns; CPU per
+# second while paused; CPU per second at zoom levels 0 and 14 with the
+# picture full screen at 1920 x 1080; and, where perf can place uprobes (as
+# root), how many pictures libVLC handed over, how many were uploaded and
+# how many paints there were. Usage: playback-cost.sh BUILD_DIR (runs under
+# its own Xvfb).
 set -euo pipefail
-build=$(cd "$1" && pwd)
-bench="$build/bench/playback/bench_playbackcost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
+build=$(cd "$1" && pwd)
+bench="$build/bench/playback/bench_playbackcost"
+work=$(mktemp -d)
+wm=
+probed=
+cleanup() {
+  if [ -n "$wm" ]; then kill "$wm"; fi
+  if [ -n "$probed" ]; then perf probe -q -d "probe_bench_playbackcost:*" -d "probe_libGL:*"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
 # Full screen needs a window manager.
 if ! wmctrl -m >/dev/null 2>&1; then
   openbox >/dev/null 2>&1 &
   wm=$!
-  trap 'kill $wm; rm -rf "$work"' EXIT
   for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 fi
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" QTWEBENGINE_DISABLE_SANDBOX=1
@@ -61,3 +70,28 @@ done
 z0=$(median < "$work/zoom0"); z14=$(median < "$work/zoom14")
 echo "zoom: level 0 $(paste -sd' ' "$work/zoom0") / level 14 $(paste -sd' ' "$work/zoom14") CPU-s per s; medians $z0 / $z14, level 14 = $(echo "scale=2; $z14 / $z0" | bc)x level 0"
 cat "$work/zoom.log"
+
+for file in trip_1080p trip_4k; do
+  : > "$work/paused"
+  for run in 1 2 3; do
+    "$bench" paused "$work/$file.mp4" 10 2>/dev/null | tee -a "$work/paused.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/paused"
+  done
+  echo "$file paused: $(paste -sd' ' "$work/paused") CPU-s per s; median $(median < "$work/paused")"
+done
+cat "$work/paused.log"
+
+# Calls counted by uprobes: the pictures handed over (unlockFrame), paints
+# (paintGL) and texture uploads (three planes a picture) and allocations.
+gl=$(readlink -f /usr/lib/x86_64-linux-gnu/libGL.so.1)
+probes=(probe_bench_playbackcost:unlock probe_bench_playbackcost:paint probe_libGL:glTexSubImage2D probe_libGL:glTexImage2D)
+if perf probe -q -x "$bench" -a 'unlock=_ZN13VoVideoWindow11unlockFrameEv' -a 'paint=_ZN13VoVideoWindow7paintGLEv' 2>/dev/null \
+  && perf probe -q -x "$gl" -a glTexSubImage2D -a glTexImage2D 2>/dev/null; then
+  probed=1
+  events=$(printf -- '-e %s ' "${probes[@]}")
+  count() { # mode args...
+    perf stat -x, $events -o "$work/counts" "$bench" "$@" >/dev/null 2>&1 || true
+    echo "$1 $(basename "$2"): $(awk -F, '/^[0-9]/ { sub(/.*:/, "", $3); printf "%s %s  ", $3, $1 }' "$work/counts" | sed 's/  $//')"
+  }
+  count viewer "$work/trip_1080p.mp4"
+  count paused "$work/trip_1080p.mp4" 10
+fi

@@ -50,18 +50,17 @@ struct KdSnapshotJob {
     bool saved = false;
 };
 
-// What libVLC's callbacks of one player may touch: the frame buffer, its
-// size and the display, nothing of the window. Lives until its player is
-// stopped, after which libVLC calls none of them.
+// What libVLC's callbacks of one player may touch: the picture size and the
+// display, nothing of the window. Lives until its player is stopped, after
+// which libVLC calls none of them.
 struct KdPlayerSession {
     KdMediaPlayer *owner = nullptr;
     KdFrameSink *display = nullptr;
     int id = 0;
     KdVlcHandle<libvlc_media_player_t> player;
-    QMutex frameMutex;
-    std::unique_ptr<char[]> frame;
     unsigned width = 0;
     unsigned height = 0;
+    unsigned bytes = 0;
     // Set by the first frame format or time change: a file that ends
     // without either never played.
     std::atomic<bool> started{false};
@@ -139,8 +138,7 @@ unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *h
     pitches[2] = pictureWidth / 2;
     qCWarning(lcPlayback) << "=========width" << pictureWidth << "height" << pictureHeight << "buffersize" << size;
 
-    // Before the first lock of this video output: no frame is in flight.
-    session->frame.reset(new char[size]);
+    session->bytes = size;
     KdMediaPlayer *owner = session->owner;
     const int id = session->id;
     QMetaObject::invokeMethod(
@@ -149,26 +147,23 @@ unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *h
     return size;
 }
 
+// libVLC copies each picture it shows into the display's buffer, the only
+// copy of it made.
 void *onVideoLock(void *opaque, void **planes)
 {
     auto *session = static_cast<KdPlayerSession *>(opaque);
-    session->frameMutex.lock();
     const unsigned w = session->width;
     const unsigned h = session->height;
-    char *frame = session->frame.get();
+    auto *frame = static_cast<char *>(session->display->lockFrame(int(w), int(h), int(session->bytes)));
     planes[0] = frame;
     planes[1] = frame + w * h;
     planes[2] = frame + w * h * 5 / 4;
     return nullptr;
 }
 
-// The play widget copies the frame before the mutex is released, so libVLC
-// cannot overwrite the buffer during the copy.
-void onVideoUnlock(void *opaque, void *, void *const *planes)
+void onVideoUnlock(void *opaque, void *, void *const *)
 {
-    auto *session = static_cast<KdPlayerSession *>(opaque);
-    session->display->showFrame(planes[0], int(session->width), int(session->height));
-    session->frameMutex.unlock();
+    static_cast<KdPlayerSession *>(opaque)->display->unlockFrame();
 }
 
 void onVideoDisplay(void *, void *)

@@ -27,10 +27,10 @@ template<typename T>
 using KdVlcHandle = std::unique_ptr<T, KdVlcRelease>;
 
 // Owns libVLC: the one instance and the player of the file being played,
-// with the frame buffer and the callbacks of that player. libVLC calls back
-// on its own threads with the player's own session; events come to this
-// object's thread tagged with their player, and only those of the current
-// player become signals. Frames go straight to the frame sink.
+// with the callbacks of that player. libVLC calls back on its own threads
+// with the player's own session; events come to this object's thread
+// tagged with their player, and only those of the current player become
+// signals. Pictures are decoded straight into the frame sink.
 class KdMediaPlayer : public QObject
 {
     Q_OBJECT

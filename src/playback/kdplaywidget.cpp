@@ -40,9 +40,14 @@ KdPlayWidget::~KdPlayWidget()
     delete ui;
 }
 
-void KdPlayWidget::showFrame(const void *data, int width, int height)
+void *KdPlayWidget::lockFrame(int width, int height, int bytes)
 {
-    ui->widget_opengl->showFrame(data, width, height);
+    return ui->widget_opengl->lockFrame(width, height, bytes);
+}
+
+void KdPlayWidget::unlockFrame()
+{
+    ui->widget_opengl->unlockFrame();
 }
 
 void KdPlayWidget::setKeepVideoAspect(bool keep)

@@ -24,8 +24,9 @@ public:
     explicit KdPlayWidget(QWidget *parent = nullptr);
     ~KdPlayWidget() override;
 
-    // Runs on the decoder's thread; touches only the renderer.
-    void showFrame(const void *data, int width, int height) override;
+    // Run on the decoder's thread; touch only the renderer.
+    void *lockFrame(int width, int height, int bytes) override;
+    void unlockFrame() override;
     void setKeepVideoAspect(bool keep);
     bool keepVideoAspect() const;
     void startVideo();

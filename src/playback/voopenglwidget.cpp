@@ -21,9 +21,14 @@ VoOpenGLWidget::VoOpenGLWidget(QWidget *parent)
 // The container owns the window.
 VoOpenGLWidget::~VoOpenGLWidget() = default;
 
-void VoOpenGLWidget::showFrame(const void *data, int width, int height)
+void *VoOpenGLWidget::lockFrame(int width, int height, int bytes)
 {
-    m_window->showFrame(data, width, height);
+    return m_window->lockFrame(width, height, bytes);
+}
+
+void VoOpenGLWidget::unlockFrame()
+{
+    m_window->unlockFrame();
 }
 
 void VoOpenGLWidget::clearFrame()

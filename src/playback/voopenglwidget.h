@@ -1,17 +1,20 @@
 #ifndef VOOPENGLWIDGET_H
 #define VOOPENGLWIDGET_H
 
+#include "playback/kdframesink.h"
+
 #include <QImage>
 #include <QRect>
 #include <QWidget>
 
 class VoVideoWindow;
 
-// The video area's renderer: the latest I420 frame drawn through a
+// The video area's renderer: the latest I420 picture drawn through a
 // YUV-to-RGB shader on a native GL surface of its own (VoVideoWindow), so a
 // video frame repaints the picture only and not the window around it.
-// Frames arrive on the decoder's thread (showFrame).
-class VoOpenGLWidget : public QWidget
+// Pictures are written into it on the decoder's thread (KdFrameSink); one
+// equal to the picture shown repaints nothing.
+class VoOpenGLWidget : public QWidget, public KdFrameSink
 {
     Q_OBJECT
 
@@ -19,8 +22,8 @@ public:
     explicit VoOpenGLWidget(QWidget *parent = nullptr);
     ~VoOpenGLWidget() override;
 
-    // Copies width x height x 3 / 2 bytes of dense I420 from data.
-    void showFrame(const void *data, int width, int height);
+    void *lockFrame(int width, int height, int bytes) override;
+    void unlockFrame() override;
     void clearFrame();
 
     void setKeepVideoAspect(bool keep);
@@ -37,8 +40,8 @@ public:
     VoVideoWindow *videoWindow() const { return m_window; }
 
 signals:
-    // A frame arrived (emitted on the decoder's thread), and a paint of the
-    // surface reached the screen.
+    // A new picture arrived (emitted on the decoder's thread), and a paint
+    // of the surface reached the screen.
     void updateSignal();
     void frameSwapped();
 

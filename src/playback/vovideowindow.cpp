@@ -1,13 +1,13 @@
 #include "playback/vovideowindow.h"
 
 #include "playback/framegeometry.h"
-#include "playback/playbacklog.h"
 
 #include <QMutexLocker>
 #include <QOpenGLContext>
 #include <QOpenGLShader>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
+#include <QSurfaceFormat>
 
 #include <cstring>
 
@@ -34,11 +34,16 @@ const GLfloat kTextureCoords[] = {0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f
 
 } // namespace
 
-// Blitting from its own framebuffer keeps the picture between paints, so
-// that it can be read back for a snapshot of the screen or a test.
+// Painting goes straight to the window, with no framebuffer of its own to
+// blit from and no depth buffer: on a software rasteriser each would cost
+// another pass over every pixel. Every paint draws the whole window.
 VoVideoWindow::VoVideoWindow()
-    : QOpenGLWindow(QOpenGLWindow::PartialUpdateBlit)
+    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate)
 {
+    QSurfaceFormat surface = format();
+    surface.setDepthBufferSize(0);
+    surface.setStencilBufferSize(0);
+    setFormat(surface);
     // Clicks, the wheel and drags belong to the play widget underneath.
     setFlag(Qt::WindowTransparentForInput);
     connect(this, &VoVideoWindow::updateSignal, this, &VoVideoWindow::updateSlot);
@@ -50,26 +55,58 @@ VoVideoWindow::~VoVideoWindow()
     releaseGL();
 }
 
-void VoVideoWindow::showFrame(const void *data, int width, int height)
+char *VoVideoWindow::buffer(int index) const
+{
+    return m_buffers.get() + size_t(index) * size_t(m_bufferBytes);
+}
+
+void *VoVideoWindow::lockFrame(int width, int height, int bytes)
 {
     QMutexLocker locker(&m_mutex);
-    m_frameWidth = width;
-    m_frameHeight = height;
-    const int bytes = i420Layout(width, height).totalBytes;
-    // The same buffer serves every frame of one size: no allocation per frame.
-    if (!m_frame || bytes != m_frameBytes) {
-        m_frame.reset(new char[bytes]);
-        m_frameBytes = bytes;
+    // Allocated once per size, not per picture.
+    if (!m_buffers || width != m_bufferWidth || height != m_bufferHeight || bytes != m_bufferBytes) {
+        m_buffers.reset(new char[size_t(bytes) * 2]);
+        m_bufferBytes = bytes;
+        m_bufferWidth = width;
+        m_bufferHeight = height;
+        m_latest = -1;
+        m_fresh = false;
     }
-    std::memcpy(m_frame.get(), data, size_t(bytes));
+    m_filling = m_latest == 0 ? 1 : 0;
+    return buffer(m_filling);
+}
+
+// The decoder's thread alone writes the buffers and moves the latest one,
+// so the comparison needs no lock; painting only reads the latest.
+void VoVideoWindow::unlockFrame()
+{
+    int latest;
+    int bytes;
+    {
+        QMutexLocker locker(&m_mutex);
+        latest = m_latest;
+        bytes = i420Layout(m_bufferWidth, m_bufferHeight).totalBytes;
+    }
+    // libVLC hands a paused picture over again about 13 times a second: a
+    // picture equal to the one shown is neither uploaded nor painted again.
+    if (latest >= 0 && std::memcmp(buffer(latest), buffer(m_filling), size_t(bytes)) == 0)
+        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_latest = m_filling;
+        m_fresh = true;
+    }
     emit updateSignal();
 }
 
 void VoVideoWindow::clearFrame()
 {
-    QMutexLocker locker(&m_mutex);
-    m_frame.reset();
-    m_frameBytes = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_latest = -1;
+        m_fresh = false;
+    }
+    m_hasPicture = false;
     update();
 }
 
@@ -96,6 +133,7 @@ QRect VoVideoWindow::viewRect() const
     return m_viewRect.isEmpty() ? QRect(QPoint(0, 0), size()) : m_viewRect;
 }
 
+// Reads the back buffer just painted, before any swap.
 QImage VoVideoWindow::grabPicture()
 {
     if (!isValid())
@@ -107,52 +145,54 @@ QImage VoVideoWindow::grabPicture()
 
 void VoVideoWindow::updateSlot()
 {
-    // The paint pass sets the viewport and flushes; GL calls here would run
+    // The paint pass sets the viewport and uploads; GL calls here would run
     // without a current context (or before initializeGL).
     update();
 }
 
 void VoVideoWindow::initializeGL()
 {
-    {
-        QMutexLocker locker(&m_mutex);
-        initializeOpenGLFunctions();
-        glEnable(GL_DEPTH_TEST);
-        // Moving into another window without shared contexts replaces the
-        // context, and the GL objects must go with the old one.
-        disconnect(m_contextGone);
-        m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &VoVideoWindow::releaseGL);
+    initializeOpenGLFunctions();
+    // Moving into another window without shared contexts replaces the
+    // context, and the GL objects must go with the old one.
+    disconnect(m_contextGone);
+    m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &VoVideoWindow::releaseGL);
 
-        m_vertexShader = new QOpenGLShader(QOpenGLShader::Vertex, this);
-        m_vertexShader->compileSourceCode(kVertexSource);
-        m_fragmentShader = new QOpenGLShader(QOpenGLShader::Fragment, this);
-        m_fragmentShader->compileSourceCode(kFragmentSource);
+    m_vertexShader = new QOpenGLShader(QOpenGLShader::Vertex, this);
+    m_vertexShader->compileSourceCode(kVertexSource);
+    m_fragmentShader = new QOpenGLShader(QOpenGLShader::Fragment, this);
+    m_fragmentShader->compileSourceCode(kFragmentSource);
 
-        m_program = new QOpenGLShaderProgram;
-        m_program->addShader(m_fragmentShader);
-        m_program->addShader(m_vertexShader);
-        m_program->bindAttributeLocation("vertexIn", kVertexLocation);
-        m_program->bindAttributeLocation("textureIn", kTextureLocation);
-        m_program->link();
-        m_program->bind();
+    m_program = new QOpenGLShaderProgram;
+    m_program->addShader(m_fragmentShader);
+    m_program->addShader(m_vertexShader);
+    m_program->bindAttributeLocation("vertexIn", kVertexLocation);
+    m_program->bindAttributeLocation("textureIn", kTextureLocation);
+    m_program->link();
+    m_program->bind();
+    m_program->setUniformValue("tex_y", 0);
+    m_program->setUniformValue("tex_u", 1);
+    m_program->setUniformValue("tex_v", 2);
 
-        m_uniformY = m_program->uniformLocation("tex_y");
-        m_uniformU = m_program->uniformLocation("tex_u");
-        m_uniformV = m_program->uniformLocation("tex_v");
-
-        m_textureY = new QOpenGLTexture(QOpenGLTexture::Target2D);
-        m_textureU = new QOpenGLTexture(QOpenGLTexture::Target2D);
-        m_textureV = new QOpenGLTexture(QOpenGLTexture::Target2D);
-        m_textureY->create();
-        m_textureU->create();
-        m_textureV->create();
-        m_textureIdY = m_textureY->textureId();
-        m_textureIdU = m_textureU->textureId();
-        m_textureIdV = m_textureV->textureId();
-
-        glClearColor(0, 0, 0, 0);
+    for (QOpenGLTexture *&texture : m_textures) {
+        texture = new QOpenGLTexture(QOpenGLTexture::Target2D);
+        texture->create();
+        glBindTexture(GL_TEXTURE_2D, texture->textureId());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    qCWarning(lcPlayback) << "updateBehavior()" << updateBehavior();
+    // Planes are tightly packed; odd chroma rows (427 bytes for 854 wide)
+    // would be read with a skewed stride at the default alignment of 4.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glClearColor(0, 0, 0, 0);
+
+    // New textures are empty: the latest picture goes into them again.
+    m_textureSize = QSize();
+    m_hasPicture = false;
+    QMutexLocker locker(&m_mutex);
+    m_fresh = m_latest >= 0;
 }
 
 void VoVideoWindow::resizeGL(int w, int h)
@@ -162,32 +202,24 @@ void VoVideoWindow::resizeGL(int w, int h)
 
 void VoVideoWindow::paintGL()
 {
-    QMutexLocker locker(&m_mutex);
-    // Without a frame the area turns black: the framebuffer keeps its
-    // contents between paints, and a stopped playback must not leave its
-    // last picture behind.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!m_frame)
+    uploadLatestFrame();
+    // Without a picture the area turns black: a stopped playback must not
+    // leave its last picture behind.
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!m_hasPicture)
         return;
 
-    const I420Layout layout = i420Layout(m_frameWidth, m_frameHeight);
-    const char *frame = m_frame.get();
-    // Planes are tightly packed; odd chroma rows (427 bytes for 854 wide)
-    // would be read with a skewed stride at the default alignment of 4.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    uploadPlane(0, m_textureIdY, layout.lumaWidth, layout.lumaHeight, frame);
-    uploadPlane(1, m_textureIdU, layout.chromaWidth, layout.chromaHeight, frame + layout.uOffset);
-    uploadPlane(2, m_textureIdV, layout.chromaWidth, layout.chromaHeight, frame + layout.vOffset);
-
-    glUniform1i(m_uniformY, 0);
-    glUniform1i(m_uniformU, 1);
-    glUniform1i(m_uniformV, 2);
+    for (int unit = 0; unit < 3; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, m_textures[unit]->textureId());
+    }
 
     // The quad is laid out in the whole picture area; the viewport puts that
     // area where it lies (GL counts rows from the bottom) and clips the rest.
     const QRect area = viewRect();
     glViewport(area.x(), height() - area.y() - area.height(), area.width(), area.height());
-    const QSizeF picture = pictureSize(m_frameWidth, m_frameHeight, area.width(), area.height(), m_keepAspect);
+    const QSizeF picture =
+        pictureSize(m_textureSize.width(), m_textureSize.height(), area.width(), area.height(), m_keepAspect);
     const QuadExtent extent = quadExtent(picture, area.width(), area.height());
     const GLfloat ax = GLfloat(extent.ax);
     const GLfloat ay = GLfloat(extent.ay);
@@ -200,18 +232,31 @@ void VoVideoWindow::paintGL()
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
     glViewport(0, 0, width(), height());
-    glFlush();
 }
 
-void VoVideoWindow::uploadPlane(int unit, GLuint textureId, int width, int height, const char *pixels)
+// Under the lock, so that the decoder does not write the buffer meanwhile.
+void VoVideoWindow::uploadLatestFrame()
 {
-    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    QMutexLocker locker(&m_mutex);
+    if (!m_fresh)
+        return;
+    m_fresh = false;
+    const I420Layout layout = i420Layout(m_bufferWidth, m_bufferHeight);
+    const int widths[] = {layout.lumaWidth, layout.chromaWidth, layout.chromaWidth};
+    const int heights[] = {layout.lumaHeight, layout.chromaHeight, layout.chromaHeight};
+    const int offsets[] = {0, layout.uOffset, layout.vOffset};
+    const bool allocate = m_textureSize != QSize(m_bufferWidth, m_bufferHeight);
+    const char *frame = buffer(m_latest);
+    for (int plane = 0; plane < 3; ++plane) {
+        glBindTexture(GL_TEXTURE_2D, m_textures[plane]->textureId());
+        if (allocate)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, widths[plane], heights[plane], 0, GL_RED, GL_UNSIGNED_BYTE,
+                         nullptr);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, widths[plane], heights[plane], GL_RED, GL_UNSIGNED_BYTE,
+                        frame + offsets[plane]);
+    }
+    m_textureSize = QSize(m_bufferWidth, m_bufferHeight);
+    m_hasPicture = true;
 }
 
 void VoVideoWindow::releaseGL()
@@ -219,15 +264,14 @@ void VoVideoWindow::releaseGL()
     if (!m_program)
         return;
     makeCurrent();
-    delete m_textureY;
-    delete m_textureU;
-    delete m_textureV;
+    for (QOpenGLTexture *&texture : m_textures) {
+        delete texture;
+        texture = nullptr;
+    }
     delete m_program;
     delete m_vertexShader;
     delete m_fragmentShader;
-    m_textureY = m_textureU = m_textureV = nullptr;
     m_program = nullptr;
     m_vertexShader = m_fragmentShader = nullptr;
-    m_textureIdY = m_textureIdU = m_textureIdV = 0;
     doneCurrent();
 }

@@ -1,10 +1,13 @@
 #ifndef VOVIDEOWINDOW_H
 #define VOVIDEOWINDOW_H
 
+#include "playback/kdframesink.h"
+
+#include <QImage>
 #include <QMutex>
 #include <QOpenGLFunctions>
-#include <QImage>
 #include <QOpenGLWindow>
+#include <QSize>
 
 #include <memory>
 
@@ -12,11 +15,12 @@ class QOpenGLShader;
 class QOpenGLShaderProgram;
 class QOpenGLTexture;
 
-// Draws the latest I420 frame through a YUV-to-RGB fragment shader on a
-// native surface of its own: a frame repaints this window only, never the
-// window around it. Frames arrive on the decoder's thread (showFrame);
-// painting runs on the GUI thread.
-class VoVideoWindow : public QOpenGLWindow, protected QOpenGLFunctions
+// Draws the latest I420 picture through a YUV-to-RGB fragment shader
+// straight onto a native surface of its own: a picture repaints this window
+// only, never the window around it. Pictures are written into its buffers
+// on the decoder's thread; painting runs on the GUI thread, and uploads each
+// picture once, into textures made once per picture size.
+class VoVideoWindow : public QOpenGLWindow, public KdFrameSink, protected QOpenGLFunctions
 {
     Q_OBJECT
 
@@ -25,14 +29,15 @@ public:
     ~VoVideoWindow() override;
 
     // As VoOpenGLWidget describes them.
-    void showFrame(const void *data, int width, int height);
+    void *lockFrame(int width, int height, int bytes) override;
+    void unlockFrame() override;
     void clearFrame();
     void setKeepVideoAspect(bool keep);
     bool keepVideoAspect() const;
     void setViewRect(const QRect &rect);
     QRect viewRect() const;
 
-    // Paints the current frame and reads it back; null before the surface
+    // Paints the current picture and reads it back; null before the surface
     // was first shown.
     QImage grabPicture();
 
@@ -48,29 +53,33 @@ protected:
     void paintGL() override;
 
 private:
+    char *buffer(int index) const;
+    void uploadLatestFrame();
     void releaseGL();
-    void uploadPlane(int unit, GLuint textureId, int width, int height, const char *pixels);
 
+    // Guards the buffers' size and which of them holds the latest picture:
+    // the decoder's thread writes them, the GUI thread uploads the latest.
     QMutex m_mutex;
-    std::unique_ptr<char[]> m_frame;
-    int m_frameBytes = 0;
-    int m_frameWidth = 0;
-    int m_frameHeight = 0;
+    // Two pictures of one size: the latest one and the one being written.
+    std::unique_ptr<char[]> m_buffers;
+    int m_bufferBytes = 0;
+    int m_bufferWidth = 0;
+    int m_bufferHeight = 0;
+    int m_latest = -1;
+    int m_filling = 0;
+    // The latest picture is not in the textures yet.
+    bool m_fresh = false;
+
+    // GUI thread only.
     bool m_keepAspect = true;
     QRect m_viewRect;
+    QSize m_textureSize;
+    bool m_hasPicture = false;
 
     QOpenGLShader *m_vertexShader = nullptr;
     QOpenGLShader *m_fragmentShader = nullptr;
     QOpenGLShaderProgram *m_program = nullptr;
-    QOpenGLTexture *m_textureY = nullptr;
-    QOpenGLTexture *m_textureU = nullptr;
-    QOpenGLTexture *m_textureV = nullptr;
-    GLuint m_textureIdY = 0;
-    GLuint m_textureIdU = 0;
-    GLuint m_textureIdV = 0;
-    int m_uniformY = -1;
-    int m_uniformU = -1;
-    int m_uniformV = -1;
+    QOpenGLTexture *m_textures[3] = {};
 
     QMetaObject::Connection m_contextGone;
 };

@@ -1,6 +1,8 @@
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
 
+#include "deliverframe.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -318,7 +320,7 @@ void TestKdPlayWidget::framesReachTheRenderer()
     VoOpenGLWidget *renderer = partsOf(*m_widget).renderer;
     const QByteArray frame = whiteFrame(16, 8);
     m_widget->startVideo();
-    m_widget->showFrame(frame.constData(), 16, 8);
+    deliverFrame(*m_widget, frame, 16, 8);
     // 16 x 8 in 800 x 480 keeps its aspect: picture 800 x 400, bars of 40.
     QImage image = renderer->grabFramebuffer();
     QCOMPARE(image.pixelColor(400, 240), QColor(Qt::white));
@@ -363,7 +365,7 @@ void TestKdPlayWidget::zoomedPictureIsTheVisiblePartOfTheWhole()
     Parts parts = partsOf(*m_widget);
     m_widget->setKeepVideoAspect(keepAspect);
     m_widget->startVideo();
-    m_widget->showFrame(frame.constData(), w, h);
+    deliverFrame(*m_widget, frame, w, h);
     for (int i = 0; i < level; ++i)
         m_widget->on_pushBtn_zoomAdd_clicked();
     if (!drag.isNull()) {
@@ -382,7 +384,7 @@ void TestKdPlayWidget::zoomedPictureIsTheVisiblePartOfTheWhole()
     whole.resize(zoomed.size());
     whole.show();
     QVERIFY(QTest::qWaitForWindowExposed(&whole));
-    whole.showFrame(frame.constData(), w, h);
+    deliverFrame(whole, frame, w, h);
     const QImage reference = whole.grabFramebuffer().copy(QRect(-zoomed.topLeft(), m_widget->size()));
     QCOMPARE(shown.size(), reference.size());
 
@@ -412,14 +414,14 @@ void TestKdPlayWidget::fullScreenWindowRoundTrip()
     const QByteArray frame = whiteFrame(16, 8);
     m_widget->setKeepVideoAspect(false);
     m_widget->startVideo();
-    m_widget->showFrame(frame.constData(), 16, 8);
+    deliverFrame(*m_widget, frame, 16, 8);
     QCOMPARE(renderer->grabFramebuffer().pixelColor(10, 10), QColor(Qt::white));
 
     m_widget->setWindowFlags(Qt::Dialog);
     m_widget->showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(m_widget));
     QTRY_COMPARE(renderer->size(), m_widget->size());
-    m_widget->showFrame(frame.constData(), 16, 8);
+    deliverFrame(*m_widget, frame, 16, 8);
     QCOMPARE(renderer->grabFramebuffer().pixelColor(10, 10), QColor(Qt::white));
     QSignalSpy leave(m_widget, &KdPlayWidget::enterFullscreenSignal);
     QTest::keyClick(m_widget, Qt::Key_Escape);
@@ -428,7 +430,7 @@ void TestKdPlayWidget::fullScreenWindowRoundTrip()
     m_widget->setWindowFlags(Qt::Widget);
     m_widget->showNormal();
     QTRY_VERIFY(m_widget->isVisible());
-    m_widget->showFrame(frame.constData(), 16, 8);
+    deliverFrame(*m_widget, frame, 16, 8);
     QCOMPARE(renderer->grabFramebuffer().pixelColor(10, 10), QColor(Qt::white));
 
     m_widget->setParent(nullptr);

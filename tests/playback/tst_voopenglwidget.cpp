@@ -1,6 +1,8 @@
 #include "playback/voopenglwidget.h"
 #include "playback/vovideowindow.h"
 
+#include "deliverframe.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QtTest>
@@ -113,9 +115,10 @@ private slots:
     void oddWidthFrameMatchesReference();
     void frameFromDecoderThreadRepaints();
     void aspectChangeRepaintsAtOnce();
+    void unchangedPictureIsNotShownAgain();
     void clearedFrameLeavesBlack();
     void resizeWithZeroHeight();
-    void copyReusesBufferOfSameSize();
+    void buffersAllocatedOncePerSize();
 
 private:
     bool showWidget(VoOpenGLWidget &widget, const QSize &size);
@@ -155,7 +158,7 @@ void TestVoOpenGLWidget::colourConversion()
     VoOpenGLWidget widget;
     QVERIFY(showWidget(widget, QSize(64, 32)));
     const QByteArray frame = flatFrame(16, 8, quint8(y), quint8(u), quint8(v));
-    widget.showFrame(frame.constData(), 16, 8);
+    deliverFrame(widget, frame, 16, 8);
     const QImage image = widget.grabFramebuffer();
     QCOMPARE(image.size(), QSize(64, 32));
     for (const QPoint &p : {QPoint(1, 1), QPoint(32, 16), QPoint(62, 30)}) {
@@ -188,7 +191,7 @@ void TestVoOpenGLWidget::aspectBars()
     QCOMPARE(widget.keepVideoAspect(), keepAspect);
     QVERIFY(showWidget(widget, widgetSize));
     const QByteArray frame = flatFrame(32, 16, 255, 128, 128);
-    widget.showFrame(frame.constData(), 32, 16);
+    deliverFrame(widget, frame, 32, 16);
     const QImage image = widget.grabFramebuffer();
     QCOMPARE(image.size(), widgetSize);
 
@@ -236,7 +239,7 @@ void TestVoOpenGLWidget::oddWidthFrameMatchesReference()
 
     VoOpenGLWidget widget;
     QVERIFY(showWidget(widget, QSize(width, height)));
-    widget.showFrame(frame.constData(), width, height);
+    deliverFrame(widget, frame, width, height);
     const QImage image = widget.grabFramebuffer();
     QCOMPARE(image.size(), QSize(width, height));
 
@@ -277,7 +280,7 @@ void TestVoOpenGLWidget::frameFromDecoderThreadRepaints()
 
     // The update request crosses to the GUI thread through the event loop.
     const QByteArray frame = flatFrame(16, 8, 255, 128, 128);
-    std::thread decoder([&] { widget.showFrame(frame.constData(), 16, 8); });
+    std::thread decoder([&] { deliverFrame(widget, frame, 16, 8); });
     decoder.join();
     QCOMPARE(paints.count(), 0);
     QTRY_VERIFY(paints.count() > 0);
@@ -291,7 +294,7 @@ void TestVoOpenGLWidget::aspectChangeRepaintsAtOnce()
     QVERIFY(showWidget(widget, QSize(64, 32)));
     QSignalSpy paints(widget.videoWindow(), &QOpenGLWindow::frameSwapped);
     const QByteArray frame = flatFrame(16, 16, 255, 128, 128);
-    widget.showFrame(frame.constData(), 16, 16);
+    deliverFrame(widget, frame, 16, 16);
     QTRY_VERIFY(paints.count() > 0);
     QTest::qWait(50);
     paints.clear();
@@ -299,17 +302,50 @@ void TestVoOpenGLWidget::aspectChangeRepaintsAtOnce()
     QTRY_VERIFY(paints.count() > 0);
 }
 
-// The framebuffer keeps its contents between paints; a stopped playback
-// must not leave its last picture behind.
+// libVLC hands the paused picture over again and again: an equal one costs
+// no upload and no paint, while a change anywhere, down to the last chroma
+// byte, is shown.
+void TestVoOpenGLWidget::unchangedPictureIsNotShownAgain()
+{
+    VoOpenGLWidget widget;
+    QVERIFY(showWidget(widget, QSize(64, 32)));
+    QSignalSpy arrived(&widget, &VoOpenGLWidget::updateSignal);
+    QSignalSpy paints(widget.videoWindow(), &QOpenGLWindow::frameSwapped);
+    QByteArray frame = flatFrame(16, 8, 255, 128, 128);
+    deliverFrame(widget, frame, 16, 8);
+    QTRY_VERIFY(paints.count() > 0);
+    QTest::qWait(50);
+    arrived.clear();
+    paints.clear();
+
+    for (int i = 0; i < 5; ++i)
+        deliverFrame(widget, frame, 16, 8);
+    QTest::qWait(100);
+    QCOMPARE(arrived.count(), 0);
+    QCOMPARE(paints.count(), 0);
+
+    frame[frame.size() - 1] = char(255);
+    deliverFrame(widget, frame, 16, 8);
+    QCOMPARE(arrived.count(), 1);
+    QTRY_VERIFY(paints.count() > 0);
+    const QImage image = widget.grabFramebuffer();
+    QVERIFY2(near(image.pixel(63, 31), referenceRgb(255, 128, 255), 2), qPrintable(describe(image.pixel(63, 31))));
+    QVERIFY(near(image.pixel(1, 1), Qt::white, 1));
+}
+
+// A stopped playback must not leave its last picture behind, and the same
+// picture played again afterwards shows again.
 void TestVoOpenGLWidget::clearedFrameLeavesBlack()
 {
     VoOpenGLWidget widget;
     QVERIFY(showWidget(widget, QSize(64, 32)));
     const QByteArray frame = flatFrame(16, 8, 255, 128, 128);
-    widget.showFrame(frame.constData(), 16, 8);
+    deliverFrame(widget, frame, 16, 8);
     QVERIFY(near(widget.grabFramebuffer().pixel(32, 16), Qt::white, 1));
     widget.clearFrame();
     QVERIFY(near(widget.grabFramebuffer().pixel(32, 16), Qt::black, 1));
+    deliverFrame(widget, frame, 16, 8);
+    QVERIFY(near(widget.grabFramebuffer().pixel(32, 16), Qt::white, 1));
 }
 
 void TestVoOpenGLWidget::resizeWithZeroHeight()
@@ -329,25 +365,29 @@ void TestVoOpenGLWidget::resizeWithZeroHeight()
     QCOMPARE(viewport[3], 1);
 }
 
-void TestVoOpenGLWidget::copyReusesBufferOfSameSize()
+// The decoder writes into the renderer's own buffers, made once per size.
+void TestVoOpenGLWidget::buffersAllocatedOncePerSize()
 {
     VoOpenGLWidget widget;
-    const QByteArray hd = flatFrame(1280, 720, 255, 128, 128);
-    const QByteArray small = flatFrame(640, 360, 255, 128, 128);
+    QByteArray hd = flatFrame(1280, 720, 255, 128, 128);
+    QByteArray small = flatFrame(640, 360, 255, 128, 128);
     g_largeAllocationThreshold = size_t(small.size());
 
     g_largeAllocations = 0;
-    widget.showFrame(hd.constData(), 1280, 720);
+    deliverFrame(widget, hd, 1280, 720);
     QCOMPARE(g_largeAllocations.load(), 1);
 
     g_largeAllocations = 0;
-    for (int i = 0; i < 10; ++i)
-        widget.showFrame(hd.constData(), 1280, 720);
+    for (int i = 0; i < 10; ++i) {
+        hd[i] = char(i);
+        deliverFrame(widget, hd, 1280, 720);
+    }
     QCOMPARE(g_largeAllocations.load(), 0);
 
     g_largeAllocations = 0;
-    widget.showFrame(small.constData(), 640, 360);
-    widget.showFrame(small.constData(), 640, 360);
+    deliverFrame(widget, small, 640, 360);
+    small[0] = char(1);
+    deliverFrame(widget, small, 640, 360);
     QCOMPARE(g_largeAllocations.load(), 1);
     g_largeAllocationThreshold = ~size_t(0);
 }
