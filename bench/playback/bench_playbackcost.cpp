@@ -72,7 +72,7 @@ void waitFor(const std::function<bool()> &done, int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     QTimer wake;
-    wake.start(20);
+    wake.start(100);
     while (!done() && timer.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
@@ -101,8 +101,10 @@ int anchor(const QString &file, int width, int height)
     surface.show();
     waitFor([&] { return surface.windowHandle() && surface.windowHandle()->isExposed(); }, 5000);
 
-    const char *const arguments[] = {"--vout=gl", "--no-audio"};
-    libvlc_instance_t *instance = libvlc_new(2, arguments);
+    // The sound plays too, as in the viewer (both to ALSA's null device under
+    // playback-cost.sh): the two differ by the video path alone.
+    const char *const arguments[] = {"--vout=gl"};
+    libvlc_instance_t *instance = libvlc_new(1, arguments);
     libvlc_media_t *media = libvlc_media_new_path(instance, QFile::encodeName(file).constData());
     libvlc_media_player_t *player = libvlc_media_player_new_from_media(media);
     libvlc_media_release(media);

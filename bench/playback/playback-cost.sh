@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # CPU seconds of the viewer playing a 20 s 1080p30 and a 10 s 4K recording to
 # the end, against libVLC drawing the same files itself (its GL output) in a
-# window of the viewer's picture size, medians of 3 taken in turns; CPU per
-# second while paused; CPU per second at zoom levels 0 and 14 with the
-# picture full screen at 1920 x 1080; and, where perf can place uprobes (as
-# root), how many pictures libVLC handed over, how many were uploaded and
-# how many paints there were. Usage: playback-cost.sh BUILD_DIR (runs under
-# its own Xvfb).
+# window of the viewer's picture size, both with their sound, medians of 5
+# taken in turns; CPU per second at zoom levels 0 and 14 with the picture
+# full screen at 1920 x 1080; CPU per second while paused; and, where perf
+# can place uprobes (as root), how many pictures libVLC handed over, how
+# many were uploaded and how many paints there were. Usage:
+# playback-cost.sh BUILD_DIR (runs under its own Xvfb).
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
@@ -49,10 +49,10 @@ done
 /usr/lib/*/vlc/vlc-cache-gen "$work/plugins" 2>/dev/null || true
 anchor_env=(env VLC_PLUGIN_PATH="$work/plugins" LD_LIBRARY_PATH="$(dirname "$(ls "$work"/pkg/usr/lib/*/vlc/libvlc_xcb_events.so*)")")
 
-median() { sort -g | sed -n 2p; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for file in trip_1080p trip_4k; do
   : > "$work/viewer" ; : > "$work/anchor"
-  for run in 1 2 3; do
+  for run in 1 2 3 4 5; do
     "$bench" viewer "$work/$file.mp4" 2>/dev/null | tee -a "$work/viewer.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/viewer"
     "${anchor_env[@]}" "$bench" anchor "$work/$file.mp4" 700 394 2>/dev/null | tee -a "$work/anchor.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/anchor"
   done
