@@ -34,3 +34,11 @@ QuadExtent quadExtent(const QSizeF &picture, int widgetWidth, int widgetHeight)
         return {1.0, sy / sx};
     return {sx / sy, 1.0};
 }
+
+QRect toDevicePixels(const QRect &rect, qreal ratio)
+{
+    const int left = qRound(rect.x() * ratio);
+    const int top = qRound(rect.y() * ratio);
+    return QRect(left, top, qRound((rect.x() + rect.width()) * ratio) - left,
+                 qRound((rect.y() + rect.height()) * ratio) - top);
+}

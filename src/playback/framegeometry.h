@@ -1,6 +1,7 @@
 #ifndef FRAMEGEOMETRY_H
 #define FRAMEGEOMETRY_H
 
+#include <QRect>
 #include <QSizeF>
 
 // Where the three planes of a dense I420 frame of width x height lie.
@@ -28,5 +29,11 @@ struct QuadExtent {
 };
 
 QuadExtent quadExtent(const QSizeF &picture, int widgetWidth, int widgetHeight);
+
+// A rectangle of logical pixels in the device pixels of a surface scaled by
+// ratio: its edges scaled and rounded, so that the whole surface covers the
+// whole framebuffer (as the window system sizes it) and rectangles side by
+// side stay side by side.
+QRect toDevicePixels(const QRect &rect, qreal ratio);
 
 #endif // FRAMEGEOMETRY_H

@@ -31,11 +31,13 @@ public:
 
     // Where the whole picture area lies in the widget's coordinates: larger
     // than the widget and partly outside it when zoomed. Only the visible
-    // part is drawn, so the cost does not grow with the zoom.
+    // part is drawn, so the cost does not grow with the zoom. Logical
+    // pixels, as every size here; the picture is drawn in device pixels.
     void setViewRect(const QRect &rect);
     QRect viewRect() const;
 
-    // The picture as drawn now; null before the widget was first shown.
+    // The picture as drawn now, in device pixels (the image carries the
+    // ratio); null before the widget was first shown.
     QImage grabFramebuffer();
     VoVideoWindow *videoWindow() const { return m_window; }
 

@@ -195,9 +195,11 @@ void VoVideoWindow::initializeGL()
     m_fresh = m_latest >= 0;
 }
 
+// Sizes come in logical pixels; GL counts device pixels.
 void VoVideoWindow::resizeGL(int w, int h)
 {
-    glViewport(0, 0, w, h == 0 ? 1 : h);
+    const QRect surface = toDevicePixels(QRect(0, 0, w, h), devicePixelRatio());
+    glViewport(0, 0, surface.width(), qMax(surface.height(), 1));
 }
 
 void VoVideoWindow::paintGL()
@@ -216,8 +218,10 @@ void VoVideoWindow::paintGL()
 
     // The quad is laid out in the whole picture area; the viewport puts that
     // area where it lies (GL counts rows from the bottom) and clips the rest.
-    const QRect area = viewRect();
-    glViewport(area.x(), height() - area.y() - area.height(), area.width(), area.height());
+    const qreal ratio = devicePixelRatio();
+    const QRect surface = toDevicePixels(QRect(QPoint(0, 0), size()), ratio);
+    const QRect area = toDevicePixels(viewRect(), ratio);
+    glViewport(area.x(), surface.height() - area.y() - area.height(), area.width(), area.height());
     const QSizeF picture =
         pictureSize(m_textureSize.width(), m_textureSize.height(), area.width(), area.height(), m_keepAspect);
     const QuadExtent extent = quadExtent(picture, area.width(), area.height());
@@ -231,7 +235,7 @@ void VoVideoWindow::paintGL()
     glEnableVertexAttribArray(kTextureLocation);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    glViewport(0, 0, width(), height());
+    glViewport(0, 0, surface.width(), surface.height());
 }
 
 // Under the lock, so that the decoder does not write the buffer meanwhile.

@@ -11,6 +11,8 @@ private slots:
     void planeLayout();
     void quad_data();
     void quad();
+    void devicePixels_data();
+    void devicePixels();
 };
 
 void TestFrameGeometry::planeLayout_data()
@@ -81,6 +83,34 @@ void TestFrameGeometry::quad()
     const QuadExtent extent = quadExtent(got, widget.width(), widget.height());
     QCOMPARE(extent.ax, ax);
     QCOMPARE(extent.ay, ay);
+}
+
+void TestFrameGeometry::devicePixels_data()
+{
+    QTest::addColumn<QRect>("logical");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QRect>("device");
+
+    QTest::newRow("unscaled") << QRect(0, 0, 700, 394) << 1.0 << QRect(0, 0, 700, 394);
+    QTest::newRow("200 %") << QRect(0, 0, 700, 394) << 2.0 << QRect(0, 0, 1400, 788);
+    // As the window system sizes a 401 x 241 window at 125 %: 501.25 x 301.25.
+    QTest::newRow("125 %, odd size") << QRect(0, 0, 401, 241) << 1.25 << QRect(0, 0, 501, 301);
+    QTest::newRow("150 %, odd size") << QRect(0, 0, 401, 241) << 1.5 << QRect(0, 0, 602, 362);
+    QTest::newRow("150 %, zoomed past the top left") << QRect(-51, -31, 903, 543) << 1.5 << QRect(-76, -46, 1354, 814);
+    QTest::newRow("125 %, zoomed inside") << QRect(3, 5, 10, 10) << 1.25 << QRect(4, 6, 12, 13);
+}
+
+void TestFrameGeometry::devicePixels()
+{
+    QFETCH(QRect, logical);
+    QFETCH(double, ratio);
+    QTEST(toDevicePixels(logical, ratio), "device");
+    // Whatever the rounding, the right and bottom edges land where those of
+    // a rectangle beside and below begin.
+    const QRect beside(logical.x() + logical.width(), logical.y() + logical.height(), 7, 9);
+    QCOMPARE(toDevicePixels(beside, ratio).topLeft(),
+             toDevicePixels(logical, ratio).topLeft() + QPoint(toDevicePixels(logical, ratio).width(),
+                                                               toDevicePixels(logical, ratio).height()));
 }
 
 QTEST_APPLESS_MAIN(TestFrameGeometry)
