@@ -4,8 +4,8 @@
 # window of the viewer's picture size, both with their sound, medians of 5
 # taken in turns; CPU per second at zoom levels 0 and 14 with the picture
 # full screen at 1920 x 1080; CPU per second while paused; and, where perf
-# can place uprobes (as root), how many pictures libVLC handed over, how
-# many were uploaded and how many paints there were. Usage:
+# can place uprobes (as root), how many pictures libVLC handed over and how
+# many paints there were. Usage:
 # playback-cost.sh BUILD_DIR (runs under its own Xvfb).
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
@@ -18,7 +18,7 @@ wm=
 probed=
 cleanup() {
   if [ -n "$wm" ]; then kill "$wm"; fi
-  if [ -n "$probed" ]; then perf probe -q -d "probe_bench_playbackcost:*" -d "probe_libGL:*"; fi
+  if [ -n "$probed" ]; then perf probe -q -d "probe_bench_playbackcost:*"; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -80,12 +80,10 @@ for file in trip_1080p trip_4k; do
 done
 cat "$work/paused.log"
 
-# Calls counted by uprobes: the pictures handed over (unlockFrame), paints
-# (paintGL) and texture uploads (three planes a picture) and allocations.
-gl=$(readlink -f /usr/lib/x86_64-linux-gnu/libGL.so.1)
-probes=(probe_bench_playbackcost:unlock probe_bench_playbackcost:paint probe_libGL:glTexSubImage2D probe_libGL:glTexImage2D)
-if perf probe -q -x "$bench" -a 'unlock=_ZN13VoVideoWindow11unlockFrameEv' -a 'paint=_ZN13VoVideoWindow7paintGLEv' 2>/dev/null \
-  && perf probe -q -x "$gl" -a glTexSubImage2D -a glTexImage2D 2>/dev/null; then
+# Calls counted by uprobes: the pictures handed over (unlockFrame) and the
+# paints (paintGL), which alone upload a picture, once.
+probes=(probe_bench_playbackcost:unlock probe_bench_playbackcost:paint)
+if perf probe -q -x "$bench" -a 'unlock=_ZN13VoVideoWindow11unlockFrameEv' -a 'paint=_ZN13VoVideoWindow7paintGLEv' 2>/dev/null; then
   probed=1
   events=$(printf -- '-e %s ' "${probes[@]}")
   count() { # mode args...
