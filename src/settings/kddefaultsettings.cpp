@@ -244,3 +244,39 @@ void KdDefaultSettings::setOfflineMap(const QString &path)
     writeAndAnnounce<QString>(g_settingKey_offlineMap, path, &KdDefaultSettings::offlineMapUnlocked,
                               &KdDefaultSettings::offlineMapChanged);
 }
+
+int KdDefaultSettings::tripGapSecondsUnlocked() const
+{
+    bool ok = false;
+    const int seconds = m_settings.value(g_settingKey_tripGapSeconds).toInt(&ok);
+    return ok && seconds >= 0 && seconds <= 86400 ? seconds : 60;
+}
+
+int KdDefaultSettings::tripGapSeconds()
+{
+    QMutexLocker lock(&m_mutex);
+    return tripGapSecondsUnlocked();
+}
+
+void KdDefaultSettings::setTripGapSeconds(int seconds)
+{
+    writeAndAnnounce<int>(g_settingKey_tripGapSeconds, seconds, &KdDefaultSettings::tripGapSecondsUnlocked,
+                          &KdDefaultSettings::tripGapSecondsChanged);
+}
+
+QString KdDefaultSettings::tripTimeZoneUnlocked() const
+{
+    return m_settings.value(g_settingKey_tripTimeZone, QString()).toString();
+}
+
+QString KdDefaultSettings::tripTimeZone()
+{
+    QMutexLocker lock(&m_mutex);
+    return tripTimeZoneUnlocked();
+}
+
+void KdDefaultSettings::setTripTimeZone(const QString &zoneId)
+{
+    writeAndAnnounce<QString>(g_settingKey_tripTimeZone, zoneId, &KdDefaultSettings::tripTimeZoneUnlocked,
+                              &KdDefaultSettings::tripTimeZoneChanged);
+}

@@ -54,6 +54,15 @@ public:
     QString offlineMap();
     void setOfflineMap(const QString &path);
 
+    // The longest gap between two clips of one trip, in seconds: 60 when
+    // nothing (or nothing from 0 to a day) is stored.
+    int tripGapSeconds();
+    void setTripGapSeconds(int seconds);
+
+    // The zone times are shown in (an IANA id); empty for the system's.
+    QString tripTimeZone();
+    void setTripTimeZone(const QString &zoneId);
+
 signals:
     void languageChanged(int code);
     void mapTypeChanged(int code);
@@ -64,6 +73,8 @@ signals:
     void gsensorEventThresholdChanged(double g);
     void tileUrlChanged(const QString &url);
     void offlineMapChanged(const QString &path);
+    void tripGapSecondsChanged(int seconds);
+    void tripTimeZoneChanged(const QString &zoneId);
 
 private:
     KdDefaultSettings();
@@ -78,6 +89,8 @@ private:
     double gsensorEventThresholdUnlocked() const;
     QString tileUrlUnlocked() const;
     QString offlineMapUnlocked() const;
+    int tripGapSecondsUnlocked() const;
+    QString tripTimeZoneUnlocked() const;
     void write(const QString &key, const QVariant &value);
     // Writes key under the lock and reports whether the value in force,
     // as read reads it, changed: then changed(new value) is emitted.

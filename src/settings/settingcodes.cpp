@@ -12,6 +12,8 @@ PELMORA_SETTING_KEY(g_settingKey_videoSolution);
 PELMORA_SETTING_KEY(g_settingKey_gsensorEventThreshold);
 PELMORA_SETTING_KEY(g_settingKey_tileUrl);
 PELMORA_SETTING_KEY(g_settingKey_offlineMap);
+PELMORA_SETTING_KEY(g_settingKey_tripGapSeconds);
+PELMORA_SETTING_KEY(g_settingKey_tripTimeZone);
 
 PELMORA_SETTING_KEY(g_settingKey_autoLogin);
 PELMORA_SETTING_KEY(g_settingKey_deviceInfo);

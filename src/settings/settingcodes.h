@@ -20,6 +20,8 @@ extern const QString g_settingKey_videoSolution;
 extern const QString g_settingKey_gsensorEventThreshold;
 extern const QString g_settingKey_tileUrl;
 extern const QString g_settingKey_offlineMap;
+extern const QString g_settingKey_tripGapSeconds;
+extern const QString g_settingKey_tripTimeZone;
 
 // Keys of the store that nothing in the viewer reads or writes; they are kept
 // so that stores shared with the recorder's other tools keep their meaning.

@@ -24,6 +24,8 @@ private slots:
     void eventThreshold_data();
     void eventThreshold();
     void mapSources();
+    void tripSettings_data();
+    void tripSettings();
     void changesAnnounced_data();
     void changesAnnounced();
 
@@ -215,6 +217,36 @@ void TestKdDefaultSettings::mapSources()
     QCOMPARE(s->offlineMap(), QString("/media/maps/kansai.mbtiles"));
 }
 
+void TestKdDefaultSettings::tripSettings_data()
+{
+    QTest::addColumn<QVariant>("gap"); // invalid: nothing stored
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("default") << QVariant() << 60;
+    QTest::newRow("saved") << QVariant(300) << 300;
+    QTest::newRow("none at all") << QVariant(0) << 0;
+    QTest::newRow("as text in the file") << QVariant("90") << 90;
+    QTest::newRow("not a number") << QVariant("soon") << 60;
+    QTest::newRow("negative") << QVariant(-5) << 60;
+    QTest::newRow("more than a day") << QVariant(90000) << 60;
+}
+
+void TestKdDefaultSettings::tripSettings()
+{
+    QFETCH(QVariant, gap);
+    QFETCH(int, seconds);
+    if (gap.isValid())
+        m_raw.setValue("g_settingKey_tripGapSeconds", gap);
+    m_raw.sync();
+    KdDefaultSettings *s = KdDefaultSettings::instance();
+    QCOMPARE(s->tripGapSeconds(), seconds);
+    QCOMPARE(s->tripTimeZone(), QString());
+    s->setTripGapSeconds(120);
+    s->setTripTimeZone("Asia/Tokyo");
+    QSettings onDisk(QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer");
+    QCOMPARE(onDisk.value("g_settingKey_tripGapSeconds").toInt(), 120);
+    QCOMPARE(onDisk.value("g_settingKey_tripTimeZone").toString(), QString("Asia/Tokyo"));
+}
+
 void TestKdDefaultSettings::changesAnnounced_data()
 {
     QTest::addColumn<QVariantMap>("stored");
@@ -246,6 +278,10 @@ void TestKdDefaultSettings::changesAnnounced_data()
     QTest::newRow("snapshot folder") << QVariantMap{{"g_settingKey_snapDir", "/s"}} << "snapDir" << QVariant("/t")
                                      << QStringList{"snapDir /t"};
     QTest::newRow("video folder") << none << "videoDir" << QVariant("/v/a.mp4") << QStringList{"videoDir /v/a.mp4"};
+    QTest::newRow("trip gap") << none << "tripGap" << QVariant(120) << QStringList{"tripGap 120"};
+    QTest::newRow("trip gap as before") << none << "tripGap" << QVariant(60) << QStringList();
+    QTest::newRow("trip gap refused as before") << none << "tripGap" << QVariant(-1) << QStringList();
+    QTest::newRow("time zone") << none << "timeZone" << QVariant("Asia/Tokyo") << QStringList{"timeZone Asia/Tokyo"};
 }
 
 // A listener hears of a change once, and only of a change in what the
@@ -276,6 +312,8 @@ void TestKdDefaultSettings::changesAnnounced()
     connect(s, &KdDefaultSettings::tileUrlChanged, &listener, hear("tileUrl"));
     connect(s, &KdDefaultSettings::snapDirChanged, &listener, hear("snapDir"));
     connect(s, &KdDefaultSettings::videoDirChanged, &listener, hear("videoDir"));
+    connect(s, &KdDefaultSettings::tripGapSecondsChanged, &listener, hear("tripGap"));
+    connect(s, &KdDefaultSettings::tripTimeZoneChanged, &listener, hear("timeZone"));
 
     if (setter == "language")
         s->setLanguage(value.toInt());
@@ -295,6 +333,10 @@ void TestKdDefaultSettings::changesAnnounced()
         s->setSnapDir(value.toString());
     else if (setter == "videoDir")
         s->setVideoDir(value.toString());
+    else if (setter == "tripGap")
+        s->setTripGapSeconds(value.toInt());
+    else if (setter == "timeZone")
+        s->setTripTimeZone(value.toString());
     QCOMPARE(heard, announced);
 }
 

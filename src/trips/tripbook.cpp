@@ -1,0 +1,146 @@
+#include "trips/tripbook.h"
+
+#include "track/vofileinfomodel.h"
+#include "trips/tripcatalogue.h"
+
+TripBook::TripBook(TripCatalogue *catalogue, QObject *parent)
+    : QObject(parent)
+    , m_catalogue(catalogue)
+{
+    m_regroup.setSingleShot(true);
+    m_regroup.setInterval(0);
+    connect(&m_regroup, &QTimer::timeout, this, &TripBook::regroup);
+}
+
+void TripBook::setRules(const TripRules &rules)
+{
+    if (rules.maxGapSeconds == m_rules.maxGapSeconds)
+        return;
+    m_rules = rules;
+    regroupSoon();
+}
+
+void TripBook::setGThreshold(double g)
+{
+    m_gThreshold = g;
+}
+
+void TripBook::add(const QString &path)
+{
+    if (m_indexOf.contains(path))
+        return;
+    TripClip clip;
+    if (m_catalogue && m_catalogue->find(QFileInfo(path), &clip)) {
+        clip.path = path;
+        place(clip);
+    }
+}
+
+void TripBook::trackRead(const VoFileInfoModel &recording)
+{
+    const QString path = recording.identityPath();
+    const FileStamp stamp = FileStamp::of(recording.fileInfo());
+    TripClip clip = tripClipOf(recording, m_gThreshold);
+    clip.path = path;
+    place(clip);
+    if (m_catalogue && stamp.size >= 0) {
+        m_unstored << path;
+        m_stamps.insert(path, stamp);
+    }
+}
+
+void TripBook::remove(const QString &path)
+{
+    const auto it = m_indexOf.constFind(path);
+    if (it == m_indexOf.cend())
+        return;
+    const int index = it.value();
+    m_clips.remove(index);
+    m_indexOf.clear();
+    for (int i = 0; i < m_clips.size(); ++i)
+        m_indexOf.insert(m_clips.at(i).path, i);
+    m_watched.removeAll(path);
+    m_unstored.removeAll(path);
+    m_stamps.remove(path);
+    regroupSoon();
+}
+
+void TripBook::place(const TripClip &clip)
+{
+    const auto it = m_indexOf.constFind(clip.path);
+    if (it != m_indexOf.cend()) {
+        m_clips[it.value()] = clip;
+    } else {
+        m_indexOf.insert(clip.path, m_clips.size());
+        m_clips << clip;
+    }
+    regroupSoon();
+}
+
+void TripBook::regroupSoon()
+{
+    if (!m_regroup.isActive())
+        m_regroup.start();
+}
+
+void TripBook::regroup()
+{
+    m_grouping = groupTrips(m_clips, m_rules);
+    m_tripOfClip.fill(-1, m_clips.size());
+    for (int t = 0; t < m_grouping.trips.size(); ++t) {
+        for (const TripMember &member : qAsConst(m_grouping.trips.at(t).members))
+            m_tripOfClip[member.clip] = t;
+    }
+    // The trip being watched runs on into clips that joined after its end;
+    // what joined elsewhere waits for the next time it is watched.
+    if (!m_watched.isEmpty()) {
+        const QStringList now = playOrder(tripOf(m_watched.last()));
+        const int at = now.indexOf(m_watched.last());
+        if (at >= 0)
+            m_watched += now.mid(at + 1);
+    }
+    storeRead();
+    emit tripsChanged();
+}
+
+// The clips read since the last regrouping, in one transaction.
+void TripBook::storeRead()
+{
+    if (!m_catalogue || m_unstored.isEmpty())
+        return;
+    QVector<CatalogueEntry> entries;
+    for (const QString &path : qAsConst(m_unstored))
+        entries << CatalogueEntry{m_clips.at(m_indexOf.value(path)), m_stamps.value(path)};
+    m_catalogue->store(entries);
+    m_unstored.clear();
+    m_stamps.clear();
+}
+
+int TripBook::tripOf(const QString &path) const
+{
+    const int index = m_indexOf.value(path, -1);
+    return index >= 0 && index < m_tripOfClip.size() ? m_tripOfClip.at(index) : -1;
+}
+
+QStringList TripBook::playOrder(int trip) const
+{
+    QStringList paths;
+    if (trip < 0 || trip >= m_grouping.trips.size())
+        return paths;
+    for (int clip : m_grouping.trips.at(trip).playOrder())
+        paths << m_clips.at(clip).path;
+    return paths;
+}
+
+void TripBook::watch(const QString &path)
+{
+    if (m_watched.contains(path))
+        return;
+    m_watched = playOrder(tripOf(path));
+}
+
+QString TripBook::nextInTrip(const QString &path) const
+{
+    const int at = m_watched.indexOf(path);
+    return at >= 0 && at + 1 < m_watched.size() ? m_watched.at(at + 1) : QString();
+}

@@ -1,0 +1,79 @@
+#ifndef TRIPBOOK_H
+#define TRIPBOOK_H
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include "trips/tripcatalogue.h"
+#include "trips/tripgrouping.h"
+
+class VoFileInfoModel;
+
+// The trips of the listed recordings, kept up to date as recordings are
+// listed and unlisted and as their tracks are read. A recording the
+// catalogue knows unchanged is placed at once; the others once their track
+// is read, and are then kept in the catalogue. Changes are gathered and the
+// trips regrouped once per turn of the event loop. The trip being watched
+// keeps the order it had when watching began; clips that join it after its
+// last one are played on to.
+class TripBook : public QObject
+{
+    Q_OBJECT
+
+public:
+    // catalogue may be null: then every recording waits for its track.
+    explicit TripBook(TripCatalogue *catalogue, QObject *parent = nullptr);
+
+    void setRules(const TripRules &rules);
+    // G-sensor events count from this departure from 1 g.
+    void setGThreshold(double g);
+
+    // path as the playlist lists it (its identity path).
+    void add(const QString &path);
+    void trackRead(const VoFileInfoModel &recording);
+    void remove(const QString &path);
+
+    const TripGrouping &grouping() const { return m_grouping; }
+    const TripClip &clip(int index) const { return m_clips.at(index); }
+    // The trip that holds path, -1 for none (not listed, or not placed yet).
+    int tripOf(const QString &path) const;
+    // The paths of a trip's clips in playing order.
+    QStringList playOrder(int trip) const;
+
+    // Playback entered the trip of path: its order stays as it is now until
+    // playback leaves it, whatever arrives meanwhile.
+    void watch(const QString &path);
+    // The clip that plays after path in the trip being watched; empty at
+    // its end or when path is not in it.
+    QString nextInTrip(const QString &path) const;
+    // The paths of the trip being watched, in playing order.
+    QStringList watchedOrder() const { return m_watched; }
+
+signals:
+    // The trips were regrouped.
+    void tripsChanged();
+
+private:
+    void place(const TripClip &clip);
+    void regroupSoon();
+    void regroup();
+    void storeRead();
+
+    TripCatalogue *m_catalogue;
+    TripRules m_rules;
+    double m_gThreshold = 0.5;
+    QVector<TripClip> m_clips;
+    QHash<QString, int> m_indexOf;
+    QVector<int> m_tripOfClip;
+    TripGrouping m_grouping;
+    QStringList m_watched;
+    // Read since the last regrouping, with their files as they were read.
+    QStringList m_unstored;
+    QHash<QString, FileStamp> m_stamps;
+    QTimer m_regroup;
+};
+
+#endif

@@ -1,0 +1,144 @@
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "trackfixtures.h"
+#include "track/vofileinfomodel.h"
+#include "trips/tripbook.h"
+#include "trips/tripcatalogue.h"
+
+using namespace TrackFixtures;
+
+namespace {
+
+// Three fixes a second apart from 08:mm:ss.
+QVector<FixtureRecord> fixes(int minute, int second)
+{
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < 3; ++i) {
+        FixtureRecord r = record('A', 3130.0f, 12100.0f + 0.01f * (second + i), 20.0f);
+        r.minute = minute;
+        r.second = second + i;
+        records << r;
+    }
+    return records;
+}
+
+} // namespace
+
+class TestTripBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void placedAsTracksArrive();
+    void watchedTripKeepsItsOrder();
+    void reopenedFromTheCatalogue();
+
+private:
+    VoFileInfoModel *model(int i) { return m_models.at(i); }
+    void readTrack(TripBook *book, int i)
+    {
+        QSignalSpy regrouped(book, &TripBook::tripsChanged);
+        book->trackRead(*model(i));
+        QVERIFY(regrouped.wait(2000));
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_paths;
+    QList<VoFileInfoModel *> m_models;
+};
+
+void TestTripBook::initTestCase()
+{
+    // Three clips of one drive, and one five minutes later.
+    for (const QPoint &at : {QPoint(30, 0), QPoint(30, 3), QPoint(30, 6), QPoint(35, 0)}) {
+        const QString name = QStringLiteral("20230115_08%1%2_F.MP4").arg(at.x()).arg(at.y(), 2, 10, QLatin1Char('0'));
+        const QString path = makeRecording(m_dir.filePath(name), fixes(at.x(), at.y()));
+        m_models << new VoFileInfoModel(QFileInfo(path).fileName(), path, m_dir.path(), this);
+        m_paths << m_models.last()->identityPath();
+    }
+}
+
+void TestTripBook::placedAsTracksArrive()
+{
+    TripBook book(nullptr);
+    for (const QString &path : qAsConst(m_paths))
+        book.add(path);
+    QCOMPARE(book.tripOf(m_paths.at(0)), -1);
+    readTrack(&book, 3);
+    readTrack(&book, 2);
+    QCOMPARE(book.grouping().trips.size(), 2);
+    readTrack(&book, 0);
+    readTrack(&book, 1);
+    QCOMPARE(book.grouping().trips.size(), 2);
+    QCOMPARE(book.playOrder(book.tripOf(m_paths.at(1))), m_paths.mid(0, 3));
+    QCOMPARE(book.tripOf(m_paths.at(3)), 1);
+
+    QSignalSpy regrouped(&book, &TripBook::tripsChanged);
+    book.remove(m_paths.at(1));
+    QVERIFY(regrouped.wait(2000));
+    // Four seconds apart without the middle clip: still one drive.
+    QCOMPARE(book.playOrder(0), (QStringList{m_paths.at(0), m_paths.at(2)}));
+    TripRules wide;
+    wide.maxGapSeconds = 3600;
+    book.setRules(wide);
+    QVERIFY(regrouped.wait(2000));
+    QCOMPARE(book.playOrder(0), (QStringList{m_paths.at(0), m_paths.at(2), m_paths.at(3)}));
+}
+
+void TestTripBook::watchedTripKeepsItsOrder()
+{
+    TripBook book(nullptr);
+    readTrack(&book, 0);
+    readTrack(&book, 2);
+    book.watch(m_paths.at(0));
+    QCOMPARE(book.nextInTrip(m_paths.at(0)), m_paths.at(2));
+    // The middle clip arrives while the first plays: the watched order stays.
+    readTrack(&book, 1);
+    QCOMPARE(book.playOrder(0), m_paths.mid(0, 3));
+    QCOMPARE(book.watchedOrder(), (QStringList{m_paths.at(0), m_paths.at(2)}));
+    QCOMPARE(book.nextInTrip(m_paths.at(0)), m_paths.at(2));
+    QCOMPARE(book.nextInTrip(m_paths.at(2)), QString());
+    // A clip that joins after the end is played on to.
+    TripRules wide;
+    wide.maxGapSeconds = 3600;
+    book.setRules(wide);
+    readTrack(&book, 3);
+    QCOMPARE(book.nextInTrip(m_paths.at(2)), m_paths.at(3));
+    QCOMPARE(book.nextInTrip(m_paths.at(3)), QString());
+    // Watching anew takes the trip as it is now.
+    book.watch(m_paths.at(1));
+    QCOMPARE(book.watchedOrder(), m_paths);
+}
+
+void TestTripBook::reopenedFromTheCatalogue()
+{
+    const QString path = m_dir.filePath(QStringLiteral("trips.sqlite"));
+    {
+        TripCatalogue catalogue(path);
+        TripBook book(&catalogue);
+        for (int i = 0; i < 3; ++i)
+            readTrack(&book, i);
+    }
+    TripCatalogue catalogue(path);
+    QVERIFY(!catalogue.wasRebuilt());
+    TripBook book(&catalogue);
+    QSignalSpy regrouped(&book, &TripBook::tripsChanged);
+    for (const QString &p : qAsConst(m_paths))
+        book.add(p);
+    QVERIFY(regrouped.wait(2000));
+    QCOMPARE(regrouped.count(), 1);
+    // Placed without their tracks; the fourth was never read.
+    QCOMPARE(book.playOrder(0), m_paths.mid(0, 3));
+    QCOMPARE(book.tripOf(m_paths.at(3)), -1);
+    QCOMPARE(book.grouping().trips.first().distanceM, groupTrips({tripClipOf(*model(0), 0.5), tripClipOf(*model(1), 0.5),
+                                                                 tripClipOf(*model(2), 0.5)},
+                                                                TripRules())
+                                                          .trips.first()
+                                                          .distanceM);
+}
+
+QTEST_GUILESS_MAIN(TestTripBook)
+#include "tst_tripbook.moc"
