@@ -12,6 +12,7 @@
 #include "playlist/playlist.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
+#include "trips/tripcatalogue.h"
 
 #include <QApplication>
 
@@ -64,6 +65,7 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
         m_ui->widget_gsensor->hide();
     m_ui->widget_display->setKeepVideoAspect(settings->keepOriginalSize());
     followSettings();
+    setUpTrips();
 
     // Space and the arrows are the player's: the play widget holds the
     // focus, and no other child takes it. The map's page widget takes it

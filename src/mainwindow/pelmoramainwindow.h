@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QModelIndex>
+#include <QScopedPointer>
 #include <QStringList>
 #include <QUrl>
 
@@ -18,6 +19,9 @@ class KdMediaPlayer;
 class QByteArray;
 class QPushButton;
 class Playlist;
+class TripBook;
+class TripCatalogue;
+struct TripTexts;
 class VoFileInfoModel;
 
 // The application's only top-level window: every widget of the screen, and
@@ -101,6 +105,7 @@ private slots:
     void mapLoadFinishedSlot(bool isok);
     void playErrorSlot();
     void snapshotTakenSlot(const QString &path, bool saved, const QString &error);
+    void tripsChangedSlot();
     void posChangedSlot(double pos);
     void willCloseSlot();
     void showCustomMenuSlot(void *data);
@@ -183,6 +188,17 @@ private:
     // A short line over the video that goes by itself; playback goes on.
     void showNotice(const QString &text);
 
+    void setUpTrips();
+    // Playback entered file: its trip is the one the map, the figures and
+    // what plays next follow.
+    void watchTripOf(const VoFileInfoModel *file);
+    // The clip after the current one in its trip; null at the trip's end.
+    VoFileInfoModel *nextInTrip() const;
+    void clearMapRoute();
+    // The average and distance of the current file's trip (of the file
+    // alone while it is in none yet).
+    TripTexts currentTripTexts(int speedUnit) const;
+
     Ui::PelmoraMainWindow *m_ui;
     PlaybackController *m_playback = nullptr;
     // The listed files; its current entry is the file being played, its
@@ -198,4 +214,10 @@ private:
     bool m_mapPageStarted = false;
     bool m_mapPageReloadQueued = false;
     KdMapSchemeHandler *m_mapScheme = nullptr;
+    QScopedPointer<TripCatalogue> m_tripCatalogue;
+    TripBook *m_trips = nullptr;
+    // The clips whose trip the map shows; empty while it shows one route.
+    QStringList m_mapTrip;
+    // The cameras' clock offset last told, so that it is told once.
+    int m_shownClockOffset = 0;
 };

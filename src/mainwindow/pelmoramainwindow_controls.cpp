@@ -10,6 +10,7 @@
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
 #include "playlist/playlist.h"
+#include "trips/tripbook.h"
 #include "track/vofileinfomodel.h"
 
 #include <QCursor>
@@ -73,7 +74,8 @@ void PelmoraMainWindow::stopPlay()
     m_ui->widget_draw_gsensor->setModel(nullptr);
     m_playlist->setCurrent(nullptr);
     m_ui->widget_display->stopVideo();
-    runMapScript(QStringLiteral("clearGPSLine()"));
+    m_trips->stopWatching();
+    clearMapRoute();
     setPlayControlsEnabled(false);
     m_ui->pushBtn_play->setEnabled(m_playlist->last() != nullptr);
     resetTelemetry();

@@ -86,18 +86,6 @@ void PelmoraMainWindow::loadOsmPage(const KdMbTilesPack::Summary &pack)
     m_ui->webview->load(mapPageUrl(choice.fileName));
 }
 
-// The Baidu map is drawn in its own datum, so it gets the converted
-// positions; the other maps take the recorded WGS-84 ones. A file with too
-// few samples has an empty list, and the page draws nothing for it.
-void PelmoraMainWindow::showTrackOnMap()
-{
-    if (!m_playlist->current() || !m_playlist->current()->m_trackReady)
-        return;
-    const QString points = shownMapType() == BaiduMap ? m_playlist->current()->baiduPointList()
-                                                      : m_playlist->current()->googlePointList();
-    runMapScript(QStringLiteral("initGPSLine(%1)").arg(points));
-}
-
 // Several settings may change at one Save, and the language's listeners
 // load the new translator first: one reload follows once they are all done.
 void PelmoraMainWindow::scheduleMapPageReload()
@@ -162,6 +150,7 @@ void PelmoraMainWindow::showCurrentTrack()
 void PelmoraMainWindow::mapLoadFinishedSlot(bool isok)
 {
     Q_UNUSED(isok)
+    m_mapTrip.clear();
     showTrackOnMap();
     if (m_playlist->current() && m_playback->state() != PlayStateStopped)
         updateProgress();

@@ -29,7 +29,7 @@ void PelmoraMainWindow::createVlcInstance()
 void PelmoraMainWindow::playFile(VoFileInfoModel *file)
 {
     m_playlist->setCurrent(file);
-    m_maxSpeed = 0.0f;
+    watchTripOf(file);
 
     // The picture does not wait for the track: the route, the chart and the
     // read-outs join in when it is ready.

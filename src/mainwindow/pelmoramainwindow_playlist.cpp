@@ -215,12 +215,17 @@ void PelmoraMainWindow::autoPlayNext()
 {
     if (!m_playlist->current())
         return;
-    VoFileInfoModel *next = m_playlist->next();
+    // Within a trip its next clip, the route on the map staying; after it,
+    // the next entry of the list.
+    VoFileInfoModel *next = nextInTrip();
     if (!next) {
-        stopPlay();
-        return;
+        next = m_playlist->next();
+        if (!next) {
+            stopPlay();
+            return;
+        }
+        clearMapRoute();
     }
-    runMapScript(QStringLiteral("clearGPSLine()"));
     playFile(next);
 }
 

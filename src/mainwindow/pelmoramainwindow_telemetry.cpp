@@ -66,7 +66,7 @@ void PelmoraMainWindow::updateProgress()
         m_maxSpeed = s->m_speedKnot;
     const int unit = settings->speedUnit();
     const SpeedReadout speed = speedReadout(unit, m_maxSpeed, s->m_speedKnot, s->m_speedKmh);
-    const TripTexts trip = tripTexts(*m_playlist->current(), unit);
+    const TripTexts trip = currentTripTexts(unit);
     m_ui->label_average_speed->setText(trip.average);
     m_ui->label_driving_distance->setText(trip.distance);
     m_ui->label_max_speed->setText(QStringLiteral("%1 %2").arg(speed.maximum).arg(speed.unit));

@@ -3,6 +3,7 @@
 #include "settings/settingcodes.h"
 #include "track/speedunits.h"
 #include "track/trackvalues.h"
+#include "track/figuretexts.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
@@ -92,12 +93,17 @@ TripTexts idleTripTexts(int speedUnit)
 
 TripTexts tripTexts(const VoFileInfoModel &file, int speedUnit)
 {
+    return tripTexts(file.averageSpeed(), file.distance(), speedUnit);
+}
+
+TripTexts tripTexts(float averageKnot, double distanceM, int speedUnit)
+{
     switch (speedUnit) {
     case Knot:
-        return {file.averageSpeedKnotText(), file.distanceMileText()};
+        return {speedKnotText(averageKnot), distanceMileText(distanceM)};
     case MilePerHour:
-        return {file.averageSpeedMphText(), file.distanceStatuteMileText()};
+        return {speedMphText(averageKnot), distanceStatuteMileText(distanceM)};
     default:
-        return {file.averageSpeedKmhText(), file.distanceKmText()};
+        return {speedKmhText(averageKnot), distanceKmText(distanceM)};
     }
 }

@@ -43,5 +43,7 @@ struct TripTexts {
     QString distance;
 };
 TripTexts tripTexts(const VoFileInfoModel &file, int speedUnit);
+// The same from a trip's figures.
+TripTexts tripTexts(float averageKnot, double distanceM, int speedUnit);
 // The same texts while nothing plays.
 TripTexts idleTripTexts(int speedUnit);

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "track/coordinateconversion.h"
+#include "track/figuretexts.h"
 #include "track/gpsextraction.h"
 #include "track/speedunits.h"
 #include "track/tracklog.h"
@@ -188,35 +189,9 @@ QList<float> VoFileInfoModel::gsensorZList() const { return m_gsensorZ; }
 float VoFileInfoModel::averageSpeed() const { return m_averageSpeed; }
 float VoFileInfoModel::distance() const { return m_distance; }
 
-QString VoFileInfoModel::averageSpeedKmhText() const
-{
-    const float kmh = float(double(m_averageSpeed) * kKmhPerKnot);
-    return QStringLiteral("%1 Km/h").arg(truncatedToInt(kmh));
-}
-
-QString VoFileInfoModel::averageSpeedKnotText() const
-{
-    return QStringLiteral("%1 Knot").arg(truncatedToInt(m_averageSpeed));
-}
-
-QString VoFileInfoModel::distanceKmText() const
-{
-    return QStringLiteral("%1 Km").arg(QString::number(m_distance / 1000.0, 'f', 1));
-}
-
-QString VoFileInfoModel::distanceMileText() const
-{
-    const float km = m_distance / 1000.0f;
-    const float nauticalMiles = float(km / kKmhPerKnot);
-    return QStringLiteral("%1 mile").arg(QString::number(nauticalMiles, 'f', 1));
-}
-
-QString VoFileInfoModel::averageSpeedMphText() const
-{
-    return QStringLiteral("%1 mph").arg(truncatedToInt(knotsToMph(m_averageSpeed)));
-}
-
-QString VoFileInfoModel::distanceStatuteMileText() const
-{
-    return QStringLiteral("%1 mi").arg(QString::number(m_distance / kMetresPerMile, 'f', 1));
-}
+QString VoFileInfoModel::averageSpeedKmhText() const { return speedKmhText(m_averageSpeed); }
+QString VoFileInfoModel::averageSpeedKnotText() const { return speedKnotText(m_averageSpeed); }
+QString VoFileInfoModel::distanceKmText() const { return ::distanceKmText(m_distance); }
+QString VoFileInfoModel::distanceMileText() const { return ::distanceMileText(m_distance); }
+QString VoFileInfoModel::averageSpeedMphText() const { return speedMphText(m_averageSpeed); }
+QString VoFileInfoModel::distanceStatuteMileText() const { return ::distanceStatuteMileText(m_distance); }

@@ -46,6 +46,8 @@ public:
     // Playback entered the trip of path: its order stays as it is now until
     // playback leaves it, whatever arrives meanwhile.
     void watch(const QString &path);
+    // Playback stopped: no trip is watched.
+    void stopWatching() { m_watched.clear(); }
     // The clip that plays after path in the trip being watched; empty at
     // its end or when path is not in it.
     QString nextInTrip(const QString &path) const;

@@ -1,0 +1,130 @@
+#include "mainwindow/pelmoramainwindow.h"
+
+#include "ui_pelmoramainwindow.h"
+
+#include "mainwindow/telemetrytext.h"
+#include "playlist/playlist.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/kdfilemanager.h"
+#include "settings/settingcodes.h"
+#include "track/vofileinfomodel.h"
+#include "trips/tripbook.h"
+#include "trips/tripcatalogue.h"
+#include "trips/tripclock.h"
+
+#include <QDir>
+
+namespace {
+
+TripRules tripRules()
+{
+    TripRules rules;
+    rules.maxGapSeconds = KdDefaultSettings::instance()->tripGapSeconds();
+    return rules;
+}
+
+} // namespace
+
+// The trips follow the list: a recording the catalogue knows unchanged is
+// placed at once, the others when their track has been read.
+void PelmoraMainWindow::setUpTrips()
+{
+    m_tripCatalogue.reset(new TripCatalogue(KdFileManager::instance()->cacheDir() + QStringLiteral("/trips.sqlite")));
+    m_trips = new TripBook(m_tripCatalogue.data(), this);
+    m_trips->setRules(tripRules());
+    m_trips->setGThreshold(m_eventThreshold);
+    connect(m_playlist, &Playlist::entryAdded, this, [this](int row) { m_trips->add(m_playlist->at(row)->identityPath()); });
+    connect(m_playlist, &Playlist::entryAboutToBeRemoved, this,
+            [this](int row) { m_trips->remove(m_playlist->at(row)->identityPath()); });
+    connect(m_playlist, &Playlist::trackLoaded, this, [this](VoFileInfoModel *file) {
+        m_trips->trackRead(*file);
+        // A route the trip on the map was waiting for.
+        if (m_mapTrip.contains(file->identityPath())) {
+            m_mapTrip.clear();
+            showTrackOnMap();
+        }
+    });
+    connect(m_trips, &TripBook::tripsChanged, this, &PelmoraMainWindow::tripsChangedSlot);
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    connect(settings, &KdDefaultSettings::tripGapSecondsChanged, this, [this] { m_trips->setRules(tripRules()); });
+    connect(settings, &KdDefaultSettings::gsensorEventThresholdChanged, m_trips, &TripBook::setGThreshold);
+}
+
+// The trip of the file now playing is the one watched; a new trip starts
+// its figures afresh.
+void PelmoraMainWindow::watchTripOf(const VoFileInfoModel *file)
+{
+    const QStringList before = m_trips->watchedOrder();
+    m_trips->watch(file->identityPath());
+    if (!before.contains(file->identityPath()))
+        m_maxSpeed = 0.0f;
+}
+
+VoFileInfoModel *PelmoraMainWindow::nextInTrip() const
+{
+    const VoFileInfoModel *current = m_playlist->current();
+    return current ? m_playlist->find(m_trips->nextInTrip(current->identityPath())) : nullptr;
+}
+
+void PelmoraMainWindow::tripsChangedSlot()
+{
+    const int offset = m_trips->grouping().clockOffsetHours;
+    if (offset != 0 && offset != m_shownClockOffset)
+        showNotice(clockOffsetText(offset));
+    m_shownClockOffset = offset;
+    // A clip that joined the trip on the map.
+    if (m_playlist->current() && m_mapTrip != m_trips->watchedOrder()) {
+        m_mapTrip.clear();
+        showTrackOnMap();
+    }
+}
+
+// The whole trip while the current file is one of several clips of it:
+// each clip's route in order, the map told which one plays. Otherwise the
+// file's own route. The Baidu map is drawn in its own datum, so it gets the
+// converted positions; the other maps take the recorded WGS-84 ones. A file
+// with too few samples has an empty list, and the page draws nothing for it.
+void PelmoraMainWindow::showTrackOnMap()
+{
+    VoFileInfoModel *current = m_playlist->current();
+    if (!current || !current->m_trackReady)
+        return;
+    const bool baidu = shownMapType() == BaiduMap;
+    const QStringList trip = m_trips->watchedOrder();
+    const int at = trip.indexOf(current->identityPath());
+    if (trip.size() < 2 || at < 0) {
+        m_mapTrip.clear();
+        runMapScript(QStringLiteral("initGPSLine(%1)").arg(baidu ? current->baiduPointList() : current->googlePointList()));
+        return;
+    }
+    if (m_mapTrip != trip) {
+        QStringList routes;
+        for (const QString &path : trip) {
+            const VoFileInfoModel *clip = m_playlist->find(path);
+            const QString points = clip && clip->m_trackReady
+                ? (baidu ? clip->baiduPointList() : clip->googlePointList())
+                : QString();
+            routes << (points.isEmpty() ? QStringLiteral("[]") : points);
+        }
+        runMapScript(QStringLiteral("initTripLine([%1])").arg(routes.join(QLatin1Char(','))));
+        m_mapTrip = trip;
+    }
+    runMapScript(QStringLiteral("setTripClip(%1)").arg(at));
+}
+
+void PelmoraMainWindow::clearMapRoute()
+{
+    m_mapTrip.clear();
+    runMapScript(QStringLiteral("clearGPSLine()"));
+}
+
+// The figures of the whole trip while the current file is part of one.
+TripTexts PelmoraMainWindow::currentTripTexts(int speedUnit) const
+{
+    const VoFileInfoModel *current = m_playlist->current();
+    const int trip = m_trips->tripOf(current->identityPath());
+    if (trip < 0)
+        return tripTexts(*current, speedUnit);
+    const Trip &figures = m_trips->grouping().trips.at(trip);
+    return tripTexts(figures.averageSpeedKnot, figures.distanceM, speedUnit);
+}

@@ -1,0 +1,145 @@
+// A trip played through the window: its second clip follows the first
+// without a stop, the map shows the route of both clips in order, the
+// figures are the whole trip's, and after the trip the list plays on.
+
+#include "playbackfixtures.h"
+#include "mappages/pagetesting.h"
+
+#include "playback/playbackcontroller.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
+#include "track/coordinateconversion.h"
+#include "track/figuretexts.h"
+#include "track/vogpsmodel.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace PlaybackFixtures;
+
+namespace {
+
+// Three fixes a second apart from 10:mm:ss, at knots, knots + 1, knots + 2.
+QVector<FixtureRecord> fixes(int minute, int second, float knots, float fromLng)
+{
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < 3; ++i) {
+        FixtureRecord r;
+        r.year = 24;
+        r.month = 4;
+        r.day = 12;
+        r.hour = 10;
+        r.minute = minute;
+        r.second = second + i;
+        r.lat = 3500.0f;
+        r.lng = fromLng + 0.5f * i;
+        r.speedKnot = knots + float(i);
+        r.course = 90.0f;
+        r.gz = 256;
+        records << r;
+    }
+    return records;
+}
+
+QString label(PelmoraMainWindow *window, const char *name)
+{
+    return window->findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+} // namespace
+
+class TestTripPlayback : public PlaybackWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void tripPlaysEndToEnd();
+
+private:
+    QWebEnginePage *map() { return m_window->findChild<QWebEngineView *>(QStringLiteral("webview"))->page(); }
+    QVariant run(const QString &script) { return evaluate(map(), script); }
+    std::unique_ptr<VoFileInfoModel> clip(const QString &name, const QVector<FixtureRecord> &records, int minute);
+};
+
+void TestTripPlayback::initTestCase()
+{
+    QVERIFY(useOwnFolders());
+}
+
+void TestTripPlayback::cleanup()
+{
+    m_window.reset();
+}
+
+std::unique_ptr<VoFileInfoModel> TestTripPlayback::clip(const QString &name, const QVector<FixtureRecord> &records,
+                                                        int minute)
+{
+    auto model = makeRecording(m_dir.path(), name, records);
+    QFile file(m_dir.filePath(name));
+    if (!file.open(QIODevice::ReadWrite)
+        || !file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(10, minute)), QFileDevice::FileModificationTime))
+        qWarning("cannot date %s", qPrintable(name));
+    return model;
+}
+
+void TestTripPlayback::tripPlaysEndToEnd()
+{
+    // Two clips of one drive, and a drive an hour later.
+    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), fixes(0, 0, 0.0f, 13545.0f), 1);
+    const auto b = clip(QStringLiteral("20240412_100003_F.MP4"), fixes(0, 3, 10.0f, 13547.0f), 2);
+    const auto later = clip(QStringLiteral("20240412_110000_F.MP4"), fixes(59, 0, 30.0f, 13600.0f), 3);
+    QVERIFY(a && b && later);
+
+    QVERIFY(openWindow());
+    KdDefaultSettings::instance()->setSpeedUnit(Knot);
+    KdDefaultSettings::instance()->setTileUrl(QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+    QSignalSpy states(m_window->playback(), &PlaybackController::stateChanged);
+    m_window->openFiles({a->filePath(), b->filePath(), later->filePath()});
+    QCOMPARE(m_window->currentFile()->fileName(), a->fileName());
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("typeof initTripLine")).toString(), QStringLiteral("function"), 15000);
+
+    // The route of both clips, in order.
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("trip.active() ? trip.routes.length : 0")).toInt(), 2, 10000);
+    QStringList expected;
+    for (const VoFileInfoModel *model : {a.get(), b.get()}) {
+        for (const VoGPSModel *s : model->samples())
+            expected << QStringLiteral("%1,%2").arg(s->m_wgsLng, 0, 'f', 6).arg(s->m_wgsLat, 0, 'f', 6);
+    }
+    const QString shown = run(QStringLiteral("[].concat.apply([], trip.routes).map(function (p) {"
+                                             " return p.lng.toFixed(6) + ',' + p.lat.toFixed(6); }).join(' ')"))
+                              .toString();
+    QCOMPARE(shown.split(QLatin1Char(' ')), expected);
+
+    // The second clip follows without a stop; the map is told, not redrawn.
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile()->fileName(), b->fileName(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("trip.clip")).toInt(), 1, 5000);
+    QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    for (const QList<QVariant> &state : qAsConst(states))
+        QVERIFY(state.first().toInt() != PlayStateStopped);
+
+    // The whole trip's figures: both clips' routes and the leg between
+    // them; its top speed so far and its mean speed over all six fixes.
+    const VoGPSModel *lastOfA = a->samples().last();
+    const VoGPSModel *firstOfB = b->samples().first();
+    const double leg = gpsDistance(lastOfA->m_wgsLng, lastOfA->m_wgsLat, firstOfB->m_wgsLng, firstOfB->m_wgsLat);
+    QCOMPARE(label(m_window.get(), "label_driving_distance"),
+             distanceMileText(double(a->distance()) + double(b->distance()) + leg));
+    QTRY_COMPARE_WITH_TIMEOUT(label(m_window.get(), "label_max_speed"), QStringLiteral("12 Knot"), 10000);
+    QCOMPARE(label(m_window.get(), "label_average_speed"), QStringLiteral("6 Knot"));
+
+    // After the trip, the list plays on: the later drive alone on the map.
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile()->fileName(), later->fileName(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("trip.active()")).toBool(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("arrPois.length")).toInt(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(label(m_window.get(), "label_average_speed"), QStringLiteral("31 Knot"), 5000);
+}
+
+QTEST_MAIN(TestTripPlayback)
+#include "tst_tripplayback.moc"
