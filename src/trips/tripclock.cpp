@@ -16,8 +16,8 @@ QDateTime tripLocalTime(const QDateTime &utc, const QString &zoneId)
 QString clockOffsetText(int hours)
 {
     if (hours > 0)
-        return QCoreApplication::translate("Trips", "camera clock is %1 h ahead of GPS time").arg(hours);
+        return QCoreApplication::translate("Trips", "相机时钟比 GPS 时间快 %1 小时").arg(hours);
     if (hours < 0)
-        return QCoreApplication::translate("Trips", "camera clock is %1 h behind GPS time").arg(-hours);
+        return QCoreApplication::translate("Trips", "相机时钟比 GPS 时间慢 %1 小时").arg(-hours);
     return QString();
 }

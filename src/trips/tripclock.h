@@ -9,7 +9,8 @@
 // not a zone this system knows.
 QDateTime tripLocalTime(const QDateTime &utc, const QString &zoneId);
 
-// "camera clock is 8 h ahead of GPS time" (or behind); empty for 0.
+// "camera clock is 8 h ahead of GPS time" (or behind) in English, as the
+// translator in force words it; empty for 0.
 QString clockOffsetText(int hours);
 
 #endif

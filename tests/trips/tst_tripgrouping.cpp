@@ -1,6 +1,8 @@
 #include <ctime>
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QTranslator>
 
 #include "trips/tripclock.h"
 #include "trips/tripgrouping.h"
@@ -63,6 +65,7 @@ private slots:
     void gapIsASetting();
     void localTimes_data();
     void localTimes();
+    void clockOffsetTexts_data();
     void clockOffsetTexts();
 };
 
@@ -262,12 +265,33 @@ void TestTripGrouping::localTimes()
     QCOMPARE(time.toUTC(), utc("2023-01-15T00:30:00Z"));
 }
 
-void TestTripGrouping::clockOffsetTexts()
+void TestTripGrouping::clockOffsetTexts_data()
 {
-    QCOMPARE(clockOffsetText(8), QStringLiteral("camera clock is 8 h ahead of GPS time"));
-    QCOMPARE(clockOffsetText(-3), QStringLiteral("camera clock is 3 h behind GPS time"));
-    QCOMPARE(clockOffsetText(0), QString());
+    QTest::addColumn<QString>("translation"); // empty: the sources' Chinese
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("English, ahead") << "tr_en_US" << 8 << "camera clock is 8 h ahead of GPS time";
+    QTest::newRow("English, behind") << "tr_en_US" << -3 << "camera clock is 3 h behind GPS time";
+    QTest::newRow("Japanese") << "tr_ja_JA" << 9 << "カメラの時計は GPS 時刻より 9 時間進んでいます";
+    QTest::newRow("Chinese") << "" << -1 << "相机时钟比 GPS 时间慢 1 小时";
+    QTest::newRow("in step") << "tr_en_US" << 0 << "";
 }
 
-QTEST_APPLESS_MAIN(TestTripGrouping)
+void TestTripGrouping::clockOffsetTexts()
+{
+    QFETCH(QString, translation);
+    QFETCH(int, hours);
+    QFETCH(QString, text);
+
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/translate/") + translation));
+        QCoreApplication::installTranslator(&translator);
+    }
+    QCOMPARE(clockOffsetText(hours), text);
+    QCoreApplication::removeTranslator(&translator);
+}
+
+QTEST_GUILESS_MAIN(TestTripGrouping)
 #include "tst_tripgrouping.moc"

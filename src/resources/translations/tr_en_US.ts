@@ -235,6 +235,17 @@
     </message>
 </context>
 <context>
+    <name>Trips</name>
+    <message>
+        <source>相机时钟比 GPS 时间快 %1 小时</source>
+        <translation>camera clock is %1 h ahead of GPS time</translation>
+    </message>
+    <message>
+        <source>相机时钟比 GPS 时间慢 %1 小时</source>
+        <translation>camera clock is %1 h behind GPS time</translation>
+    </message>
+</context>
+<context>
     <name>VoAppSettingDialog</name>
     <message>
         <source>系统设置</source>

@@ -235,11 +235,11 @@
 <context>
     <name>Trips</name>
     <message>
-        <source>camera clock is %1 h ahead of GPS time</source>
+        <source>相机时钟比 GPS 时间快 %1 小时</source>
         <translation>カメラの時計は GPS 時刻より %1 時間進んでいます</translation>
     </message>
     <message>
-        <source>camera clock is %1 h behind GPS time</source>
+        <source>相机时钟比 GPS 时间慢 %1 小时</source>
         <translation>カメラの時計は GPS 時刻より %1 時間遅れています</translation>
     </message>
 </context>
