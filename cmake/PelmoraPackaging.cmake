@@ -48,9 +48,9 @@ recordings as GPX, KML, CSV or JSON, and saves a range of a drive as an
 untouched clip with its track and a checksum manifest.")
 # The libraries the programs link come from dpkg-shlibdeps; the rest is
 # loaded at run time: libVLC's plugins (and their cache, without which every
-# start scans them), the SQLite driver of Qt SQL, and fonts for the Japanese
-# and Chinese texts.
+# start scans them), the SQLite driver of Qt SQL, Qt's own translations, and
+# fonts for the Japanese and Chinese texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "vlc-plugin-base, libvlc-bin, libqt5sql5-sqlite, fonts-noto-cjk | fonts-wqy-microhei")
+  "vlc-plugin-base, libvlc-bin, libqt5sql5-sqlite, qttranslations5-l10n, fonts-noto-cjk | fonts-wqy-microhei")
 include(CPack)

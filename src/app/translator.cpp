@@ -5,10 +5,12 @@
 #include "settings/settingcodes.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 
 Q_LOGGING_CATEGORY(lcApp, "pelmora.app")
 
 QTranslator g_translator;
+QTranslator g_qtTranslator;
 
 QString loadTranslator(int language)
 {
@@ -31,12 +33,33 @@ QString loadTranslator(int language)
     return path;
 }
 
+bool loadQtTranslator(int language)
+{
+    // English is what Qt's own texts are written in.
+    QString name;
+    if (language == Japanese)
+        name = QStringLiteral("qtbase_ja");
+    else if (language == SimplifiedChinese)
+        name = QStringLiteral("qtbase_zh_CN");
+    if (name.isEmpty()) {
+        g_qtTranslator.load(QString());
+        return false;
+    }
+    const bool loaded = g_qtTranslator.load(name, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    if (!loaded)
+        qCWarning(lcApp) << "Qt's own translation is missing:" << name;
+    return loaded;
+}
+
 namespace {
 
 void installFor(int language)
 {
     QCoreApplication::removeTranslator(&g_translator);
+    QCoreApplication::removeTranslator(&g_qtTranslator);
     loadTranslator(language);
+    loadQtTranslator(language);
+    QCoreApplication::installTranslator(&g_qtTranslator);
     QCoreApplication::installTranslator(&g_translator);
 }
 

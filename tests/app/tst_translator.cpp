@@ -1,4 +1,6 @@
 #include "app/translator.h"
+#include "settings/kddefaultsettings.h"
+#include "settings/settingcodes.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -15,6 +17,8 @@ private slots:
     void nativeTexts();
     void untranslatedTextsShowAsWritten_data();
     void untranslatedTextsShowAsWritten();
+    void qtOwnTextsFollowTheLanguage_data();
+    void qtOwnTextsFollowTheLanguage();
 };
 
 static QString toolTip(const QString &inner)
@@ -25,6 +29,7 @@ static QString toolTip(const QString &inner)
 void TestTranslator::cleanup()
 {
     QCoreApplication::removeTranslator(&g_translator);
+    QCoreApplication::removeTranslator(&g_qtTranslator);
 }
 
 void TestTranslator::load_data()
@@ -166,6 +171,44 @@ void TestTranslator::untranslatedTextsShowAsWritten()
     loadTranslator(language);
     QCoreApplication::installTranslator(&g_translator);
     QCOMPARE(QCoreApplication::translate("PelmoraMainWindow", source.toUtf8()), source);
+}
+
+// Qt's file dialogs and message box buttons speak the chosen language too,
+// and switch with it.
+void TestTranslator::qtOwnTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("japanese button") << int(Japanese) << "QPlatformTheme" << "Cancel" << "キャンセル";
+    QTest::newRow("japanese file dialog") << int(Japanese) << "QFileDialog" << "Look in:" << "アドレス:";
+    QTest::newRow("chinese button") << int(SimplifiedChinese) << "QPlatformTheme" << "Cancel" << "取消";
+    QTest::newRow("chinese file dialog") << int(SimplifiedChinese) << "QFileDialog" << "Look in:" << "查找范围：";
+    QTest::newRow("english as written") << int(English) << "QPlatformTheme" << "Cancel" << "Cancel";
+}
+
+void TestTranslator::qtOwnTextsFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, shown);
+
+    KdDefaultSettings *settings = KdDefaultSettings::instance();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^load translate "));
+    followLanguageSetting();
+    // From Japanese through another language, so that each change itself
+    // reloads the translations, whatever an earlier run stored.
+    if (settings->language() != Japanese)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^load translate "));
+    settings->setLanguage(Japanese);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^load translate "));
+    settings->setLanguage(language == English ? SimplifiedChinese : English);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^load translate "));
+    settings->setLanguage(language);
+    QCOMPARE(QCoreApplication::translate(context.toUtf8(), source.toUtf8()), shown);
 }
 
 QTEST_GUILESS_MAIN(TestTranslator)

@@ -72,7 +72,7 @@ echo "Depends: $depends"
 # libvlc5 and the Qt libraries come from dpkg-shlibdeps; the rest are loaded
 # at run time and only the package itself can name them.
 for dependency in libvlc5 libvlccore9 libqt5core5a libqt5webenginewidgets5 \
-                  vlc-plugin-base libvlc-bin libqt5sql5-sqlite fonts-noto-cjk; do
+                  vlc-plugin-base libvlc-bin libqt5sql5-sqlite qttranslations5-l10n fonts-noto-cjk; do
   grep -Eq "(^|[ ,|])$dependency( |,|$)" <<<"$depends" || { echo "Depends lacks $dependency"; status=1; }
 done
 [ "$status" -eq 0 ] && echo "the package holds the $(wc -l <<<"$expected") expected files"
