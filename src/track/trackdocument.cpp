@@ -151,7 +151,9 @@ QByteArray csvRows(const VoFileInfoModel &recording, const QList<const VoGPSMode
         const QStringList row{
             csvField(recording.filePath()),
             csvField(s->statusText()),
-            csvField(QString::fromLatin1(s->m_timeText)),
+            // ISO 8601 UTC, as other programs' CSV readers take it; empty
+            // where the recorder logged no usable time.
+            s->utcTime().toString(Qt::ISODate),
             degrees(s->m_wgsLat),
             degrees(s->m_wgsLng),
             degrees(s->m_bdLat),

@@ -264,7 +264,7 @@ void TestPelmoraTrack::csv()
     const QList<QByteArray> first = lines[1].split(',');
     QCOMPARE(first.size(), 13);
     QCOMPARE(first[1], QByteArray("A"));
-    QCOMPARE(first[2], QByteArray("20230115083045"));
+    QCOMPARE(first[2], QByteArray("2023-01-15T08:30:45Z"));
     QVERIFY(qAbs(first[3].toDouble() - 35.6875) < 2e-5);
     QCOMPARE(first[7], QByteArray("12.25"));
     QCOMPARE(first[8], QByteArray("22.687"));

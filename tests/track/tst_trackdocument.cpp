@@ -198,6 +198,16 @@ void TestTrackDocument::csvHasEveryRow()
     // Every sample, void ones too; a name with a comma would be quoted.
     QCOMPARE(lines[2].split(',')[1], QByteArray("V"));
     QVERIFY(lines[4].startsWith(QFile::encodeName(m_shenzhen->filePath()) + ",A,"));
+
+    // gpsbabel's CSV reader takes the times.
+    const QString path = m_dir.filePath("babel.csv");
+    QString error;
+    QVERIFY2(saveTrackFile(path, TrackFormat::Csv, recordings(), &error), qPrintable(error));
+    const QPair<int, QString> read = gpsbabelRead(QStringLiteral("unicsv"), path);
+    QVERIFY2(read.first == 0, qPrintable(read.second));
+    const QDateTime first = m_kyoto->samples().first()->utcTime();
+    QVERIFY(first.isValid());
+    QVERIFY2(read.second.contains(first.toString(QStringLiteral("yyyy/MM/dd,hh:mm:ss"))), qPrintable(read.second));
 }
 
 void TestTrackDocument::gpsbabelReadsThem_data()
