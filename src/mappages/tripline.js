@@ -60,13 +60,15 @@ TripLine.prototype.setClip = function (clip) {
     this.draw.setMarker(this.marker, pts[0]);
 };
 
-// An index past the clip's route leaves the marker where it was.
+// An index past the clip's route leaves the marker where it was; false
+// then.
 TripLine.prototype.moveTo = function (index) {
   var point = this.routes && this.routes[this.clip][index];
   if (!point)
-    return;
+    return false;
   this.draw.setMarker(this.marker, point);
   this.show(this.clip, index);
+  return true;
 };
 
 TripLine.prototype.show = function (clip, index) {

@@ -109,6 +109,8 @@ private slots:
     void tripRoute_data();
     void tripRoute();
     void tripDrivenAndAhead();
+    void markerMovesAlone_data();
+    void markerMovesAlone();
     void regionalPack_data();
     void regionalPack();
     void longAttribution_data();
@@ -492,6 +494,48 @@ void TestOsmPage::tripDrivenAndAhead()
              qPrintable(grey.name()));
     // No line across the gap between the clips.
     QCOMPARE(shot.pixelColor(containerPoint(35.00, 135.755)), QColor(0xf5, 0xf5, 0xf5));
+}
+
+void TestOsmPage::markerMovesAlone_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("calls"); // separated by ';'
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<int>("strokes"); // of the route's canvas
+
+    const QString line = QStringLiteral("initGPSLine(%1)").arg(QLatin1String(kThreePoints));
+    const QString trip = QStringLiteral("initTripLine([%1])").arg(QLatin1String(kThreePoints));
+    QTest::newRow("a move") << line << "startGPS(1)" << 1 << 0;
+    QTest::newRow("the same fix again") << line << "startGPS(1);startGPS(1);startGPS(1)" << 1 << 0;
+    QTest::newRow("the first fix, where it stands") << line << "startGPS(0)" << 0 << 0;
+    QTest::newRow("there and back") << line << "startGPS(2);startGPS(2);startGPS(0)" << 2 << 0;
+    // A trip's driven part grows with the marker: its line is redrawn then,
+    // and only then.
+    QTest::newRow("a trip, the same fix again") << trip << "startGPS(1);startGPS(1);startGPS(1)" << 1 << 2;
+}
+
+// The marker is a layer of its own: moving it redraws nothing of the
+// route, and a fix sent again moves nothing at all.
+void TestOsmPage::markerMovesAlone()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, calls);
+    QFETCH(int, moves);
+    QFETCH(int, strokes);
+    QVERIFY(load());
+    run(route);
+    settledGrab();
+    QCOMPARE(run(QStringLiteral("moveMK.options.pane")).toString(), QStringLiteral("current"));
+    run(QStringLiteral("window.moves = 0; moveMK.on('move', function () { moves++; });"
+                       "window.strokes = 0; var stroke = CanvasRenderingContext2D.prototype.stroke;"
+                       "CanvasRenderingContext2D.prototype.stroke = function () {"
+                       " strokes++; return stroke.apply(this, arguments); };"));
+    for (const QString &call : calls.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        run(call);
+    settledGrab();
+    QCOMPARE(run(QStringLiteral("moves")).toInt(), moves);
+    // Each of a trip's two lines is one stroke.
+    QCOMPARE(run(QStringLiteral("strokes")).toInt(), strokes);
 }
 
 void TestOsmPage::regionalPack_data()
