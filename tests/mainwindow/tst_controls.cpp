@@ -1,6 +1,7 @@
 #include "mainwindow/pelmoramainwindow.h"
 #include "playlist/playlist.h"
 
+#include "fullfolder.h"
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
 #include "playback/playbackcontrols.h"
@@ -75,6 +76,7 @@ private slots:
     void snapshotFolders_data();
     void snapshotFolders();
     void snapshotsNeverReplaceOthers();
+    void snapshotOnAFullDisk();
     void playAfterStop_data();
     void playAfterStop();
     void pictureFollowsTheUser();
@@ -497,6 +499,24 @@ void TestControls::snapshotsNeverReplaceOthers()
     QTRY_VERIFY(notice->text().startsWith(QStringLiteral("截图已保存")));
     const QString shown = QFileInfo(QDir::fromNativeSeparators(notice->text().section(QStringLiteral("："), 1))).fileName();
     QVERIFY2(names.contains(shown), qPrintable(notice->text()));
+}
+
+// The disk fills part way through the picture: no broken JPEG stays, and
+// the notice gives the system's reason.
+void TestControls::snapshotOnAFullDisk()
+{
+    FullFolder full(4096);
+    if (!full.isValid())
+        QSKIP("a full file system is mounted only by root");
+    KdDefaultSettings::instance()->setSnapDir(full.path());
+    startPlaying();
+    QTest::mouseClick(child("pushBtn_capture"), Qt::LeftButton);
+    auto *notice = display()->findChild<QLabel *>(QStringLiteral("label_notice"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
+    QVERIFY2(notice->text().startsWith(QStringLiteral("无法保存截图：") + QDir::toNativeSeparators(full.path())),
+             qPrintable(notice->text()));
+    QCOMPARE(notice->text().section(QStringLiteral("："), 2), QStringLiteral("No space left on device"));
+    QCOMPARE(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestControls::playAfterStop_data()
