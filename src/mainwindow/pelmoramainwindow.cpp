@@ -9,6 +9,7 @@
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
 #include "settings/settingcodes.h"
+#include "mappages/mapbridge.h"
 #include "playlist/playlist.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
@@ -22,6 +23,7 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     , m_playlist(new Playlist(KdFileManager::instance()->cacheDir(), this))
 {
     m_ui->setupUi(this);
+    m_map = new MapBridge(m_ui->webview, this);
 
     // After the form, so that the bar lies above the blue strip it covers.
     initTitleBar();
@@ -42,7 +44,7 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     connect(m_titleBar, &VoTitleBar::signalShowAppSetting, this, &PelmoraMainWindow::showAppSettingSlot);
     // After the base window's own connection: the quit request comes first.
     connect(m_titleBar, &VoTitleBar::signalButtonCloseClicked, this, &PelmoraMainWindow::willCloseSlot);
-    connect(m_ui->webview, &QWebEngineView::loadFinished, this, &PelmoraMainWindow::mapLoadFinishedSlot);
+    connect(m_map, &MapBridge::pageLoaded, this, &PelmoraMainWindow::mapLoadFinishedSlot);
     connect(m_ui->horizontalSlider_progress, &VoProgressSlider::posChangedSignal, this, &PelmoraMainWindow::posChangedSlot);
     m_ui->treeView_filelist->setPlaylist(m_playlist);
     connect(m_playlist, &Playlist::trackLoaded, this, &PelmoraMainWindow::trackLoadedSlot);

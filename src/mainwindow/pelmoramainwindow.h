@@ -1,7 +1,6 @@
 #pragma once
 
 #include "chrome/vobasicwindow.h"
-#include "mappages/kdmapschemehandler.h"
 
 #include "playback/playbackcontroller.h"
 
@@ -18,6 +17,7 @@ class PelmoraMainWindow;
 class KdMediaPlayer;
 class QByteArray;
 class QPushButton;
+class MapBridge;
 class Playlist;
 class TripBook;
 class TripCatalogue;
@@ -43,12 +43,6 @@ public:
     // Loads the page for the stored map type and language into the map view
     // (the OpenStreetMap page once its offline pack, if any, is opened).
     void loadMapPage();
-    // Loads the OpenStreetMap page over the pack just opened, unless
-    // another page was chosen meanwhile.
-    void loadOsmPage(const KdMbTilesPack::Summary &pack);
-    // Runs a function of the map page; nothing before the page is asked
-    // for, as that would start the web engine (and the call be lost).
-    void runMapScript(const QString &script);
     // Sends the current file's route, in the shown page's datum, to the page.
     void showTrackOnMap();
     // The map type whose page the stored settings show, read now: the
@@ -148,10 +142,9 @@ private slots:
 private:
     void createVlcInstance();
     void runSettingsEntry();
-    // The read-outs, the map page, the picture's aspect and the event marks
+    // The read-outs, the picture's aspect and the event marks
     // follow the settings as they change.
     void followSettings();
-    void scheduleMapPageReload();
     // Shows the current file's route and G series, once its track is ready.
     void showCurrentTrack();
     // The map page is asked for once a recording opened at start shows its
@@ -211,9 +204,7 @@ private:
     QList<double> m_eventFractions;
     const VoFileInfoModel *m_eventsFile = nullptr;
     double m_eventThreshold = 0.5;
-    bool m_mapPageStarted = false;
-    bool m_mapPageReloadQueued = false;
-    KdMapSchemeHandler *m_mapScheme = nullptr;
+    MapBridge *m_map = nullptr;
     QScopedPointer<TripCatalogue> m_tripCatalogue;
     TripBook *m_trips = nullptr;
     // The clips whose trip the map shows; empty while it shows one route.

@@ -9,6 +9,7 @@
 #include "playback/playbackkeys.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
+#include "mappages/mapbridge.h"
 #include "playlist/playlist.h"
 #include "trips/tripbook.h"
 #include "track/vofileinfomodel.h"

@@ -88,11 +88,6 @@ void PelmoraMainWindow::followSettings()
     };
     connect(settings, &KdDefaultSettings::speedUnitChanged, this, refreshReadouts);
     connect(settings, &KdDefaultSettings::mapTypeChanged, this, refreshReadouts);
-    connect(settings, &KdDefaultSettings::mapTypeChanged, this, &PelmoraMainWindow::scheduleMapPageReload);
-    connect(settings, &KdDefaultSettings::offlineMapChanged, this, &PelmoraMainWindow::scheduleMapPageReload);
-    connect(settings, &KdDefaultSettings::tileUrlChanged, this, &PelmoraMainWindow::scheduleMapPageReload);
-    // The page's notes are written in the interface's language.
-    connect(settings, &KdDefaultSettings::languageChanged, this, &PelmoraMainWindow::scheduleMapPageReload);
     connect(settings, &KdDefaultSettings::keepOriginalSizeChanged, m_ui->widget_display, &KdPlayWidget::setKeepVideoAspect);
     connect(settings, &KdDefaultSettings::gsensorEventThresholdChanged, this, [this](double g) {
         m_eventThreshold = g;

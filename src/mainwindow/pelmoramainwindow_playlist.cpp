@@ -7,6 +7,7 @@
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/menusheet.h"
 #include "filelist/kdplaylistmodel.h"
+#include "mappages/mapbridge.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistrules.h"
 #include "settings/kddefaultsettings.h"

@@ -8,6 +8,7 @@
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "track/gsensorevents.h"
+#include "mappages/mapbridge.h"
 #include "playlist/playlist.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
@@ -73,8 +74,7 @@ void PelmoraMainWindow::updateProgress()
     m_ui->label_draw_speed->setAngle(float(speed.needle));
     m_ui->label_campass->setAngle(s->m_heading);
 
-    // The page's route holds the valid samples only.
-    runMapScript(QStringLiteral("startGPS(%1)").arg(routeIndexOf(samples, i)));
+    m_map->showSample(i);
 }
 
 void PelmoraMainWindow::refreshEventMarks()

@@ -2,6 +2,8 @@
 
 #include "ui_pelmoramainwindow.h"
 
+#include "mappages/mapbridge.h"
+
 #include "mainwindow/telemetrytext.h"
 #include "playlist/playlist.h"
 #include "settings/kddefaultsettings.h"
@@ -81,41 +83,33 @@ void PelmoraMainWindow::tripsChangedSlot()
 
 // The whole trip while the current file is one of several clips of it:
 // each clip's route in order, the map told which one plays. Otherwise the
-// file's own route. The Baidu map is drawn in its own datum, so it gets the
-// converted positions; the other maps take the recorded WGS-84 ones. A file
-// with too few samples has an empty list, and the page draws nothing for it.
+// file's own route.
 void PelmoraMainWindow::showTrackOnMap()
 {
     VoFileInfoModel *current = m_playlist->current();
     if (!current || !current->m_trackReady)
         return;
-    const bool baidu = shownMapType() == BaiduMap;
     const QStringList trip = m_trips->watchedOrder();
     const int at = trip.indexOf(current->identityPath());
     if (trip.size() < 2 || at < 0) {
         m_mapTrip.clear();
-        runMapScript(QStringLiteral("initGPSLine(%1)").arg(baidu ? current->baiduPointList() : current->googlePointList()));
+        m_map->showRoute(current->samples());
         return;
     }
-    if (m_mapTrip != trip) {
-        QStringList routes;
-        for (const QString &path : trip) {
-            const VoFileInfoModel *clip = m_playlist->find(path);
-            const QString points = clip && clip->m_trackReady
-                ? (baidu ? clip->baiduPointList() : clip->googlePointList())
-                : QString();
-            routes << (points.isEmpty() ? QStringLiteral("[]") : points);
-        }
-        runMapScript(QStringLiteral("initTripLine([%1])").arg(routes.join(QLatin1Char(','))));
-        m_mapTrip = trip;
+    // A clip not read yet has no route so far.
+    QList<QList<VoGPSModel *>> clips;
+    for (const QString &path : trip) {
+        const VoFileInfoModel *clip = m_playlist->find(path);
+        clips << (clip && clip->m_trackReady ? clip->samples() : QList<VoGPSModel *>());
     }
-    runMapScript(QStringLiteral("setTripClip(%1)").arg(at));
+    m_map->showTrip(clips, at);
+    m_mapTrip = trip;
 }
 
 void PelmoraMainWindow::clearMapRoute()
 {
     m_mapTrip.clear();
-    runMapScript(QStringLiteral("clearGPSLine()"));
+    m_map->clearRoute();
 }
 
 // The figures of the whole trip while the current file is part of one.

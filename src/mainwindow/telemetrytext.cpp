@@ -30,16 +30,6 @@ int sampleIndexAt(int sampleCount, float position)
     return i;
 }
 
-int routeIndexOf(const QList<VoGPSModel *> &samples, int sample)
-{
-    int valid = 0;
-    for (int i = 0; i < sample && i < samples.size(); ++i) {
-        if (samples.at(i)->m_status == 'A')
-            ++valid;
-    }
-    return valid;
-}
-
 QString gsensorText(char axis, int raw)
 {
     const float g = float(raw * 0.00390625);

@@ -16,10 +16,6 @@ int progressValue(float position);
 // over the file; -1 when there is none (no samples, the very end, no media).
 int sampleIndexAt(int sampleCount, float position);
 
-// The index of sample among the valid ('A') samples before it: the map
-// page's route holds only those.
-int routeIndexOf(const QList<VoGPSModel *> &samples, int sample);
-
 // "X:0.5000G" for axis 'X' and 128 raw counts (256 per g).
 QString gsensorText(char axis, int raw);
 

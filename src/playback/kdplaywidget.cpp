@@ -33,6 +33,12 @@ KdPlayWidget::KdPlayWidget(QWidget *parent)
         m_noticeLines.clear();
         m_notice->hide();
     });
+    // A frame was handed over, then the renderer put a picture on screen.
+    connect(ui->widget_opengl, &VoOpenGLWidget::updateSignal, this, [this] { m_frameArrived = true; });
+    connect(ui->widget_opengl, &VoOpenGLWidget::frameSwapped, this, [this] {
+        if (m_frameArrived)
+            emit pictureShown();
+    });
 }
 
 KdPlayWidget::~KdPlayWidget()

@@ -45,6 +45,8 @@ signals:
     void showCustomMenuSignal(void *data);
     void enterFullscreenSignal();
     void playWidgetKeyEventSignal(int key);
+    // A picture of a file is on screen (again at every later one).
+    void pictureShown();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -68,6 +70,7 @@ private:
     int m_zoomLevel = 0;
     QPoint m_lastMousePos;
     int m_videoActive = 0;
+    bool m_frameArrived = false;
     QLabel *m_notice;
     QStringList m_noticeLines;
     QTimer m_noticeTimer;

@@ -17,32 +17,6 @@
 #include "track/trackvalues.h"
 #include "track/vogpsmodel.h"
 
-namespace {
-
-// QString::number(degrees, 'f', 6). to_chars writes the same digits ten
-// times faster, except on an exact tie at the seventh decimal (only a multiple
-// of 1/128 can be one), which QString::number rounds away from zero.
-void appendDegrees(std::string *list, double degrees)
-{
-    if (std::floor(degrees * 128) == degrees * 128) {
-        list->append(QString::number(degrees, 'f', 6).toStdString());
-        return;
-    }
-    char text[32];
-    const std::to_chars_result result = std::to_chars(text, text + sizeof text, degrees, std::chars_format::fixed, 6);
-    list->append(text, result.ptr);
-}
-
-void appendPoint(std::string *list, double lng, double lat)
-{
-    list->append("{lng:");
-    appendDegrees(list, lng);
-    list->append(",lat:");
-    appendDegrees(list, lat);
-    list->push_back('}');
-}
-
-} // namespace
 
 VoFileInfoModel::VoFileInfoModel(const QString &fileName, const QString &filePath,
                                  const QString &cacheDir, QObject *parent)
@@ -128,11 +102,6 @@ void VoFileInfoModel::computeStatistics()
         return;
     double speedSum = 0.0;
     int validSamples = 0;
-    std::string baidu = "[";
-    std::string google = "[";
-    // "{lng:-123.456789,lat:-12.345678}," is at most 33 characters.
-    baidu.reserve(size_t(m_samples.size()) * 33 + 2);
-    google.reserve(size_t(m_samples.size()) * 33 + 2);
     m_gsensorX.reserve(m_samples.size());
     m_gsensorY.reserve(m_samples.size());
     m_gsensorZ.reserve(m_samples.size());
@@ -156,19 +125,8 @@ void VoFileInfoModel::computeStatistics()
                                              sample->m_bdLng, sample->m_bdLat));
         }
         previousValid = sample;
-        appendPoint(&baidu, sample->m_bdLng, sample->m_bdLat);
-        appendPoint(&google, sample->m_wgsLng, sample->m_wgsLat);
-        if (sample != m_samples.last()) {
-            baidu.push_back(',');
-            google.push_back(',');
-        }
     }
-    m_baiduPoints = QString::fromLatin1(baidu.data(), int(baidu.size())) + QLatin1Char(']');
-    m_googlePoints = QString::fromLatin1(google.data(), int(google.size())) + QLatin1Char(']');
     m_averageSpeed = validSamples ? float(speedSum / validSamples) : 0.0f;
-    qCDebug(lcTrack) << "===============";
-    qCDebug(lcTrack).noquote() << m_baiduPoints;
-    qCDebug(lcTrack) << "============";
 }
 
 QString VoFileInfoModel::fileName() const { return m_fileName; }
@@ -181,8 +139,6 @@ TrackStatus VoFileInfoModel::trackStatus() const { return m_trackStatus; }
 QString VoFileInfoModel::trackError() const { return m_trackError; }
 QString VoFileInfoModel::trackFormat() const { return m_trackFormat; }
 QList<VoGPSModel *> VoFileInfoModel::samples() const { return m_samples; }
-QString VoFileInfoModel::baiduPointList() const { return m_baiduPoints; }
-QString VoFileInfoModel::googlePointList() const { return m_googlePoints; }
 QList<float> VoFileInfoModel::gsensorXList() const { return m_gsensorX; }
 QList<float> VoFileInfoModel::gsensorYList() const { return m_gsensorY; }
 QList<float> VoFileInfoModel::gsensorZList() const { return m_gsensorZ; }

@@ -56,10 +56,6 @@ public:
     QString trackError() const;
     QString trackFormat() const;
     QList<VoGPSModel *> samples() const;
-    // JavaScript array literals of "{lng:..,lat:..}" for the map pages;
-    // empty when the file has fewer than two samples.
-    QString baiduPointList() const;
-    QString googlePointList() const;
     // In g, one value per sample; empty when the file has fewer than two samples.
     QList<float> gsensorXList() const;
     QList<float> gsensorYList() const;
@@ -106,8 +102,6 @@ private:
     QString m_trackError;
     QString m_trackFormat;
     QList<VoGPSModel *> m_samples;
-    QString m_baiduPoints;
-    QString m_googlePoints;
     float m_averageSpeed = 0.0f;
     float m_distance = 0.0f;
     QList<float> m_gsensorX;

@@ -107,7 +107,8 @@ void TestTelemetry::showStandInPage()
     QTRY_VERIFY_WITH_TIMEOUT(view->findChild<QWebEnginePage *>() && !view->page()->requestedUrl().isEmpty(), 10000);
     view->setPage(new QWebEnginePage(view));
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    view->setHtml(QString::fromLatin1(kStandInPage));
+    // Served as one of our pages: nothing else hears from the viewer.
+    view->setHtml(QString::fromLatin1(kStandInPage), QUrl(QStringLiteral("pelmora://pages/stand-in")));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 10000);
 }
 
@@ -262,9 +263,9 @@ void TestTelemetry::voidSamplesAndBaiduPositions()
 {
     // The window loads the chosen map's page at once; the stand-in takes its
     // place again.
-    QSignalSpy reloads(child<QWebEngineView>("webview")->page(), &QWebEnginePage::loadStarted);
+    QSignalSpy reloads(child<QWebEngineView>("webview")->page(), &QWebEnginePage::loadFinished);
     KdDefaultSettings::instance()->setMapType(BaiduMap);
-    QTRY_VERIFY(!reloads.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!reloads.isEmpty(), 10000);
     showStandInPage();
     auto file = makeRecording(m_dir.path(), QStringLiteral("2024_0520_103000.MP4"), shenzhenDrive(30, 15));
     QVERIFY(file);

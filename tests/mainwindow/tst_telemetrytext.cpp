@@ -1,4 +1,5 @@
 #include "mainwindow/telemetrytext.h"
+#include "track/routepoints.h"
 
 #include <climits>
 #include <limits>
@@ -214,7 +215,7 @@ void TestTelemetryText::routeIndex()
         samples << owned.back().get();
     }
     QCOMPARE(samples.at(0)->m_status, char(statuses.at(0).unicode()));
-    QCOMPARE(routeIndexOf(samples, sample), index);
+    QCOMPARE(routeIndices(samples).at(sample), index);
 }
 
 QTEST_APPLESS_MAIN(TestTelemetryText)

@@ -1,4 +1,5 @@
 #include "app/platformsetup.h"
+#include "track/routepoints.h"
 #include "mappages/kdmapschemehandler.h"
 #include "mappages/mapscheme.h"
 #include "pagetesting.h"
@@ -441,7 +442,7 @@ void TestMapPages::routeOfARecording()
         points << QStringLiteral("[%1,%2]").arg(shown(lng), shown(lat));
     }
     QCOMPARE(points.size(), 5);
-    const QString list = isGoogle(page) ? model.googlePointList() : model.baiduPointList();
+    const QString list = isGoogle(page) ? routePointList(model.samples(), RouteDatum::Wgs84) : routePointList(model.samples(), RouteDatum::Baidu);
     QVERIFY2(list.endsWith(QLatin1String(",]")), qPrintable(list));
 
     QVERIFY(load(page));

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "track/vofileinfomodel.h"
+#include "track/routepoints.h"
 #include "track/vogpsmodel.h"
 #include "trackfixtures.h"
 
@@ -166,9 +167,9 @@ void TestVoFileInfoModel::pointLists()
     QFETCH(QString, google);
     QScopedPointer<VoFileInfoModel> model(build("points.mp4", records));
     QCOMPARE(model->samples().size(), records.size());
-    QCOMPARE(model->googlePointList(), google);
+    QCOMPARE(routePointList(model->samples(), RouteDatum::Wgs84), google);
     // Outside China both lists carry the same positions.
-    QCOMPARE(model->baiduPointList(), google);
+    QCOMPARE(routePointList(model->samples(), RouteDatum::Baidu), google);
 }
 
 void TestVoFileInfoModel::statisticsAndTexts()
@@ -246,8 +247,8 @@ void TestVoFileInfoModel::fewerThanTwoSamples()
     QFETCH(QVector<FixtureRecord>, records);
     QScopedPointer<VoFileInfoModel> model(build("single.mp4", records));
     QCOMPARE(model->samples().size(), records.size());
-    QVERIFY(model->googlePointList().isEmpty());
-    QVERIFY(model->baiduPointList().isEmpty());
+    QVERIFY(routePointList(model->samples(), RouteDatum::Wgs84).isEmpty());
+    QVERIFY(routePointList(model->samples(), RouteDatum::Baidu).isEmpty());
     QVERIFY(model->gsensorXList().isEmpty());
     QCOMPARE(model->averageSpeed(), 0.0f);
     QCOMPARE(model->distanceKmText(), QStringLiteral("0.0 Km"));
@@ -288,7 +289,7 @@ void TestVoFileInfoModel::onlyOwnExtractionIsShown()
     model->loadTrack();
     QVERIFY(!model->hasGpsLog());
     QVERIFY(model->samples().isEmpty());
-    QVERIFY(model->googlePointList().isEmpty());
+    QVERIFY(routePointList(model->samples(), RouteDatum::Wgs84).isEmpty());
     QCOMPARE(model->distance(), 0.0f);
     QCOMPARE(readAll(model->cachePath()), earlierTrack);
 }
@@ -367,10 +368,10 @@ void TestVoFileInfoModel::drives()
     for (int i = 0; i < lats.size(); ++i) {
         QVERIFY2(qAbs(validLats[i] - lats[i]) < 5e-6, qPrintable(QString::number(validLats[i], 'f', 7)));
         QVERIFY2(qAbs(validLngs[i] - lngs[i]) < 1.6e-5, qPrintable(QString::number(validLngs[i], 'f', 7)));
-        QVERIFY2(model->googlePointList().contains(QStringLiteral("{lng:%1,lat:%2}")
+        QVERIFY2(routePointList(model->samples(), RouteDatum::Wgs84).contains(QStringLiteral("{lng:%1,lat:%2}")
                                                        .arg(validLngs[i], 0, 'f', 6)
                                                        .arg(validLats[i], 0, 'f', 6)),
-                 qPrintable(model->googlePointList()));
+                 qPrintable(routePointList(model->samples(), RouteDatum::Wgs84)));
     }
     QVERIFY2(qAbs(model->distance() - metres) < tolerance, qPrintable(QString::number(model->distance())));
     QCOMPARE(model->averageSpeed(), knots);
@@ -393,12 +394,12 @@ void TestVoFileInfoModel::nothingNonFinite()
         QVERIFY(std::isfinite(sample->m_speedKmh) && std::isfinite(sample->m_heading));
     }
     QCOMPARE(statuses, QStringLiteral("AVVVVVAA"));
-    const QString texts = model->googlePointList() + model->baiduPointList() + model->distanceKmText()
+    const QString texts = routePointList(model->samples(), RouteDatum::Wgs84) + routePointList(model->samples(), RouteDatum::Baidu) + model->distanceKmText()
         + model->distanceMileText() + model->averageSpeedKmhText() + model->averageSpeedKnotText()
         + readAll(model->cachePath());
     QVERIFY2(!texts.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(texts));
     QVERIFY2(!texts.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(texts));
-    QCOMPARE(model->googlePointList().count(QLatin1String("{lng:")), 3);
+    QCOMPARE(routePointList(model->samples(), RouteDatum::Wgs84).count(QLatin1String("{lng:")), 3);
     // 0.1 minutes of longitude at 35 deg N; the nan speed counts as 0.
     QVERIFY2(qAbs(model->distance() - 152.0f) < 2.0f, qPrintable(QString::number(model->distance())));
     QCOMPARE(model->averageSpeed(), 20.0f / 3);
@@ -428,7 +429,7 @@ void TestVoFileInfoModel::unwritableCacheFolder()
     QCOMPARE(logged, "cannot write the track cache "
                          + QFile::encodeName(QDir::toNativeSeparators(cacheDir + '/' + cacheName)) + '\n');
     QCOMPARE(model->samples().size(), 2);
-    QCOMPARE(model->googlePointList(), QStringLiteral("[{lng:1.000000,lat:0.500000},{lng:2.000000,lat:0.500000}]"));
+    QCOMPARE(routePointList(model->samples(), RouteDatum::Wgs84), QStringLiteral("[{lng:1.000000,lat:0.500000},{lng:2.000000,lat:0.500000}]"));
     QCOMPARE(model->distanceKmText(), QStringLiteral("111.3 Km"));
 }
 
@@ -470,7 +471,6 @@ void TestVoFileInfoModel::tracingIsOffByDefault()
     QCOMPARE(traced.count("out of region rectange\n"), 4);
     QCOMPARE(traced.count("convert_wgs84_to_gcj02 is out of china\n"), 2);
     QCOMPARE(traced.count(") to ("), 1);
-    QVERIFY(traced.contains("===============\n[{lng:"));
 }
 
 // The point lists are written without QString::number, to the same digits:
@@ -509,8 +509,8 @@ void TestVoFileInfoModel::pointListsAsQStringNumberWritesThem()
         baidu += "{lng:" + QString::number(s->m_bdLng, 'f', 6) + ",lat:" + QString::number(s->m_bdLat, 'f', 6) + "}"
             + comma;
     }
-    QCOMPARE(model->googlePointList(), google + "]");
-    QCOMPARE(model->baiduPointList(), baidu + "]");
+    QCOMPARE(routePointList(model->samples(), RouteDatum::Wgs84), google + "]");
+    QCOMPARE(routePointList(model->samples(), RouteDatum::Baidu), baidu + "]");
     QVERIFY2(google.contains(QLatin1String("lng:-0.039063,")), qPrintable(google.left(400)));
 }
 
@@ -522,12 +522,12 @@ void TestVoFileInfoModel::chinaTrackIsConverted()
     QVERIFY(sample);
     QVERIFY(sample->m_bdLat > sample->m_wgsLat);
     QVERIFY(sample->m_bdLng > sample->m_wgsLng + 0.01);
-    QVERIFY(model->baiduPointList() != model->googlePointList());
+    QVERIFY(routePointList(model->samples(), RouteDatum::Baidu) != routePointList(model->samples(), RouteDatum::Wgs84));
     QVERIFY(qAbs(sample->m_wgsLng - 114.06) < 2e-5 && qAbs(sample->m_wgsLat - 22.54) < 2e-5);
-    QVERIFY2(model->googlePointList().startsWith(QStringLiteral("[{lng:%1,lat:%2}")
+    QVERIFY2(routePointList(model->samples(), RouteDatum::Wgs84).startsWith(QStringLiteral("[{lng:%1,lat:%2}")
                                                      .arg(sample->m_wgsLng, 0, 'f', 6)
                                                      .arg(sample->m_wgsLat, 0, 'f', 6)),
-             qPrintable(model->googlePointList()));
+             qPrintable(routePointList(model->samples(), RouteDatum::Wgs84)));
 }
 
 QTEST_GUILESS_MAIN(TestVoFileInfoModel)

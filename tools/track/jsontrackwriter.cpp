@@ -1,4 +1,5 @@
 #include "jsontrackwriter.h"
+#include "track/routepoints.h"
 
 #include <charconv>
 
@@ -85,7 +86,7 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
     number(model.averageSpeed());
     m_buffer += ",\n";
     field("averageSpeedKnotText", model.averageSpeedKnotText());
-    field("baiduPointList", model.baiduPointList());
+    field("baiduPointList", routePointList(model.samples(), RouteDatum::Baidu));
     field("distanceKmText", model.distanceKmText());
     key("distanceMetres", 2);
     number(model.distance());
@@ -93,7 +94,7 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
     field("distanceMileText", model.distanceMileText());
     field("file", model.filePath());
     field("format", model.trackFormat());
-    field("googlePointList", model.googlePointList());
+    field("googlePointList", routePointList(model.samples(), RouteDatum::Wgs84));
     key("hasGsensor", 2);
     m_buffer += model.m_hasGsensor ? "true,\n" : "false,\n";
     key("samples", 2);

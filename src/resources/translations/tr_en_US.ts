@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>MapBridge</name>
+    <message>
+        <source>谷歌地图需要 API 密钥 — 显示 OpenStreetMap</source>
+        <translation>Google map needs an API key — showing OpenStreetMap</translation>
+    </message>
+    <message>
+        <source>百度地图需要 API 密钥 — 显示 OpenStreetMap</source>
+        <translation>Baidu map needs an API key — showing OpenStreetMap</translation>
+    </message>
+    <message>
+        <source>地图瓦片不可用</source>
+        <translation>Map tiles unavailable</translation>
+    </message>
+</context>
+<context>
     <name>PelmoraMainWindow</name>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;上一秒&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -220,18 +235,6 @@
     <message>
         <source>文件大小</source>
         <translation>Size</translation>
-    </message>
-    <message>
-        <source>谷歌地图需要 API 密钥 — 显示 OpenStreetMap</source>
-        <translation>Google map needs an API key — showing OpenStreetMap</translation>
-    </message>
-    <message>
-        <source>百度地图需要 API 密钥 — 显示 OpenStreetMap</source>
-        <translation>Baidu map needs an API key — showing OpenStreetMap</translation>
-    </message>
-    <message>
-        <source>地图瓦片不可用</source>
-        <translation>Map tiles unavailable</translation>
     </message>
 </context>
 <context>

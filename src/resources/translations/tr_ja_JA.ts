@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="zh_CN">
 <context>
+    <name>MapBridge</name>
+    <message>
+        <source>谷歌地图需要 API 密钥 — 显示 OpenStreetMap</source>
+        <translation>Google マップには API キーが必要です — OpenStreetMap を表示しています</translation>
+    </message>
+    <message>
+        <source>百度地图需要 API 密钥 — 显示 OpenStreetMap</source>
+        <translation>Baidu マップには API キーが必要です — OpenStreetMap を表示しています</translation>
+    </message>
+    <message>
+        <source>地图瓦片不可用</source>
+        <translation>地図タイルを利用できません</translation>
+    </message>
+</context>
+<context>
     <name>PelmoraMainWindow</name>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;上一秒&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -218,18 +233,6 @@
     <message>
         <source>文件大小</source>
         <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>谷歌地图需要 API 密钥 — 显示 OpenStreetMap</source>
-        <translation>Google マップには API キーが必要です — OpenStreetMap を表示しています</translation>
-    </message>
-    <message>
-        <source>百度地图需要 API 密钥 — 显示 OpenStreetMap</source>
-        <translation>Baidu マップには API キーが必要です — OpenStreetMap を表示しています</translation>
-    </message>
-    <message>
-        <source>地图瓦片不可用</source>
-        <translation>地図タイルを利用できません</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-#include "mainwindow/mappage.h"
+#include "mappages/mappage.h"
 
 #include "settings/settingcodes.h"
 

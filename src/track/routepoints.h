@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+class VoGPSModel;
+
+// Which positions a map takes: the recorded WGS-84 ones, or those converted
+// into the Baidu map's own datum.
+enum class RouteDatum { Wgs84, Baidu };
+
+// The route of the valid ('A') samples as the map pages take it: a
+// JavaScript array literal of "{lng:..,lat:..}" with six decimals; empty
+// when there are fewer than two samples.
+QString routePointList(const QList<VoGPSModel *> &samples, RouteDatum datum);
+
+// For each sample, its place on that route: the number of valid samples
+// before it.
+QVector<int> routeIndices(const QList<VoGPSModel *> &samples);
