@@ -16,6 +16,7 @@ class PelmoraMainWindow;
 
 class KdMediaPlayer;
 class QByteArray;
+class QMenu;
 class QPushButton;
 class MapBridge;
 class Playlist;
@@ -157,7 +158,9 @@ private:
     void openPaths(const QStringList &paths);
     // Asks where and in which format, then writes the recordings' tracks in
     // list order; a failure is shown.
-    void exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName);
+    // With a trip's name, the files are its clips, written as one track.
+    void exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName,
+                      const QString &tripName = QString());
     // Has the tracks not built yet built first and waits for them; false
     // when one of the files left the list meanwhile.
     bool waitForTracks(const QList<VoFileInfoModel *> &files);
@@ -188,6 +191,8 @@ private:
     // The clip after the current one in its trip; null at the trip's end.
     VoFileInfoModel *nextInTrip() const;
     void clearMapRoute();
+    // "Export trip…" for the trip of file, when it has clips besides file.
+    void addExportTripAction(QMenu *menu, VoFileInfoModel *file);
     // The average and distance of the current file's trip (of the file
     // alone while it is in none yet).
     TripTexts currentTripTexts(int speedUnit) const;

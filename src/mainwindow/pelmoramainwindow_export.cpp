@@ -44,6 +44,7 @@ void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
         connect(menu.addAction(tr("导出轨迹…")), &QAction::triggered, this, [this, row] {
             exportTracks({row}, QFileInfo(row->fileName()).completeBaseName());
         });
+        addExportTripAction(&menu, row);
     }
     QAction *all = menu.addAction(tr("导出全部轨迹…"));
     all->setEnabled(!m_playlist->isEmpty());
@@ -86,7 +87,8 @@ bool PelmoraMainWindow::waitForTracks(const QList<VoFileInfoModel *> &files)
         && std::all_of(files.cbegin(), files.cend(), [&](VoFileInfoModel *file) { return m_playlist->rowOf(file) >= 0; });
 }
 
-void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName)
+void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName,
+                                     const QString &tripName)
 {
     if (files.isEmpty())
         return;
@@ -110,7 +112,9 @@ void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, cons
     for (VoFileInfoModel *file : files)
         recordings << file;
     QString error;
-    if (saveTrackFile(path, format, recordings, &error))
+    const bool saved = tripName.isEmpty() ? saveTrackFile(path, format, recordings, &error)
+                                          : saveTripFile(path, format, tripName, recordings, &error);
+    if (saved)
         showNotice(tr("轨迹已导出：%1").arg(QDir::toNativeSeparators(path)));
     else
         QMessageBox::warning(this, tr("导出轨迹"), tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));

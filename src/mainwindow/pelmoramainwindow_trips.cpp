@@ -15,6 +15,7 @@
 #include "trips/tripclock.h"
 
 #include <QDir>
+#include <QMenu>
 
 namespace {
 
@@ -121,4 +122,23 @@ TripTexts PelmoraMainWindow::currentTripTexts(int speedUnit) const
         return tripTexts(*current, speedUnit);
     const Trip &figures = m_trips->grouping().trips.at(trip);
     return tripTexts(figures.averageSpeedKnot, figures.distanceM, speedUnit);
+}
+
+void PelmoraMainWindow::addExportTripAction(QMenu *menu, VoFileInfoModel *file)
+{
+    const int trip = m_trips->tripOf(file->identityPath());
+    const QStringList order = m_trips->playOrder(trip);
+    if (order.size() < 2)
+        return;
+    const QDateTime start
+        = tripLocalTime(m_trips->grouping().trips.at(trip).startUtc, KdDefaultSettings::instance()->tripTimeZone());
+    connect(menu->addAction(tr("导出行程…")), &QAction::triggered, this, [this, order, start] {
+        QList<VoFileInfoModel *> clips;
+        for (const QString &path : order) {
+            if (VoFileInfoModel *clip = m_playlist->find(path))
+                clips << clip;
+        }
+        exportTracks(clips, start.toString(QStringLiteral("yyyyMMdd_HHmmss")),
+                     start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    });
 }

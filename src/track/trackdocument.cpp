@@ -270,3 +270,11 @@ bool saveTrackFile(const QString &path, TrackFormat format, const QList<const Vo
     const QByteArray text = document.finish();
     return SafeFile::save(path, SafeFile::ChosenFile, text, error);
 }
+
+bool saveTripFile(const QString &path, TrackFormat format, const QString &name,
+                  const QList<const VoFileInfoModel *> &clips, QString *error)
+{
+    TrackDocument document(format);
+    document.addTrip(name, clips);
+    return SafeFile::save(path, SafeFile::ChosenFile, document.finish(), error);
+}

@@ -51,3 +51,6 @@ private:
 // one as it was. On failure error says why.
 bool saveTrackFile(const QString &path, TrackFormat format, const QList<const VoFileInfoModel *> &recordings,
                    QString *error);
+// The same for the clips of one trip, as one track named name.
+bool saveTripFile(const QString &path, TrackFormat format, const QString &name,
+                  const QList<const VoFileInfoModel *> &clips, QString *error);

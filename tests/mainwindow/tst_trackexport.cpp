@@ -3,6 +3,9 @@
 #include "filelist/kddevicetreeview.h"
 #include "fullfolder.h"
 #include "playbackfixtures.h"
+#include "settings/kddefaultsettings.h"
+
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,6 +66,7 @@ private slots:
     void exportOneAndAll();
     void failedExportIsShown();
     void fullDiskIsShownWithItsReason();
+    void exportTrip();
 };
 
 void TestTrackExport::initTestCase()
@@ -210,6 +214,42 @@ void TestTrackExport::fullDiskIsShownWithItsReason()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
     QCOMPARE(QDir(full.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tracks.gpx")});
+}
+
+// Two clips of one drive an hour after the others: their rows offer the
+// trip, written as one track with a segment per clip, named by its start
+// in the zone the settings name.
+void TestTrackExport::exportTrip()
+{
+    QVector<FixtureRecord> records = drive(6);
+    for (FixtureRecord &r : records)
+        r.hour = 11;
+    QStringList clips;
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("20240412_11000%1_F.MP4").arg(3 * i);
+        QVERIFY(makeRecording(m_dir.path(), name, records.mid(3 * i, 3)));
+        QFile file(m_dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(120 + 60 * i), QFileDevice::FileModificationTime));
+        clips << m_dir.filePath(name);
+    }
+    KdDefaultSettings::instance()->setTripTimeZone(QStringLiteral("Asia/Tokyo"));
+    m_window->openFiles(clips);
+    QCOMPARE(m_window->fileList().size(), 4);
+    QTRY_VERIFY(std::all_of(m_window->fileList().cbegin(), m_window->fileList().cend(),
+                            [](const VoFileInfoModel *f) { return f->m_trackReady; }));
+
+    const QString path = m_dir.filePath(QStringLiteral("trip.gpx"));
+    const QStringList texts = exportThroughMenu(3, QStringLiteral("导出行程…"), path);
+    QCOMPARE(texts, (QStringList{QStringLiteral("导出轨迹…"), QStringLiteral("导出行程…"), QStringLiteral("导出全部轨迹…"),
+                                 QString(), QStringLiteral("打开文件夹…")}));
+    QTRY_COMPARE(trackNames(path), QStringList{QStringLiteral("2024-04-12 20:00:00")});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray gpx = file.readAll();
+    QCOMPARE(gpx.count("<trkseg>"), 2);
+    QCOMPARE(gpx.count("<trkpt "), 6);
+    QVERIFY(gpx.indexOf("<time>2024-04-12T11:00:02Z</time>") < gpx.indexOf("<time>2024-04-12T11:00:03Z</time>"));
 }
 
 QTEST_MAIN(TestTrackExport)

@@ -127,6 +127,10 @@
         <translation>Export track…</translation>
     </message>
     <message>
+        <source>导出行程…</source>
+        <translation>Export trip…</translation>
+    </message>
+    <message>
         <source>导出全部轨迹…</source>
         <translation>Export all tracks…</translation>
     </message>

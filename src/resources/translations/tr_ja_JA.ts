@@ -127,6 +127,10 @@
         <translation>軌跡をエクスポート…</translation>
     </message>
     <message>
+        <source>导出行程…</source>
+        <translation>トリップをエクスポート…</translation>
+    </message>
+    <message>
         <source>导出全部轨迹…</source>
         <translation>すべての軌跡をエクスポート…</translation>
     </message>
