@@ -6,6 +6,7 @@
 #include "track/cutshortdetection.h"
 #include "track/freegpsindexreader.h"
 #include "track/freegpsmovreader.h"
+#include "track/gpmfreader.h"
 #include "track/gpsboxreader.h"
 #include "track/subtitlenmeareader.h"
 #include "track/mdatgpsscan.h"
@@ -21,7 +22,8 @@ const GpsReader *const *readers()
     static const FreeGpsMovReader freeGpsMov;
     static const GpsBoxReader gpsBox;
     static const SubtitleNmeaReader subtitleNmea;
-    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &subtitleNmea, nullptr};
+    static const GpmfReader gpmf;
+    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &subtitleNmea, &gpmf, nullptr};
     return all;
 }
 

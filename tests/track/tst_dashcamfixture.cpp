@@ -103,6 +103,9 @@ void TestDashcamFixture::initTestCase_data()
     options.gsensorCues = true;
     options.subtitleHandler = "sbtl";
     QTest::newRow("gsensori subtitles, sbtl handler") << options;
+    options = FixtureOptions();
+    options.layout = FixtureLayout::Gpmf;
+    QTest::newRow("gpmf") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -131,9 +134,10 @@ void TestDashcamFixture::laidOutAsRecorded()
 
     const int moov = bytes.lastIndexOf("moov") - 4;
     const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, moov + int(qFromBigEndian<quint32>(bytes.constData() + moov)));
-    if (options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::SubtitleNmea) {
+    if (options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::SubtitleNmea
+        || options.layout == FixtureLayout::Gpmf) {
         QVERIFY(!moovTypes.contains("gps "));
-        QCOMPARE(moovTypes.count("trak"), options.layout == FixtureLayout::SubtitleNmea ? 3 : 2);
+        QCOMPARE(moovTypes.count("trak"), options.layout == FixtureLayout::GpsBox ? 2 : 3);
         return;
     }
     if (options.layout == FixtureLayout::Mp4) {
@@ -159,6 +163,12 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
 {
     QFETCH_GLOBAL(FixtureOptions, options);
     const QByteArray bytes = readAll(make(options));
+    if (options.layout == FixtureLayout::Gpmf) {
+        QVERIFY(!bytes.contains("freeGPS"));
+        QCOMPARE(bytes.count("DEVC"), someRecords().size());
+        QVERIFY(bytes.contains("gpmd"));
+        return;
+    }
     if (options.layout == FixtureLayout::SubtitleNmea) {
         QVERIFY(!bytes.contains("freeGPS"));
         QCOMPARE(bytes.count(options.gsensorCues ? "GNRMC," : "$GPRMC,"), someRecords().size());

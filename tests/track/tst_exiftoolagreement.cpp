@@ -63,7 +63,8 @@ double number(const QJsonValue &value)
 }
 
 // ExifTool's fixes: one embedded document per GPS record it accepts.
-Reading exifTool(const QString &path)
+// speedToKmh converts its speeds (m/s for GPMF, km/h for the others).
+Reading exifTool(const QString &path, double speedToKmh)
 {
     Reading reading;
     const QByteArray out = run("exiftool", {"-ee", "-n", "-j", "-G3", path}, &reading.error);
@@ -79,15 +80,17 @@ Reading exifTool(const QString &path)
     std::sort(docs.begin(), docs.end());
     for (int doc : qAsConst(docs)) {
         const QString prefix = QStringLiteral("Doc%1:").arg(doc);
-        // A void NMEA fix gives a document with a position of 0, 0 but no time.
-        if (!tags.contains(prefix + "GPSDateTime"))
+        // A void NMEA fix gives a document with a position of 0, 0 but no
+        // time; a GPMF stream says it has no fix by its measure mode.
+        if (!tags.contains(prefix + "GPSDateTime")
+            || (tags.contains(prefix + "GPSMeasureMode") && number(tags[prefix + "GPSMeasureMode"]) < 2))
             continue;
         Fix fix;
         // "2024:04:12 01:15:03Z" (or "03.000Z") as our "20240412011503".
         fix.time = tags[prefix + "GPSDateTime"].toString().remove(QRegularExpression("\\.\\d+|[: Z]"));
         fix.lat = number(tags[prefix + "GPSLatitude"]);
         fix.lng = number(tags[prefix + "GPSLongitude"]);
-        fix.speedKmh = number(tags[prefix + "GPSSpeed"]);
+        fix.speedKmh = number(tags[prefix + "GPSSpeed"]) * speedToKmh;
         fix.heading = number(tags[prefix + "GPSTrack"]);
         reading.fixes.append(fix);
     }
@@ -177,63 +180,68 @@ void TestExifToolAgreement::sameFixes_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("withoutFix");
+    QTest::addColumn<double>("speedToKmh");
 
     const QString demo = QStringLiteral(PELMORA_DEMO_DIR);
-    QTest::newRow("kyoto demo drive, mp4 new form") << demo + "/2024_0412_101500_kyoto.MP4" << 3;
-    QTest::newRow("shenzhen demo drive, mov") << demo + "/2024_0520_103000_shenzhen.MOV" << 2;
+    QTest::newRow("kyoto demo drive, mp4 new form") << demo + "/2024_0412_101500_kyoto.MP4" << 3 << 1.0;
+    QTest::newRow("shenzhen demo drive, mov") << demo + "/2024_0520_103000_shenzhen.MOV" << 2 << 1.0;
 
     // The MP4 reader drops the record with a damaged letter itself; the MOV
     // reader keeps it with its letter.
     FixtureOptions options;
-    QTest::newRow("mp4 new form") << makeRecording(m_dir.filePath("new.mp4"), worldRecords(), options) << 3;
+    QTest::newRow("mp4 new form") << makeRecording(m_dir.filePath("new.mp4"), worldRecords(), options) << 3 << 1.0;
     options.form = RecordForm::Old;
-    QTest::newRow("mp4 old form") << makeRecording(m_dir.filePath("old.mp4"), worldRecords(false), options) << 3;
+    QTest::newRow("mp4 old form") << makeRecording(m_dir.filePath("old.mp4"), worldRecords(false), options) << 3 << 1.0;
     options.boxBeforeGps = "skip";
     QTest::newRow("mp4 old form, skip box before gps")
-        << makeRecording(m_dir.filePath("skip.mp4"), worldRecords(false), options) << 3;
+        << makeRecording(m_dir.filePath("skip.mp4"), worldRecords(false), options) << 3 << 1.0;
     options = FixtureOptions();
     options.layout = FixtureLayout::Mov;
     QTest::newRow("mov video first") << makeRecording(m_dir.filePath("video-first.mov"), worldRecords(), options)
-                                     << 4;
+                                     << 4 << 1.0;
     options.soundFirst = true;
     QTest::newRow("mov sound first") << makeRecording(m_dir.filePath("sound-first.mov"), worldRecords(), options)
-                                     << 4;
+                                     << 4 << 1.0;
     options.doubledGpsOffset = true;
     QTest::newRow("mov doubled gps offset")
-        << makeRecording(m_dir.filePath("doubled.mov"), worldRecords(), options) << 4;
+        << makeRecording(m_dir.filePath("doubled.mov"), worldRecords(), options) << 4 << 1.0;
 
     // freeGPS dialects of other models.
     options = FixtureOptions();
     options.form = RecordForm::OldWithDoubles;
     QTest::newRow("mp4 old form with doubles")
-        << makeRecording(m_dir.filePath("doubles.mp4"), worldRecords(false), options) << 3;
+        << makeRecording(m_dir.filePath("doubles.mp4"), worldRecords(false), options) << 3 << 1.0;
     options.form = RecordForm::NmeaText;
-    QTest::newRow("mp4 nmea text") << makeRecording(m_dir.filePath("nmea.mp4"), worldRecords(false), options) << 3;
+    QTest::newRow("mp4 nmea text") << makeRecording(m_dir.filePath("nmea.mp4"), worldRecords(false), options) << 3 << 1.0;
     // The "$S" records have no status: every one is a fix.
     QVector<FixtureRecord> fixes = worldRecords(false);
     fixes.erase(std::remove_if(fixes.begin(), fixes.end(), [](const FixtureRecord &r) { return r.status != 'A'; }),
                 fixes.end());
     options.layout = FixtureLayout::Mov;
     options.form = RecordForm::SRecords;
-    QTest::newRow("mov s-records") << makeRecording(m_dir.filePath("s-records.mov"), fixes, options) << 0;
+    QTest::newRow("mov s-records") << makeRecording(m_dir.filePath("s-records.mov"), fixes, options) << 0 << 1.0;
     // Nor has the "GPS " box; its times count from the movie's creation.
     options = FixtureOptions();
     options.layout = FixtureLayout::GpsBox;
-    QTest::newRow("gps box") << makeRecording(m_dir.filePath("gps-box.mp4"), fixes, options) << 0;
+    QTest::newRow("gps box") << makeRecording(m_dir.filePath("gps-box.mp4"), fixes, options) << 0 << 1.0;
     // ExifTool reads NMEA subtitles of a "text" handler only, and no void RMC.
     options.layout = FixtureLayout::SubtitleNmea;
     QTest::newRow("nmea subtitles") << makeRecording(m_dir.filePath("subtitles.mp4"), worldRecords(false), options)
-                                    << 3;
+                                    << 3 << 1.0;
+    // ExifTool gives GPMF speeds in m/s.
+    options.layout = FixtureLayout::Gpmf;
+    QTest::newRow("gpmf") << makeRecording(m_dir.filePath("gpmf.mp4"), worldRecords(false), options) << 3 << 3.6;
 }
 
 void TestExifToolAgreement::sameFixes()
 {
     QFETCH(QString, path);
     QFETCH(int, withoutFix);
+    QFETCH(double, speedToKmh);
 
     const Reading ours = pelmoraTrack(path);
     QVERIFY2(ours.error.isEmpty(), qPrintable(ours.error));
-    const Reading theirs = exifTool(path);
+    const Reading theirs = exifTool(path, speedToKmh);
     QVERIFY2(theirs.error.isEmpty(), qPrintable(theirs.error));
 
     // ExifTool gives no document at all to a record without a fix.

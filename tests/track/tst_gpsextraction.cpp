@@ -218,6 +218,13 @@ void TestGpsExtraction::recordings_data()
         << subtitles << QVector<FixtureRecord>{sample(), sample('V')} << true
         << lineA + "V20230115083045,0.000000,N,0.000000,E,12.25,90.00,12,-34,256\n" << QByteArray();
 
+    FixtureOptions gpmf;
+    gpmf.layout = FixtureLayout::Gpmf;
+    QTest::newRow("gpmf track") << gpmf << QVector<FixtureRecord>{sample(), sample('V')} << true
+                                << QByteArray("A20230115083045,3541.250000,N,13945.499998,E,12.25,0.00,12,-34,256\n"
+                                              "V20230115083045,3541.250000,N,13945.499998,E,12.25,0.00,12,-34,256\n")
+                                << QByteArray("GPMF track with 2 samples");
+
     FixtureOptions meta = mp4();
     meta.boxBeforeGps = "meta";
     QTest::newRow("mp4 unknown box before gps ends the walk")
@@ -290,6 +297,7 @@ void TestGpsExtraction::recordings()
     const QByteArray family = isMov                                  ? "freeGPS/MOV"
         : options.layout == FixtureLayout::GpsBox       ? "GPS box"
         : options.layout == FixtureLayout::SubtitleNmea ? "NMEA subtitles"
+        : options.layout == FixtureLayout::Gpmf         ? "GPMF"
                                                         : "freeGPS";
     QCOMPARE(QByteArray::fromStdString(read.format), reached ? family : QByteArray());
     if (reached)
