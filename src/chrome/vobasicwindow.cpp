@@ -21,6 +21,15 @@ void VoBasicWindow::initTitleBar()
     connect(m_titleBar, &VoTitleBar::signalButtonCloseClicked, this, &VoBasicWindow::onButtonCloseClicked);
 }
 
+void VoBasicWindow::showEvent(QShowEvent *event)
+{
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        fitIntoScreen(this);
+    }
+    QMainWindow::showEvent(event);
+}
+
 void VoBasicWindow::onButtonMinClicked()
 {
     showMinimized();

@@ -17,6 +17,9 @@ protected:
     // that the bar lies above them.
     void initTitleBar();
 
+    // The first show fits the window into its screen.
+    void showEvent(QShowEvent *event) override;
+
     VoTitleBar *m_titleBar = nullptr;
 
 private slots:
@@ -24,4 +27,7 @@ private slots:
     void onButtonRestoreClicked();
     void onButtonMaxClicked();
     virtual void onButtonCloseClicked();
+
+private:
+    bool m_shownBefore = false;
 };

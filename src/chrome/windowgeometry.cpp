@@ -21,3 +21,10 @@ void restoreWindow(QWidget *window, VoTitleBar *titleBar)
     titleBar->getRestoreInfo(pos, size);
     window->setGeometry(QRect(pos, size));
 }
+
+void fitIntoScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (screen)
+        window->resize(openingSize(window->size(), window->minimumSizeHint(), screen->availableGeometry().size()));
+}

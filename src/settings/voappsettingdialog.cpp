@@ -23,9 +23,8 @@ struct Choice
 };
 
 // Item texts per combo box, in code order: an item's index is its code.
-const Choice kLanguages[] = {{QT_TRANSLATE_NOOP("VoAppSettingDialog", "Japanese"), true},
-                             {QT_TRANSLATE_NOOP("VoAppSettingDialog", "English"), true},
-                             {QT_TRANSLATE_NOOP("VoAppSettingDialog", "简体中文"), true}};
+// Each language by its own name, as a reader of it looks for it.
+const Choice kLanguages[] = {{"日本語", false}, {"English", false}, {"简体中文", false}};
 const Choice kMaps[] = {{QT_TRANSLATE_NOOP("VoAppSettingDialog", "谷歌地图"), true},
                         {QT_TRANSLATE_NOOP("VoAppSettingDialog", "百度地图"), true},
                         {"OpenStreetMap", false}};
@@ -39,7 +38,7 @@ QStringList choiceTexts(const Choice (&choices)[N])
     QStringList texts;
     for (const Choice &choice : choices)
         texts << (choice.translated ? QCoreApplication::translate("VoAppSettingDialog", choice.text)
-                                    : QString::fromLatin1(choice.text));
+                                    : QString::fromUtf8(choice.text));
     return texts;
 }
 

@@ -105,8 +105,8 @@ void TestTranslator::nativeTexts_data()
     QTest::newRow("ja 普通速度 tool tip") << 0 << "PelmoraMainWindow" << toolTip("普通速度") << toolTip("標準速度");
     QTest::newRow("en 设置 tool tip") << 1 << "PelmoraMainWindow" << toolTip("设置") << toolTip("Settings");
     QTest::newRow("ja 设置 tool tip") << 0 << "PelmoraMainWindow" << toolTip("设置") << toolTip("設定");
-    QTest::newRow("en G Sensor") << 1 << "PelmoraMainWindow" << "G Sensor" << "G-sensor";
-    QTest::newRow("ja G Sensor") << 0 << "PelmoraMainWindow" << "G Sensor" << "Gセンサー";
+    QTest::newRow("en G-sensor caption") << 1 << "PelmoraMainWindow" << "重力感应" << "G-sensor";
+    QTest::newRow("ja G-sensor caption") << 0 << "PelmoraMainWindow" << "重力感应" << "Gセンサー";
     QTest::newRow("en 保持画面比例") << 1 << "PelmoraMainWindow" << "保持画面比例" << "Keep aspect ratio";
     QTest::newRow("en 铺满屏幕") << 1 << "PelmoraMainWindow" << "铺满屏幕" << "Stretch to fill";
     QTest::newRow("ja 铺满屏幕") << 0 << "PelmoraMainWindow" << "铺满屏幕" << "画面に合わせて引き伸ばす";
@@ -127,7 +127,6 @@ void TestTranslator::nativeTexts_data()
     QTest::newRow("ja 抓拍路径") << 0 << "VoAppSettingDialog" << "抓拍路径" << "スナップショットの保存先";
     QTest::newRow("en 抓拍路径：") << 1 << "VoAppSettingDialog" << "抓拍路径：" << "Snapshot folder:";
     QTest::newRow("ja 抓拍路径：") << 0 << "VoAppSettingDialog" << "抓拍路径：" << "保存先フォルダ：";
-    QTest::newRow("ja 简体中文") << 0 << "VoAppSettingDialog" << "简体中文" << "中国語（簡体字）";
     QTest::newRow("en 百度地图") << 1 << "VoAppSettingDialog" << "百度地图" << "Baidu Map";
     QTest::newRow("ja 百度地图") << 0 << "VoAppSettingDialog" << "百度地图" << "百度地図";
     QTest::newRow("en 记录仪支持重力感应") << 1 << "VoAppSettingDialog" << "记录仪支持重力感应" << "Recorder has a G-sensor";

@@ -1,5 +1,6 @@
 #include "chrome/vobasicwindow.h"
 #include "chrome/votitlebar.h"
+#include "chrome/windowgeometry.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -40,7 +41,45 @@ private slots:
     void maximiseAndRestore();
     void noDragWhileMaximised();
     void closeButtonQuitsEventLoop();
+    void openingSize_data();
+    void openingSize();
+    void opensWithinTheScreen();
 };
+
+void TestVoBasicWindow::openingSize_data()
+{
+    QTest::addColumn<QSize>("designed");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("opened");
+
+    QTest::newRow("room enough") << QSize(1218, 743) << QSize(900, 600) << QSize(1280, 1024) << QSize(1218, 743);
+    QTest::newRow("720p screen") << QSize(1218, 743) << QSize(900, 600) << QSize(1280, 696) << QSize(1218, 696);
+    QTest::newRow("narrow screen") << QSize(1218, 743) << QSize(900, 600) << QSize(1024, 768) << QSize(1024, 743);
+    QTest::newRow("layout needs more") << QSize(1218, 743) << QSize(900, 600) << QSize(800, 480) << QSize(900, 600);
+    QTest::newRow("exactly the area") << QSize(1280, 720) << QSize(900, 600) << QSize(1280, 720) << QSize(1280, 720);
+}
+
+void TestVoBasicWindow::openingSize()
+{
+    QFETCH(QSize, designed);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, available);
+    QFETCH(QSize, opened);
+    QCOMPARE(::openingSize(designed, minimum, available), opened);
+}
+
+// A window designed taller than the screen opens inside its available area,
+// so that its bottom is not cut off.
+void TestVoBasicWindow::opensWithinTheScreen()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    TestWindow window;
+    window.resize(available.width() / 2, available.height() + 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), QSize(available.width() / 2, available.height()));
+}
 
 void TestVoBasicWindow::framelessWithBarOnTop()
 {

@@ -165,7 +165,7 @@ void TestVoAppSettingDialog::widgets_data()
     QTest::newRow("band") << "widget" << QRect(0, 0, 459, 30) << true << QStringList();
     QTest::newRow("language label") << "label_9" << QRect(30, 60, 131, 30) << true << QStringList();
     QTest::newRow("language") << "comboBox_language" << QRect(170, 60, 161, 30) << true
-                              << QStringList{"Japanese", "English", "简体中文"};
+                              << QStringList{"日本語", "English", "简体中文"};
     QTest::newRow("map label") << "label_10" << QRect(30, 107, 131, 30) << true << QStringList();
     QTest::newRow("map") << "comboBox_map" << QRect(170, 107, 161, 30) << true
                          << QStringList{"谷歌地图", "百度地图", "OpenStreetMap"};
@@ -332,7 +332,7 @@ void TestVoAppSettingDialog::retranslates()
     QCOMPARE(dialog->findChild<QLabel *>("label_eventThreshold")->text(), QString("Event threshold:"));
     QCOMPARE(dialog->findChild<QLabel *>("TitleContent")->text(), QString("Settings"));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
-             (QStringList{"Japanese", "English", "Simplified Chinese"}));
+             (QStringList{"日本語", "English", "简体中文"}));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_map")),
              (QStringList{"Google Map", "Baidu Map", "OpenStreetMap"}));
     QCOMPARE(dialog->findChild<QLabel *>("label_offlineMap")->text(), QString("Offline map:"));
@@ -343,7 +343,7 @@ void TestVoAppSettingDialog::retranslates()
     QCoreApplication::installTranslator(&g_translator);
     QTRY_COMPARE(dialog->findChild<QLabel *>("label_9")->text(), QString("言語選択："));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_language")),
-             (QStringList{"日本語", "英語", "中国語（簡体字）"}));
+             (QStringList{"日本語", "English", "简体中文"}));
     QCOMPARE(itemTexts(dialog->findChild<QComboBox *>("comboBox_unit")), (QStringList{"Km/h", "Knot", "マイル/時"}));
     delete dialog;
 }

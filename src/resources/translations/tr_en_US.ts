@@ -87,7 +87,7 @@
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Mute&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>G Sensor</source>
+        <source>重力感应</source>
         <translation>G-sensor</translation>
     </message>
     <message>
@@ -285,18 +285,6 @@
     <message>
         <source>保 存</source>
         <translation>Save</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>Japanese</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>简体中文</source>
-        <translation>Simplified Chinese</translation>
     </message>
     <message>
         <source>谷歌地图</source>

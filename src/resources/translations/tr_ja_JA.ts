@@ -87,7 +87,7 @@
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ミュート&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>G Sensor</source>
+        <source>重力感应</source>
         <translation>Gセンサー</translation>
     </message>
     <message>
@@ -283,18 +283,6 @@
     <message>
         <source>保 存</source>
         <translation>保存</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>英語</translation>
-    </message>
-    <message>
-        <source>Japanese</source>
-        <translation>日本語</translation>
-    </message>
-    <message>
-        <source>简体中文</source>
-        <translation>中国語（簡体字）</translation>
     </message>
     <message>
         <source>谷歌地图</source>
