@@ -155,6 +155,11 @@ void TestPelmoraTrackTrips::tripsAsJson()
     QCOMPARE(later.value("end_utc").toString(), QStringLiteral("2023-01-15T09:00:02Z"));
     QCOMPARE(later.value("duration_s").toDouble(), 2.0);
 
+    // The card's folder stands for the recordings below it.
+    const Run folder = runTool({"--trips", m_dir.filePath(QStringLiteral("card"))});
+    QCOMPARE(folder.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(folder.out).array(), trips);
+
     // Thirty minutes apart are one drive with a gap of an hour.
     const QJsonArray wide
         = QJsonDocument::fromJson(runTool(QStringList{"--trips", "--gap", "3600"} + m_clips).out).array();
