@@ -186,11 +186,9 @@ private slots:
     void routeStyle();
     void currentMarker_data();
     void currentMarker();
-    void clearing_data();
-    void clearing();
+    void whatCallsDraw_data();
+    void whatCallsDraw();
     void routeBeforeGoogleMapIsReady();
-    void trip_data();
-    void trip();
     void tripBeforeGoogleMapIsReady();
     void offlinePage_data();
     void offlinePage();
@@ -533,7 +531,7 @@ void TestMapPages::currentMarker()
              current);
 }
 
-void TestMapPages::clearing_data()
+void TestMapPages::whatCallsDraw_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("calls");
@@ -541,12 +539,12 @@ void TestMapPages::clearing_data()
 
     for (const char *page : {"tolvanebd", "tolvanegg"}) {
         const QByteArray name = page == QByteArray("tolvanebd") ? "Baidu, " : "Google, ";
-        for (const ClearingCase &c : clearingCases())
+        for (const ClearingCase &c : clearingCases() + tripCases())
             QTest::newRow(name + c.name) << page << c.calls << c.drawn;
     }
 }
 
-void TestMapPages::clearing()
+void TestMapPages::whatCallsDraw()
 {
     QFETCH(QString, page);
     QFETCH(QString, calls);
@@ -583,31 +581,6 @@ void TestMapPages::routeBeforeGoogleMapIsReady()
     run(QStringLiteral("clearGPSLine()"));
     run(QStringLiteral("standIn.release()"));
     QCOMPARE(drawnSummary(standInState(m_page)), QStringList());
-}
-
-void TestMapPages::trip_data()
-{
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("calls");
-    QTest::addColumn<QStringList>("drawn");
-
-    for (const char *page : {"tolvanebd", "tolvanegg"}) {
-        const QByteArray name = page == QByteArray("tolvanebd") ? "Baidu, " : "Google, ";
-        for (const ClearingCase &c : tripCases())
-            QTest::newRow(name + c.name) << page << c.calls << c.drawn;
-    }
-}
-
-void TestMapPages::trip()
-{
-    QFETCH(QString, page);
-    QFETCH(QString, calls);
-    QFETCH(QStringList, drawn);
-
-    QVERIFY(load(page));
-    for (const QString &call : calls.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        run(call);
-    QCOMPARE(drawnSummary(standInState(m_page)), drawn);
 }
 
 // A trip sent before the Google map exists is drawn when it comes, at the

@@ -97,8 +97,8 @@ private slots:
     void routeLooks();
     void currentMarker_data();
     void currentMarker();
-    void clearing_data();
-    void clearing();
+    void whatCallsDraw_data();
+    void whatCallsDraw();
     void noTilesPlainBackground();
     void notes_data();
     void notes();
@@ -106,8 +106,6 @@ private slots:
     void offlinePackTiles_data();
     void offlinePackTiles();
     void offlinePackAttributionIsText();
-    void tripRoute_data();
-    void tripRoute();
     void tripDrivenAndAhead();
     void markerMovesAlone_data();
     void markerMovesAlone();
@@ -331,16 +329,16 @@ void TestOsmPage::currentMarker()
     QCOMPARE(shown, current);
 }
 
-void TestOsmPage::clearing_data()
+void TestOsmPage::whatCallsDraw_data()
 {
     QTest::addColumn<QString>("calls");
     QTest::addColumn<QStringList>("drawn");
 
-    for (const ClearingCase &c : clearingCases())
+    for (const ClearingCase &c : clearingCases() + tripCases())
         QTest::newRow(c.name) << c.calls << c.drawn;
 }
 
-void TestOsmPage::clearing()
+void TestOsmPage::whatCallsDraw()
 {
     QFETCH(QString, calls);
     QFETCH(QStringList, drawn);
@@ -349,6 +347,9 @@ void TestOsmPage::clearing()
     for (const QString &call : calls.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         run(call);
     QCOMPARE(this->drawn(), drawn);
+    // A trip's view shows all of it.
+    if (calls.startsWith(QLatin1String("initTripLine")) && !calls.contains(QLatin1String("initGPSLine")) && !drawn.isEmpty())
+        QVERIFY(run(QStringLiteral("map.getBounds().pad(0.01).contains([[20, 10], [22, 12]])")).toBool());
 }
 
 // Offline with no pack and nothing cached: the route and its markers on the
@@ -450,29 +451,6 @@ void TestOsmPage::offlinePackAttributionIsText()
              0);
     QTest::qWait(200);
     QCOMPARE(run(QStringLiteral("typeof window.hit")).toString(), QStringLiteral("undefined"));
-}
-
-void TestOsmPage::tripRoute_data()
-{
-    QTest::addColumn<QString>("calls");
-    QTest::addColumn<QStringList>("drawn");
-
-    for (const ClearingCase &c : tripCases())
-        QTest::newRow(c.name) << c.calls << c.drawn;
-}
-
-void TestOsmPage::tripRoute()
-{
-    QFETCH(QString, calls);
-    QFETCH(QStringList, drawn);
-
-    QVERIFY(load());
-    for (const QString &call : calls.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        run(call);
-    QCOMPARE(this->drawn(), drawn);
-    // The view shows the whole trip.
-    if (drawn.size() > 4 && !calls.contains(QLatin1String("initGPSLine")))
-        QVERIFY(run(QStringLiteral("map.getBounds().pad(0.01).contains([[20, 10], [22, 12]])")).toBool());
 }
 
 // The part driven in the route's blue, the part to come in grey.

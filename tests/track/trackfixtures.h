@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryFile>
 #include <QTest>
@@ -142,6 +143,29 @@ inline QByteArray captureStdout(const std::function<void()> &action)
     capture.seek(0);
     return capture.readAll();
 }
+
+#ifdef PELMORA_TRACK_TOOL
+// One run of the track tool: its exit code (-1 when it crashed or hung for
+// a minute) and what it wrote.
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline Run runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(PELMORA_TRACK_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+#endif
 
 } // namespace TrackFixtures
 

@@ -18,25 +18,6 @@ using namespace TrackFixtures;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(PELMORA_TRACK_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 // Three fixes a second apart from hh:mm:ss, heading east along 31.5 N.
 QVector<FixtureRecord> drive(int hour, int minute, int second, float fromLngMinutes, float knots)
 {
