@@ -460,7 +460,8 @@ void TestPelmoraMainWindow::buttonPictures_data()
     row("normal speed checked", "pushBtn_speed_normal", true, true, false, false, "icon_multiple_one_press.png");
     row("normal speed disabled", "pushBtn_speed_normal", false, true, false, false, "icon_multiple_three_dis.png");
     row("slowest disabled", "pushBtn_speed_slow_2", false, false, false, false, "icon_multiple_one_dis.png");
-    row("fast disabled", "pushBtn_speed_fast_1", false, false, false, false, "icon_multiple_four.png");
+    row("fast disabled", "pushBtn_speed_fast_1", false, false, false, false, "icon_multiple_four_dis.png");
+    row("faster disabled", "pushBtn_speed_fast_2", false, false, false, false, "icon_multiple_five_dis.png");
     row("faster checked", "pushBtn_speed_fast_2", true, true, false, false, "icon_multiple_five_pressed.png");
 }
 
