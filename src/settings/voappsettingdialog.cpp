@@ -11,8 +11,11 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QTimeZone>
 #include <QLineEdit>
 #include <QListView>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +129,21 @@ void VoAppSettingDialog::fillChoices()
     setChoices(m_ui->comboBox_video_solution, choiceTexts(kGsensor), settings->gsensorSupport(), 0);
     m_ui->doubleSpinBox_eventThreshold->setValue(settings->gsensorEventThreshold());
     showOfflineMap(settings->offlineMap());
+    m_ui->spinBox_tripGap->setValue(settings->tripGapSeconds());
+    fillTimeZones(settings->tripTimeZone());
+}
+
+// The system's zone first, then every zone this system knows; a stored
+// zone it does not know is kept as stored.
+void VoAppSettingDialog::fillTimeZones(const QString &stored)
+{
+    QComboBox *box = m_ui->comboBox_timeZone;
+    box->addItem(tr("系统时区"), QString());
+    for (const QByteArray &id : QTimeZone::availableTimeZoneIds())
+        box->addItem(QString::fromLatin1(id), QString::fromLatin1(id));
+    if (!stored.isEmpty() && box->findData(stored) < 0)
+        box->addItem(stored, stored);
+    box->setCurrentIndex(std::max(0, box->findData(stored)));
 }
 
 void VoAppSettingDialog::showSnapDir(const QString &dir)
@@ -163,6 +181,7 @@ void VoAppSettingDialog::retranslateChoices()
     renameChoices(m_ui->comboBox_map, choiceTexts(kMaps));
     renameChoices(m_ui->comboBox_unit, choiceTexts(kUnits));
     renameChoices(m_ui->comboBox_video_solution, choiceTexts(kGsensor));
+    m_ui->comboBox_timeZone->setItemText(0, tr("系统时区"));
 }
 
 void VoAppSettingDialog::changeEvent(QEvent *event)
@@ -200,6 +219,8 @@ void VoAppSettingDialog::on_pushBtn_ok_clicked()
     // Stored even when it cannot be used now: the map falls back to online
     // tiles, and a pack on a drive plugged in later is used then.
     settings->setOfflineMap(m_offlineMap);
+    settings->setTripGapSeconds(m_ui->spinBox_tripGap->value());
+    settings->setTripTimeZone(m_ui->comboBox_timeZone->currentData().toString());
     accept();
 }
 

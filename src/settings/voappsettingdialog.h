@@ -11,8 +11,8 @@ class VoAppSettingDialog;
 }
 
 // The modal settings dialog: shows the stored language, map, speed unit,
-// snapshot directory, G-sensor event threshold and offline map, and writes
-// all of them back on Save. Whether the offline map can be used is asked of
+// snapshot directory, G-sensor event threshold, offline map, trip gap and
+// time zone, and writes all of them back on Save. Whether the offline map can be used is asked of
 // the check it is given, and shown when the answer comes.
 class VoAppSettingDialog : public VoBasicDialog
 {
@@ -33,6 +33,7 @@ private slots:
 
 private:
     void fillChoices();
+    void fillTimeZones(const QString &stored);
     void retranslateChoices();
     void showSnapDir(const QString &dir);
     // Shows the offline map path and, once the check answers, why it

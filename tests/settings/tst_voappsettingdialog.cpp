@@ -187,7 +187,10 @@ void TestVoAppSettingDialog::widgets_data()
                                         << QStringList();
     QTest::newRow("offline map clear") << "pushBtn_clearOfflineMap" << QRect(374, 297, 28, 28) << true
                                        << QStringList();
-    QTest::newRow("save") << "pushBtn_ok" << QRect(130, 377, 191, 30) << true << QStringList();
+    QTest::newRow("trip gap label") << "label_tripGap" << QRect(31, 370, 131, 28) << true << QStringList();
+    QTest::newRow("trip gap") << "spinBox_tripGap" << QRect(170, 370, 161, 28) << true << QStringList();
+    QTest::newRow("time zone label") << "label_timeZone" << QRect(31, 417, 131, 28) << true << QStringList();
+    QTest::newRow("save") << "pushBtn_ok" << QRect(130, 467, 191, 30) << true << QStringList();
 }
 
 void TestVoAppSettingDialog::widgets()
@@ -200,7 +203,7 @@ void TestVoAppSettingDialog::widgets()
     auto *dialog = new VoAppSettingDialog(nullptr, offlinePackCheck());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QCOMPARE(dialog->size(), QSize(460, 448));
+    QCOMPARE(dialog->size(), QSize(460, 538));
     QCOMPARE(dialog->windowTitle(), QString("Dialog"));
     QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
 
@@ -240,6 +243,9 @@ void TestVoAppSettingDialog::saveStoresEverything()
     const int result = runModal(dialog, [&] {
         dialog->findChild<QComboBox *>("comboBox_unit")->setCurrentIndex(MilePerHour);
         threshold->setValue(0.8);
+        dialog->findChild<QSpinBox *>("spinBox_tripGap")->setValue(300);
+        QComboBox *zones = dialog->findChild<QComboBox *>("comboBox_timeZone");
+        zones->setCurrentIndex(zones->findText("Asia/Tokyo"));
         dialog->findChild<QPushButton *>("pushBtn_ok")->click();
     });
     QCOMPARE(result, int(QDialog::Accepted));
@@ -251,6 +257,8 @@ void TestVoAppSettingDialog::saveStoresEverything()
     QCOMPARE(m_raw.value("g_settingKey_videoSolution").toInt(), int(GsensorSupported));
     QVERIFY(m_raw.value("g_settingKey_snapDir").toString().endsWith("/Pelmora Viewer"));
     QCOMPARE(m_raw.value("g_settingKey_gsensorEventThreshold").toDouble(), 0.8);
+    QCOMPARE(m_raw.value("g_settingKey_tripGapSeconds").toInt(), 300);
+    QCOMPARE(m_raw.value("g_settingKey_tripTimeZone").toString(), QString("Asia/Tokyo"));
 
     // Saved, the map type no longer follows the language.
     KdDefaultSettings::instance()->setLanguage(SimplifiedChinese);

@@ -346,6 +346,22 @@
         <source>读取该文件耗时过长，将使用在线地图。</source>
         <translation>Reading the file takes too long — using online tiles.</translation>
     </message>
+    <message>
+        <source>行程间隔：</source>
+        <translation>Trip gap:</translation>
+    </message>
+    <message>
+        <source>同一行程中前后两段录像之间的最长间隔</source>
+        <translation>The longest gap between two clips of one trip</translation>
+    </message>
+    <message>
+        <source>时区：</source>
+        <translation>Time zone:</translation>
+    </message>
+    <message>
+        <source>系统时区</source>
+        <translation>System time zone</translation>
+    </message>
 </context>
 <context>
     <name>VoSaveClipDialog</name>

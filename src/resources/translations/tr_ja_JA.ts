@@ -344,6 +344,22 @@
         <source>读取该文件耗时过长，将使用在线地图。</source>
         <translation>ファイルの読み込みに時間がかかりすぎます — オンラインの地図を使います。</translation>
     </message>
+    <message>
+        <source>行程间隔：</source>
+        <translation>トリップの間隔：</translation>
+    </message>
+    <message>
+        <source>同一行程中前后两段录像之间的最长间隔</source>
+        <translation>1 つのトリップで続く 2 つのクリップの間の最大の間隔</translation>
+    </message>
+    <message>
+        <source>时区：</source>
+        <translation>タイムゾーン：</translation>
+    </message>
+    <message>
+        <source>系统时区</source>
+        <translation>システムのタイムゾーン</translation>
+    </message>
 </context>
 <context>
     <name>VoSaveClipDialog</name>
