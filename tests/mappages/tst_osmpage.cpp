@@ -102,6 +102,8 @@ private slots:
     void noTilesPlainBackground();
     void notes_data();
     void notes();
+    void notesCoverNothing_data();
+    void notesCoverNothing();
     void onlineTilesCarryUserAgent();
     void offlinePackTiles_data();
     void offlinePackTiles();
@@ -229,8 +231,10 @@ QImage TestOsmPage::settledGrab()
 
 QPoint TestOsmPage::containerPoint(double lat, double lng)
 {
+    // The map's container may sit below the notes.
     const QStringList xy = run(QStringLiteral("var p = map.latLngToContainerPoint([%1, %2]);"
-                                              " Math.round(p.x) + ',' + Math.round(p.y)")
+                                              " var r = map.getContainer().getBoundingClientRect();"
+                                              " Math.round(r.left + p.x) + ',' + Math.round(r.top + p.y)")
                                    .arg(lat, 0, 'f', 6)
                                    .arg(lng, 0, 'f', 6))
                                .toString()
@@ -388,6 +392,58 @@ void TestOsmPage::notes()
     QVERIFY(load(o));
     QCOMPARE(run(QStringLiteral("document.getElementById('note').hidden")).toBool(), note.isEmpty());
     QCOMPARE(run(QStringLiteral("document.getElementById('note').textContent")).toString(), note);
+}
+
+void TestOsmPage::notesCoverNothing_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("route");
+
+    const QString japanese = QStringLiteral("Google マップには API キーが必要です — OpenStreetMap を表示しています");
+    // The route runs along the pane's top edge and through its corners.
+    QTest::newRow("Japanese key note, a route along the top")
+        << japanese << "[{lng:135.70,lat:35.02},{lng:135.75,lat:35.021},{lng:135.80,lat:35.02},{lng:135.80,lat:34.98}]";
+    QTest::newRow("a note longer than the pane")
+        << japanese + japanese + japanese << "[{lng:135.70,lat:35.00},{lng:135.80,lat:35.02}]";
+    QTest::newRow("no key note") << QString() << "[{lng:135.70,lat:35.02},{lng:135.80,lat:35.02}]";
+}
+
+// Neither note (the key note and the one that says no tile could be had)
+// covers the zoom buttons, the route, or a marker: they are a bar of their
+// own; a note too long for it ends in an ellipsis, with a tool tip.
+void TestOsmPage::notesCoverNothing()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, route);
+    OsmPageOptions o = options(kNoTiles);
+    o.note = note;
+    QVERIFY(load(o));
+    run(QStringLiteral("initGPSLine(%1)").arg(route));
+    QTRY_COMPARE(run(QStringLiteral("document.getElementById('tilesNote').hidden")).toBool(), false);
+    settledGrab();
+    const char *const rects = R"((function () {
+  function box(e) { var r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; }
+  var notes = Array.prototype.filter.call(document.querySelectorAll('.note'), function (n) { return !n.hidden; });
+  var things = [box(document.querySelector('.leaflet-control-zoom'))];
+  document.querySelectorAll('.leaflet-marker-icon').forEach(function (m) { things.push(box(m)); });
+  var c = map.getContainer().getBoundingClientRect();
+  var b = routeLine.getBounds();
+  var nw = map.latLngToContainerPoint(b.getNorthWest()), se = map.latLngToContainerPoint(b.getSouthEast());
+  things.push([c.left + nw.x - 2, c.top + nw.y - 2, c.left + se.x + 2, c.top + se.y + 2]);
+  var hits = [];
+  notes.forEach(function (n, i) {
+    var a = box(n);
+    things.forEach(function (t, j) {
+      if (a[0] < t[2] && t[0] < a[2] && a[1] < t[3] && t[1] < a[3])
+        hits.push('note ' + i + ' over ' + j);
+    });
+  });
+  return notes.length + ' ' + hits.join(', ');
+})())";
+    QCOMPARE(run(QLatin1String(rects)).toString(), QStringLiteral("%1 ").arg(note.isEmpty() ? 1 : 2));
+    QCOMPARE(run(QStringLiteral("document.getElementById('note').title")).toString(), note);
+    // Both fit the pane's width, however long.
+    QVERIFY(run(QStringLiteral("document.getElementById('note').getBoundingClientRect().right <= innerWidth")).toBool());
 }
 
 // Tile servers are told which program asks; the tiles show on the map.
