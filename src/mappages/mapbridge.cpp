@@ -99,6 +99,7 @@ void MapBridge::loadOsmPage(const KdMbTilesPack::Summary &pack)
         options.note = settings->mapType() == BaiduMap ? tr("百度地图需要 API 密钥 — 显示 OpenStreetMap")
                                                        : tr("谷歌地图需要 API 密钥 — 显示 OpenStreetMap");
     options.tilesUnavailable = tr("地图瓦片不可用");
+    options.recentre = tr("回到当前位置");
     m_scheme->setOsmPageOptions(options);
     m_view->load(mapPageUrl(choice.fileName));
 }

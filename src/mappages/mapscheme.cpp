@@ -67,7 +67,8 @@ QByteArray osmPageWithOptions(const QByteArray &page, const OsmPageOptions &opti
                      {QStringLiteral("maxNativeZoom"), options.maxNativeZoom},
                      {QStringLiteral("attribution"), cappedAttribution(options.attribution)},
                      {QStringLiteral("note"), options.note},
-                     {QStringLiteral("tilesUnavailable"), options.tilesUnavailable}};
+                     {QStringLiteral("tilesUnavailable"), options.tilesUnavailable},
+                     {QStringLiteral("recentre"), options.recentre}};
     if (options.bounds.valid)
         json.insert(QStringLiteral("bounds"), QJsonArray{QJsonArray{options.bounds.south, options.bounds.west},
                                                          QJsonArray{options.bounds.north, options.bounds.east}});

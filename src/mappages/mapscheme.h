@@ -40,6 +40,7 @@ struct OsmPageOptions
     QString attribution;   // plain text, shown in the corner
     QString note;          // one line at the top when not empty
     QString tilesUnavailable; // shown while no tile can be had
+    QString recentre;         // tool tip of the button back to the marker
 };
 // The OpenStreetMap page's file, and the page with the options filled in.
 extern const QString kOsmPageFile;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace {
 
@@ -109,6 +110,7 @@ private slots:
     void offlinePackTiles();
     void offlinePackAttributionIsText();
     void tripDrivenAndAhead();
+    void followsTheMarker();
     void markerMovesAlone_data();
     void markerMovesAlone();
     void regionalPack_data();
@@ -184,7 +186,13 @@ bool TestOsmPage::load(const OsmPageOptions &o)
     QSignalSpy finished(m_page, &QWebEnginePage::loadFinished);
     m_scheme.setOsmPageOptions(o);
     m_page->load(mapPageUrl(QStringLiteral("tolvaneosm")));
-    return finished.wait(20000) && finished.first().first().toBool();
+    if (!finished.wait(20000) || !finished.first().first().toBool())
+        return false;
+    // Without tiles the note that says so comes at once, and the map below
+    // it settles before anything is measured on it.
+    return o.tileUrl != kNoTiles
+           || QTest::qWaitFor([this] { return !run(QStringLiteral("document.getElementById('tilesNote').hidden")).toBool(); },
+                              10000);
 }
 
 bool TestOsmPage::loadPack(const QString &path, KdMbTilesPack::Summary *pack)
@@ -530,6 +538,50 @@ void TestOsmPage::tripDrivenAndAhead()
     QCOMPARE(shot.pixelColor(containerPoint(35.00, 135.755)), QColor(0xf5, 0xf5, 0xf5));
 }
 
+// The view follows the marker, zoomed in too, until the user drags the
+// map; the button under the zoom buttons brings it back and follows again.
+void TestOsmPage::followsTheMarker()
+{
+    QVERIFY(load());
+    run(QStringLiteral("initGPSLine([{lng:135.70,lat:35.00},{lng:135.75,lat:35.00},{lng:135.80,lat:35.00}])"));
+    const QString markerInView = QStringLiteral("map.getBounds().contains(moveMK.getLatLng())");
+    run(QStringLiteral("map.setZoom(16, {animate: false})"));
+    run(QStringLiteral("startGPS(2)"));
+    QVERIFY(run(markerInView).toBool());
+    QVERIFY(run(QStringLiteral("document.querySelector('.recentre').hidden")).toBool());
+
+    // A drag, as the window system delivers it to the view's window.
+    settledGrab();
+    QWindow *window = m_view->window()->windowHandle();
+    QVERIFY(window);
+    const QPoint origin = m_view->mapTo(m_view->window(), QPoint(0, 0));
+    QPoint at = origin + QPoint(250, 250);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    for (int i = 0; i < 10; ++i) {
+        at += QPoint(15, 5);
+        QTest::mouseMove(window, at);
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(!run(QStringLiteral("document.querySelector('.recentre').hidden")).toBool());
+    run(QStringLiteral("startGPS(0)"));
+    QVERIFY(!run(markerInView).toBool());
+
+    const QStringList box = run(QStringLiteral("var r = document.querySelector('.recentre button')"
+                                               ".getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2].join()"))
+                                .toString()
+                                .split(QLatin1Char(','));
+    QCOMPARE(box.size(), 2);
+    settledGrab();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      origin + QPoint(qRound(box.at(0).toDouble()), qRound(box.at(1).toDouble())));
+    QTRY_VERIFY(run(markerInView).toBool());
+    QVERIFY(run(QStringLiteral("document.querySelector('.recentre').hidden")).toBool());
+    run(QStringLiteral("startGPS(2)"));
+    QVERIFY(run(markerInView).toBool());
+    QVERIFY(isMapPageUrl(m_page->url()));
+}
+
 void TestOsmPage::markerMovesAlone_data()
 {
     QTest::addColumn<QString>("route");
@@ -616,6 +668,13 @@ void TestOsmPage::regionalPack()
     }
     QVERIFY2(shown, "the pack's deepest tiles do not show under the route");
     QVERIFY(rendererMegabytes() < kMemoryLimitMb);
+    QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(),
+             QStringLiteral("© Kyoto maps"));
+    // Where none of its tiles are in view, the pack is not named.
+    run(QStringLiteral("map.setView([-33.86, 151.2], 14, {animate: false})"));
+    QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(),
+             QString());
+    run(QStringLiteral("map.setView([35.0, 135.75], 14, {animate: false})"));
     QCOMPARE(run(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString(),
              QStringLiteral("© Kyoto maps"));
 }

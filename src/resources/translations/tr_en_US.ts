@@ -15,6 +15,10 @@
         <source>地图瓦片不可用</source>
         <translation>Map tiles unavailable</translation>
     </message>
+    <message>
+        <source>回到当前位置</source>
+        <translation>Back to the marker</translation>
+    </message>
 </context>
 <context>
     <name>PelmoraMainWindow</name>

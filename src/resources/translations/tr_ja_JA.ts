@@ -15,6 +15,10 @@
         <source>地图瓦片不可用</source>
         <translation>地図タイルを利用できません</translation>
     </message>
+    <message>
+        <source>回到当前位置</source>
+        <translation>現在地に戻る</translation>
+    </message>
 </context>
 <context>
     <name>PelmoraMainWindow</name>
