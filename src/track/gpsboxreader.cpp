@@ -4,6 +4,7 @@
 
 #include "track/gpsbytes.h"
 #include "track/gpsrecord.h"
+#include "track/movietracks.h"
 #include "track/tracklog.h"
 
 namespace {
@@ -11,26 +12,7 @@ namespace {
 const int64_t recordSize = 36;
 // Records are read in runs of this many.
 const int64_t recordsPerRead = 4096;
-const int64_t secondsFrom1904To1970 = 2082844800;
 const double metresPerNauticalMile = 1852.0;
-
-// The movie header's creation time as seconds since 1970; 0 without one.
-int64_t creationTime(const MediaFile &file)
-{
-    BoxHeader moov;
-    const int64_t moovAt = file.findBox(0, file.size(), "moov", &moov);
-    if (moovAt < 0)
-        return 0;
-    BoxHeader mvhd;
-    const int64_t mvhdAt = file.findBox(moovAt + moov.headerLength, moovAt + moov.size, "mvhd", &mvhd);
-    if (mvhdAt < 0)
-        return 0;
-    const std::vector<unsigned char> header = file.bytesAt(mvhdAt + mvhd.headerLength, 12);
-    if (header.size() < 12)
-        return 0;
-    const int64_t since1904 = header[0] == 1 ? int64_t(be64(&header[4]) & INT64_MAX) : int64_t(be32(&header[4]));
-    return since1904 - secondsFrom1904To1970;
-}
 
 bool isZero(const unsigned char *p, int64_t count)
 {
@@ -52,7 +34,7 @@ void GpsBoxReader::read(const MediaFile &file, GpsReadResult *result) const
     const int64_t at = file.findBox(0, file.size(), "GPS ", &box);
     if (at < 0)
         return;
-    const int64_t start = creationTime(file);
+    const int64_t start = movieCreationTime(file);
     const int64_t end = std::min(at + box.size, file.size());
     qCDebug(lcTrack, "GPS box of %lld bytes, created at %lld", static_cast<long long>(box.size),
             static_cast<long long>(start));

@@ -22,6 +22,11 @@ inline uint64_t be64(const unsigned char *p)
     return uint64_t(be32(p)) << 32 | be32(p + 4);
 }
 
+inline uint16_t le16(const unsigned char *p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
+
 inline int32_t le32(const unsigned char *p)
 {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "storage/safefile.h"
+#include "track/cammreader.h"
 #include "track/cutshortdetection.h"
 #include "track/freegpsindexreader.h"
 #include "track/freegpsmovreader.h"
@@ -23,7 +24,8 @@ const GpsReader *const *readers()
     static const GpsBoxReader gpsBox;
     static const SubtitleNmeaReader subtitleNmea;
     static const GpmfReader gpmf;
-    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &subtitleNmea, &gpmf, nullptr};
+    static const CammReader camm;
+    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &subtitleNmea, &gpmf, &camm, nullptr};
     return all;
 }
 

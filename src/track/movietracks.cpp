@@ -8,6 +8,7 @@
 namespace {
 
 const int64_t maxRun = 1 << 20;
+const int64_t secondsFrom1904To1970 = 2082844800;
 
 bool isContainer(const char *type)
 {
@@ -78,6 +79,24 @@ std::vector<MovieTrack> findMovieTracks(const MediaFile &file)
         tracks.push_back(track);
     }
     return tracks;
+}
+
+int64_t movieCreationTime(const MediaFile &file)
+{
+    BoxHeader moov;
+    const int64_t moovAt = file.findBox(0, file.size(), "moov", &moov);
+    if (moovAt < 0)
+        return 0;
+    BoxHeader mvhd;
+    const int64_t mvhdAt = file.findBox(moovAt + moov.headerLength, moovAt + moov.size, "mvhd", &mvhd);
+    if (mvhdAt < 0)
+        return 0;
+    const std::vector<unsigned char> header = file.bytesAt(mvhdAt + mvhd.headerLength, 12);
+    if (header.size() < 12)
+        return 0;
+    const uint64_t since1904 = header[0] == 1 ? be64(&header[4]) : be32(&header[4]);
+    // Beyond some 30,000 years: no time at all.
+    return since1904 < (uint64_t(1) << 40) ? int64_t(since1904) - secondsFrom1904To1970 : 0;
 }
 
 std::vector<TrackSample> trackSamples(const MediaFile &file, const MovieTrack &track, std::string *error)

@@ -30,6 +30,10 @@ struct TrackSample {
 // first sample entry's type only.
 std::vector<MovieTrack> findMovieTracks(const MediaFile &file);
 
+// The movie header's creation time as seconds since 1970; that of 1904
+// (negative) when it holds none, 0 without a movie header.
+int64_t movieCreationTime(const MediaFile &file);
+
 // The track's samples in order, from its chunk offsets (32- or 64-bit),
 // samples-to-chunk runs and sample sizes. Counts are bounded by what the
 // boxes hold; error says why the table was cut short.

@@ -106,6 +106,8 @@ void TestDashcamFixture::initTestCase_data()
     options = FixtureOptions();
     options.layout = FixtureLayout::Gpmf;
     QTest::newRow("gpmf") << options;
+    options.layout = FixtureLayout::Camm;
+    QTest::newRow("camm") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -135,7 +137,7 @@ void TestDashcamFixture::laidOutAsRecorded()
     const int moov = bytes.lastIndexOf("moov") - 4;
     const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, moov + int(qFromBigEndian<quint32>(bytes.constData() + moov)));
     if (options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::SubtitleNmea
-        || options.layout == FixtureLayout::Gpmf) {
+        || options.layout == FixtureLayout::Gpmf || options.layout == FixtureLayout::Camm) {
         QVERIFY(!moovTypes.contains("gps "));
         QCOMPARE(moovTypes.count("trak"), options.layout == FixtureLayout::GpsBox ? 2 : 3);
         return;
@@ -163,10 +165,11 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
 {
     QFETCH_GLOBAL(FixtureOptions, options);
     const QByteArray bytes = readAll(make(options));
-    if (options.layout == FixtureLayout::Gpmf) {
+    if (options.layout == FixtureLayout::Gpmf || options.layout == FixtureLayout::Camm) {
         QVERIFY(!bytes.contains("freeGPS"));
-        QCOMPARE(bytes.count("DEVC"), someRecords().size());
-        QVERIFY(bytes.contains("gpmd"));
+        if (options.layout == FixtureLayout::Gpmf)
+            QCOMPARE(bytes.count("DEVC"), someRecords().size());
+        QVERIFY(bytes.contains(options.layout == FixtureLayout::Gpmf ? "gpmd" : "camm"));
         return;
     }
     if (options.layout == FixtureLayout::SubtitleNmea) {

@@ -92,6 +92,13 @@ Reading exifTool(const QString &path, double speedToKmh)
         fix.lng = number(tags[prefix + "GPSLongitude"]);
         fix.speedKmh = number(tags[prefix + "GPSSpeed"]) * speedToKmh;
         fix.heading = number(tags[prefix + "GPSTrack"]);
+        // camm gives velocities: speed and course as the reader derives them.
+        if (tags.contains(prefix + "GPSVelocityEast")) {
+            const double east = number(tags[prefix + "GPSVelocityEast"]);
+            const double north = number(tags[prefix + "GPSVelocityNorth"]);
+            fix.speedKmh = std::hypot(east, north) * 3.6;
+            fix.heading = std::fmod(std::atan2(east, north) * 180.0 / M_PI + 360.0, 360.0);
+        }
         reading.fixes.append(fix);
     }
     return reading;
@@ -231,6 +238,8 @@ void TestExifToolAgreement::sameFixes_data()
     // ExifTool gives GPMF speeds in m/s.
     options.layout = FixtureLayout::Gpmf;
     QTest::newRow("gpmf") << makeRecording(m_dir.filePath("gpmf.mp4"), worldRecords(false), options) << 3 << 3.6;
+    options.layout = FixtureLayout::Camm;
+    QTest::newRow("camm") << makeRecording(m_dir.filePath("camm.mp4"), worldRecords(false), options) << 3 << 1.0;
 }
 
 void TestExifToolAgreement::sameFixes()

@@ -225,6 +225,13 @@ void TestGpsExtraction::recordings_data()
                                               "V20230115083045,3541.250000,N,13945.499998,E,12.25,0.00,12,-34,256\n")
                                 << QByteArray("GPMF track with 2 samples");
 
+    FixtureOptions camm;
+    camm.layout = FixtureLayout::Camm;
+    QTest::newRow("camm track") << camm << QVector<FixtureRecord>{sample(), sample('V')} << true
+                                << QByteArray("A20230115083045,3541.250000,N,13945.500000,E,12.25,90.00,0,0,0\n"
+                                              "V20230115083045,3541.250000,N,13945.500000,E,12.25,90.00,0,0,0\n")
+                                << QByteArray("camm track with 2 samples");
+
     FixtureOptions meta = mp4();
     meta.boxBeforeGps = "meta";
     QTest::newRow("mp4 unknown box before gps ends the walk")
@@ -298,6 +305,7 @@ void TestGpsExtraction::recordings()
         : options.layout == FixtureLayout::GpsBox       ? "GPS box"
         : options.layout == FixtureLayout::SubtitleNmea ? "NMEA subtitles"
         : options.layout == FixtureLayout::Gpmf         ? "GPMF"
+        : options.layout == FixtureLayout::Camm         ? "camm"
                                                         : "freeGPS";
     QCOMPARE(QByteArray::fromStdString(read.format), reached ? family : QByteArray());
     if (reached)
