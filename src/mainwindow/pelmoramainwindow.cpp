@@ -120,4 +120,5 @@ void PelmoraMainWindow::resetTelemetry()
     m_eventFractions.clear();
     m_eventsFile = nullptr;
     m_ui->horizontalSlider_progress->setMarks({});
+    m_ui->horizontalSlider_progress->setClipMarks(-1.0, -1.0);
 }

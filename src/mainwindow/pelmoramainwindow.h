@@ -2,6 +2,7 @@
 
 #include "chrome/vobasicwindow.h"
 
+#include "mainwindow/recordingtrip.h"
 #include "playback/playbackcontroller.h"
 
 #include <QList>
@@ -29,7 +30,7 @@ class VoFileInfoModel;
 // the wiring between them and the objects that do the work (the playlist,
 // the playback controller, the map page). Its work is split into one source
 // unit per concern: form and state (this file's .cpp), telemetry, playlist,
-// window events, player, controls and map.
+// window events, player, controls, map and clips.
 class PelmoraMainWindow : public VoBasicWindow
 {
     Q_OBJECT
@@ -181,6 +182,16 @@ private:
     void seekToNextEvent() { seekToEvent(true); }
     void seekToPreviousEvent() { seekToEvent(false); }
 
+    // I and O: the start or end of the clip that "Save clip…" offers, at
+    // the time of the file playing, in the time of its trip.
+    void markClip(bool in);
+    // The marks that fall in the file playing, on the progress slider.
+    void showClipMarks();
+    // "Save clip…" for file's trip: the marked range, or 15 s either side of
+    // the current time (or G event) of the file playing, or the first 30 s
+    // of a file that is not.
+    void saveClip(VoFileInfoModel *file);
+
     // A short line over the video that goes by itself; playback goes on.
     void showNotice(const QString &text);
 
@@ -216,4 +227,9 @@ private:
     QStringList m_mapTrip;
     // The cameras' clock offset last told, so that it is told once.
     int m_shownClockOffset = 0;
+    // The clip marks, in the time of the trip they were set in; negative
+    // when not set.
+    RecordingTrip m_clipMarksTrip;
+    double m_clipIn = -1.0;
+    double m_clipOut = -1.0;
 };

@@ -245,6 +245,7 @@ void PelmoraMainWindow::showCustomMenuSlot(void *data)
     const QString aspectText = m_ui->widget_display->keepVideoAspect() ? tr("铺满屏幕") : tr("保持画面比例");
     connect(menu.addAction(aspectText), &QAction::triggered, this, &PelmoraMainWindow::keepVideoAspectSlot);
     connect(menu.addAction(tr("拍照")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_capture_clicked);
+    connect(menu.addAction(tr("保存片段…")), &QAction::triggered, this, [this] { saveClip(m_playlist->current()); });
     connect(menu.addAction(tr("全屏")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_fullscreen_clicked);
     menu.addSeparator();
     refreshEventMarks();
@@ -277,6 +278,12 @@ bool PelmoraMainWindow::handlePlaybackKey(int key)
         return true;
     case Qt::Key_Down:
         m_ui->widget_display->on_pushBtn_zoomMin_clicked();
+        return true;
+    case Qt::Key_I:
+        markClip(true);
+        return true;
+    case Qt::Key_O:
+        markClip(false);
         return true;
     case Qt::Key_N:
         seekToEvent(true);

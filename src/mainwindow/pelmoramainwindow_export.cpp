@@ -45,6 +45,7 @@ void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
             exportTracks({row}, QFileInfo(row->fileName()).completeBaseName());
         });
         addExportTripAction(&menu, row);
+        connect(menu.addAction(tr("保存片段…")), &QAction::triggered, this, [this, row] { saveClip(row); });
     }
     QAction *all = menu.addAction(tr("导出全部轨迹…"));
     all->setEnabled(!m_playlist->isEmpty());

@@ -40,6 +40,7 @@ void PelmoraMainWindow::updateProgress()
     if (!m_playlist->current()->m_trackReady)
         return;
     refreshEventMarks();
+    showClipMarks();
 
     const QList<VoGPSModel *> samples = m_playlist->current()->samples();
     const int i = sampleIndexAt(samples.size(), pos);

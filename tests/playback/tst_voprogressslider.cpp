@@ -14,6 +14,8 @@ private slots:
     void markRect_data();
     void markRect();
     void marksArePainted();
+    void clipMarks_data();
+    void clipMarks();
 };
 
 void TestVoProgressSlider::pressJumpsToPoint_data()
@@ -99,6 +101,44 @@ void TestVoProgressSlider::marksArePainted()
     slider.setValue(0);
     slider.setMarks({});
     QCOMPARE(slider.grab().toImage().pixelColor(100, 10), plain.pixelColor(100, 10));
+}
+
+void TestVoProgressSlider::clipMarks_data()
+{
+    QTest::addColumn<double>("in");
+    QTest::addColumn<double>("out");
+    // Blue from top to bottom at these x, the translucent band at these.
+    QTest::addColumn<QList<int>>("marks");
+    QTest::addColumn<QList<int>>("band");
+    QTest::newRow("in and out") << 0.25 << 0.5 << QList<int>{99, 100, 199, 200} << QList<int>{110, 190};
+    QTest::newRow("in alone") << 0.25 << -1.0 << QList<int>{99, 100} << QList<int>{};
+    QTest::newRow("out before in: no band") << 0.5 << 0.25 << QList<int>{99, 100, 199, 200} << QList<int>{};
+}
+
+void TestVoProgressSlider::clipMarks()
+{
+    QFETCH(double, in);
+    QFETCH(double, out);
+    QFETCH(QList<int>, marks);
+    QFETCH(QList<int>, band);
+    VoProgressSlider slider;
+    slider.setOrientation(Qt::Horizontal);
+    slider.setRange(0, 100);
+    slider.resize(400, 20);
+    const QImage plain = slider.grab().toImage();
+    slider.setClipMarks(in, out);
+    const QImage marked = slider.grab().toImage();
+    const QColor blue(0x4a, 0x7f, 0xeb);
+    for (int x : marks) {
+        QCOMPARE(marked.pixelColor(x, 0), blue);
+        QCOMPARE(marked.pixelColor(x, 19), blue);
+    }
+    for (int x : band)
+        QVERIFY(marked.pixelColor(x, 10) != plain.pixelColor(x, 10) && marked.pixelColor(x, 0) == plain.pixelColor(x, 0));
+    if (band.isEmpty())
+        QCOMPARE(marked.pixelColor(150, 10), plain.pixelColor(150, 10));
+    slider.setClipMarks(-1.0, -1.0);
+    QCOMPARE(slider.grab().toImage(), plain);
 }
 
 QTEST_MAIN(TestVoProgressSlider)

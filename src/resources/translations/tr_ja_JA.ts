@@ -23,6 +23,10 @@
 <context>
     <name>PelmoraMainWindow</name>
     <message>
+        <source>保存片段…</source>
+        <translation>クリップを保存…</translation>
+    </message>
+    <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;上一秒&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;1秒戻る&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
