@@ -7,14 +7,18 @@
 #include "playback/voopenglwidget.h"
 #include "track/vofileinfomodel.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 // Recordings for the player tests, made at test time from the base
@@ -100,6 +104,27 @@ inline bool showsColour(VoOpenGLWidget *renderer)
         }
     }
     return false;
+}
+
+// Answers the popup menu that is up: look sees each of its items in order,
+// separators too; the menu closes and the item named choice is triggered.
+// False when no menu is up or no item has that name.
+inline bool pickFromPopupMenu(const QString &choice, const std::function<void(QAction *)> &look = {})
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (look)
+            look(action);
+        if (!action->isSeparator() && action->text() == choice)
+            chosen = action;
+    }
+    menu->close();
+    if (chosen)
+        chosen->trigger();
+    return chosen;
 }
 
 // What the window tests share: settings and recordings in folders of their

@@ -115,17 +115,7 @@ void TestControls::startPlaying()
 QStringList TestControls::contextMenuTexts(const QString &trigger)
 {
     QStringList texts;
-    QTimer::singleShot(300, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions()) {
-            texts << action->text();
-            if (action->text() == trigger)
-                action->trigger();
-        }
-        menu->close();
-    });
+    QTimer::singleShot(300, [&] { pickFromPopupMenu(trigger, [&](QAction *action) { texts << action->text(); }); });
     emit display()->showCustomMenuSignal(display());
     QTest::qWait(400);
     return texts;
@@ -724,7 +714,7 @@ void TestControls::contextMenu()
     startPlaying();
     QVERIFY(display()->keepVideoAspect());
     const QStringList keeping{QStringLiteral("播放/暂停"), QStringLiteral("停止"), QStringLiteral("铺满屏幕"),
-                              QStringLiteral("拍照"), QStringLiteral("全屏"), QString(),
+                              QStringLiteral("拍照"), QStringLiteral("保存片段…"), QStringLiteral("全屏"), QString(),
                               QStringLiteral("下一个重力感应事件"), QStringLiteral("上一个重力感应事件")};
     QCOMPARE(contextMenuTexts(QStringLiteral("铺满屏幕")), keeping);
     QVERIFY(!display()->keepVideoAspect());

@@ -107,20 +107,10 @@ QMap<QString, bool> TestEventJumps::contextMenu(const QString &trigger)
 {
     QMap<QString, bool> items;
     QTimer::singleShot(300, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            items.insert(action->text(), action->isEnabled());
-            if (action->text() == trigger)
-                chosen = action;
-        }
-        menu->close();
-        if (chosen)
-            chosen->trigger();
+        pickFromPopupMenu(trigger, [&](QAction *action) {
+            if (!action->isSeparator())
+                items.insert(action->text(), action->isEnabled());
+        });
     });
     auto *display = m_window->findChild<KdPlayWidget *>("widget_display");
     emit display->showCustomMenuSignal(display);

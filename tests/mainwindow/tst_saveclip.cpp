@@ -73,20 +73,7 @@ void TestSaveClip::pausedAt(VoFileInfoModel *file, qint64 ms)
 VoSaveClipDialog *TestSaveClip::saveClipThroughMenu(QWidget *widget, const QPoint &at)
 {
     bool found = false;
-    QTimer::singleShot(300, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (action->text() == QStringLiteral("保存片段…"))
-                chosen = action;
-        }
-        menu->close();
-        found = chosen;
-        if (chosen)
-            chosen->trigger();
-    });
+    QTimer::singleShot(300, [&] { found = pickFromPopupMenu(QStringLiteral("保存片段…")); });
     QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier, widget->mapTo(m_window.get(), at));
     QTest::qWait(800);
     if (!found)

@@ -98,18 +98,7 @@ QStringList TestTrackExport::exportThroughMenu(int row, const QString &choice, c
 {
     QStringList texts;
     QTimer::singleShot(300, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            texts << action->text();
-            if (action->text() == choice)
-                chosen = action;
-        }
-        menu->close();
-        if (!chosen)
-            return;
+        // The file dialog that the choice opens is answered once it is up.
         QTimer::singleShot(300, [answer] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
@@ -121,7 +110,7 @@ QStringList TestTrackExport::exportThroughMenu(int row, const QString &choice, c
             dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(answer);
             static_cast<QDialog *>(dialog)->accept();
         });
-        chosen->trigger();
+        pickFromPopupMenu(choice, [&](QAction *action) { texts << action->text(); });
     });
     QWidget *viewport = view()->viewport();
     const QPoint at = row >= 0 ? view()->visualRect(view()->model()->index(row, 0)).center()
@@ -136,8 +125,8 @@ void TestTrackExport::exportOneAndAll()
 {
     const QString one = m_dir.filePath(QStringLiteral("one.kml"));
     const QStringList texts = exportThroughMenu(1, QStringLiteral("导出轨迹…"), one);
-    QCOMPARE(texts, (QStringList{QStringLiteral("导出轨迹…"), QStringLiteral("导出全部轨迹…"), QString(),
-                                 QStringLiteral("打开文件夹…")}));
+    QCOMPARE(texts, (QStringList{QStringLiteral("导出轨迹…"), QStringLiteral("保存片段…"),
+                                 QStringLiteral("导出全部轨迹…"), QString(), QStringLiteral("打开文件夹…")}));
     // Row 1 is the later file; the name's extension chose KML.
     QTRY_COMPARE(trackNames(one), QStringList{QStringLiteral("2024_0412_102000.MOV")});
     QVERIFY(QFile::exists(one));
