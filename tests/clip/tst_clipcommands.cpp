@@ -3,31 +3,10 @@
 #include <QTest>
 
 #include "clipfixtures.h"
+#include "track/trackfixtures.h"
 
 using namespace ClipFixtures;
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(PELMORA_TRACK_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-} // namespace
+using namespace TrackFixtures;
 
 class TestClipCommands : public QObject
 {

@@ -225,13 +225,17 @@ void TestTrackExport::exportTrip()
     KdDefaultSettings::instance()->setTripTimeZone(QStringLiteral("Asia/Tokyo"));
     m_window->openFiles(clips);
     QCOMPARE(m_window->fileList().size(), 4);
-    QTRY_VERIFY(std::all_of(m_window->fileList().cbegin(), m_window->fileList().cend(),
-                            [](const VoFileInfoModel *f) { return f->m_trackReady; }));
+    // One list for both ends: two calls give two lists.
+    const auto allRead = [this] {
+        const QList<VoFileInfoModel *> files = m_window->fileList();
+        return std::all_of(files.cbegin(), files.cend(), [](const VoFileInfoModel *f) { return f->m_trackReady; });
+    };
+    QTRY_VERIFY(allRead());
 
     const QString path = m_dir.filePath(QStringLiteral("trip.gpx"));
     const QStringList texts = exportThroughMenu(3, QStringLiteral("导出行程…"), path);
-    QCOMPARE(texts, (QStringList{QStringLiteral("导出轨迹…"), QStringLiteral("导出行程…"), QStringLiteral("导出全部轨迹…"),
-                                 QString(), QStringLiteral("打开文件夹…")}));
+    QCOMPARE(texts, (QStringList{QStringLiteral("导出轨迹…"), QStringLiteral("导出行程…"), QStringLiteral("保存片段…"),
+                                 QStringLiteral("导出全部轨迹…"), QString(), QStringLiteral("打开文件夹…")}));
     QTRY_COMPARE(trackNames(path), QStringList{QStringLiteral("2024-04-12 20:00:00")});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
