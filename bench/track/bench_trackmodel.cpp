@@ -8,6 +8,7 @@
 // Diagnostics of the code measured (standard error, the Qt message log) go to
 // /dev/null, as a console would take them at no cost.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,7 @@
 
 #include "dashcamfixture.h"
 #include "loopdrive.h"
+#include "track/gpsextraction.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
@@ -190,6 +192,46 @@ void model(const QString &dir, const char *label, int count, double hz)
     fflush(g_out);
 }
 
+// Each family's reader on a 1-hour 10 Hz recording: the whole reading,
+// from opening the file to the cache lines, against the common freeGPS form.
+void families(const QString &dir)
+{
+    struct Family {
+        const char *name;
+        FixtureLayout layout;
+        RecordForm form;
+    };
+    const Family all[] = {
+        {"freeGPS (new form, the anchor)", FixtureLayout::Mp4, RecordForm::New},
+        {"freeGPS, old form with doubles", FixtureLayout::Mp4, RecordForm::OldWithDoubles},
+        {"freeGPS, NMEA text blocks", FixtureLayout::Mp4, RecordForm::NmeaText},
+        {"GPS box", FixtureLayout::GpsBox, RecordForm::New},
+        {"NMEA subtitles", FixtureLayout::SubtitleNmea, RecordForm::New},
+        {"GPMF", FixtureLayout::Gpmf, RecordForm::New},
+        {"camm", FixtureLayout::Camm, RecordForm::New},
+    };
+    const QVector<FixtureRecord> records = loopDrive(36000, 10.0);
+    fprintf(g_out, "reading a 1-hour 10 Hz recording (36,000 fixes), best of 5:\n");
+    for (const Family &family : all) {
+        FixtureOptions options;
+        options.layout = family.layout;
+        options.form = family.form;
+        const QString path = dir + QStringLiteral("/family.mp4");
+        QString error;
+        if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, records, options, &error)) {
+            fprintf(g_out, "  %-32s cannot make the recording: %s\n", family.name, qPrintable(error));
+            continue;
+        }
+        size_t lines = 0;
+        const double ms = bestMs(5, [&] {
+            const GpsReadResult read = readGpsLog(QFile::encodeName(path).constData());
+            lines = size_t(std::count(read.lines.begin(), read.lines.end(), '\n'));
+        });
+        fprintf(g_out, "  %-32s %8.1f ms  %5.2f us a fix  (%zu lines)\n", family.name, ms, ms * 1000.0 / 36000, lines);
+        fflush(g_out);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -206,5 +248,6 @@ int main(int argc, char *argv[])
     fprintf(g_out, "best of 5 runs (3 for tracing and the programs); peak memory: the resident set the model adds\n");
     model(dir, "3-minute recording at 1 Hz", 180, 1.0);
     model(dir, "1-hour recording at 10 Hz", 36000, 10.0);
+    families(dir);
     return 0;
 }

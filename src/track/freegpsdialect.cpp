@@ -100,7 +100,11 @@ bool appendFreeGpsDialect(const unsigned char *block, size_t size, std::string *
 bool appendFreeGpsDialectAt(const MediaFile &file, int64_t blockPos, int64_t blockSize, const unsigned char *head,
                             size_t got, std::string *lines)
 {
-    if (isNmeaBlock(head, got) && blockSize > int64_t(got)) {
+    const char *text = reinterpret_cast<const char *>(head);
+    const char *rmc = isNmeaBlock(head, got) ? findRmcSentence(text + 66, text + got) : nullptr;
+    // A sentence that runs to the end of the head may go on past it.
+    const bool whole = rmc && memchr(rmc, '\n', size_t(text + got - rmc));
+    if (isNmeaBlock(head, got) && !whole && blockSize > int64_t(got)) {
         const std::vector<unsigned char> block = file.bytesAt(blockPos, std::min(blockSize, maxNmeaBlock));
         return appendFreeGpsDialect(block.data(), block.size(), lines);
     }

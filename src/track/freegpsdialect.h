@@ -19,9 +19,9 @@
 bool appendFreeGpsDialect(const unsigned char *block, size_t size, std::string *lines);
 
 // Bytes of a block that tell the dialects and forms apart and hold their
-// records (NMEA text may lie further in: the block is then read up to its
-// size, at most 64 KiB).
-const size_t freeGpsHeadBytes = 144;
+// records, an RMC sentence after the G counts included (NMEA text further
+// in is read up to the block's size, at most 64 KiB).
+const size_t freeGpsHeadBytes = 256;
 // As appendFreeGpsDialect, for the block at blockPos of the file whose
 // first got bytes are in head; blockSize as its index or box says.
 bool appendFreeGpsDialectAt(const MediaFile &file, int64_t blockPos, int64_t blockSize, const unsigned char *head,
