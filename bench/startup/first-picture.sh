@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Process start to first picture: the viewer against libVLC's own player,
 # for a 10-second 1080p recording and for a 1-hour 1080p recording with a
-# 10 Hz GPS log (36,000 records).
+# 10 Hz GPS log (36,000 records). Then, for the viewer and the 10-second
+# recording, its first seconds (bench_smoothstart): the longest gap between
+# painted pictures in the 5 s after the first one, and the longest stall of
+# the window's thread from the start to 10 s.
 #
 #   bench/startup/first-picture.sh BUILD_DIR [RUNS]
 #
@@ -95,4 +98,22 @@ for recording in 2024_0412_080000_10s.MP4 2024_0412_090000_1h.MP4; do
   report "  libVLC's own player, OpenGL output" times-gl.txt
   report "  the viewer" times-viewer.txt
 done
-rm -rf "$work"/home.* times-*.txt
+smooth() {
+  local home
+  home=$(mktemp -d "$work/home.XXXXXX")
+  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
+    "$build/src/app/bench_smoothstart" "$work/2024_0412_080000_10s.MP4" 2>/dev/null
+}
+rm -f times-*.txt
+for _ in $(seq "$runs"); do
+  smooth > smooth.txt || true
+  sed -n 's/.*in the 5 s after it: \([0-9]*\) ms.*/\1/p' smooth.txt >> times-gap.txt
+  sed -n 's/.*in the first 10 s: \([0-9]*\) ms.*/\1/p' smooth.txt >> times-stall.txt
+  cat smooth.txt >> smooth.log
+  sleep 0.5
+done
+echo "2024_0412_080000_10s.MP4, the viewer's first seconds:"
+report "  longest gap between pictures, first 5 s" times-gap.txt
+report "  longest stall of the window, 0 to 10 s" times-stall.txt
+cat smooth.log
+rm -rf "$work"/home.* times-*.txt smooth.txt smooth.log

@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 int PelmoraMainWindow::shownMapType() const
 {
     return MapBridge::shownMapType();
@@ -20,12 +22,16 @@ void PelmoraMainWindow::loadMapPage()
 }
 
 // The web engine holds this thread for a good part of a second as it
-// starts: a recording opened at start shows its first picture before that.
-// A recording that shows none leaves the map waiting three seconds at most.
-// The view stays hidden until then, as showing it starts the engine; its
-// place is kept.
+// starts, and its view again as it first draws: a recording opened at start
+// plays its first five seconds smoothly before that (half a second more, so
+// that the stall never begins within them), which no start of the engine
+// ahead of the first picture could promise, as the view's first drawing
+// follows the page's loading. A recording that shows no picture leaves the
+// map waiting three seconds at most. The view stays hidden until then, as
+// showing it starts the engine; its place is kept.
 void PelmoraMainWindow::loadMapPageAfterFirstPicture()
 {
+    constexpr int kMapStartAfterPicture = 5500;
     QSizePolicy policy = m_ui->webview->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     m_ui->webview->setSizePolicy(policy);
@@ -36,12 +42,22 @@ void PelmoraMainWindow::loadMapPageAfterFirstPicture()
             loadMapPage();
         waiting->deleteLater();
     };
-    connect(m_ui->widget_display, &KdPlayWidget::pictureShown, waiting, start);
+    auto scheduled = std::make_shared<bool>(false);
+    connect(m_ui->widget_display, &KdPlayWidget::pictureShown, waiting, [scheduled, waiting, start] {
+        if (*scheduled)
+            return;
+        *scheduled = true;
+        // A coarse timer of this length may fire a quarter of a second early.
+        QTimer::singleShot(kMapStartAfterPicture, Qt::PreciseTimer, waiting, start);
+    });
     QTimer::singleShot(0, waiting, [this, start] {
         if (m_playback->state() == PlayStateStopped)
             start();
     });
-    QTimer::singleShot(3000, waiting, start);
+    QTimer::singleShot(3000, waiting, [scheduled, start] {
+        if (!*scheduled)
+            start();
+    });
 }
 
 void PelmoraMainWindow::showCurrentTrack()

@@ -158,7 +158,7 @@ private slots:
     void manyRecordingsFillInInListOrder();
     void addingAListedFileBuildsNothing();
     void telemetryWaitsForTheTrack();
-    void mapWaitsForTheFirstPicture();
+    void mapWaitsForTheFirstSecondsOfPlayback();
 };
 
 void TestPlaylist::initTestCase()
@@ -703,7 +703,9 @@ void TestPlaylist::telemetryWaitsForTheTrack()
     QVERIFY(lng->text() != QLatin1String("000.0000"));
 }
 
-void TestPlaylist::mapWaitsForTheFirstPicture()
+// The web engine's start holds the window's thread: it waits for the first
+// picture and the first seconds after it, then comes.
+void TestPlaylist::mapWaitsForTheFirstSecondsOfPlayback()
 {
     // As the program starts with a recording named on its command line.
     m_window.reset();
@@ -721,7 +723,12 @@ void TestPlaylist::mapWaitsForTheFirstPicture()
         QTest::qWait(5);
     }
     QVERIFY(showsColour(renderer));
-    QTRY_VERIFY(map->findChild<QWebEnginePage *>());
+    clock.restart();
+    while (clock.elapsed() < 2000) {
+        QVERIFY(!map->findChild<QWebEnginePage *>());
+        QTest::qWait(20);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(map->findChild<QWebEnginePage *>(), 10000);
     QTRY_VERIFY(map->page()->requestedUrl().isValid());
 }
 
