@@ -162,6 +162,10 @@ private:
     // With a trip's name, the files are its clips, written as one track.
     void exportTracks(const QList<VoFileInfoModel *> &files, const QString &suggestedName,
                       const QString &tripName = QString());
+    // Rebuilds a recording cut short beside it from a healthy recording of
+    // the same camera the user picks (the nearest one proposed), in the
+    // background with progress and Cancel; the repaired file joins the list.
+    void repairRecording(const QString &recording);
     // Has the tracks not built yet built first and waits for them; false
     // when one of the files left the list meanwhile.
     bool waitForTracks(const QList<VoFileInfoModel *> &files);

@@ -5,6 +5,7 @@
 #include "mainwindow/menusheet.h"
 #include "filelist/kdplaylistmodel.h"
 #include "playlist/playlist.h"
+#include "track/cutshortdetection.h"
 #include "track/kdtrackloader.h"
 #include "track/trackdocument.h"
 #include "track/vofileinfomodel.h"
@@ -46,6 +47,12 @@ void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
         });
         addExportTripAction(&menu, row);
         connect(menu.addAction(tr("保存片段…")), &QAction::triggered, this, [this, row] { saveClip(row); });
+        // By its boxes, at once: its track may still be on its way.
+        CutShortLayout cutShort;
+        if (detectCutShort(row->filePath(), &cutShort)) {
+            const QString path = row->filePath();
+            connect(menu.addAction(tr("修复…")), &QAction::triggered, this, [this, path] { repairRecording(path); });
+        }
     }
     QAction *all = menu.addAction(tr("导出全部轨迹…"));
     all->setEnabled(!m_playlist->isEmpty());

@@ -96,6 +96,16 @@ QString RecordingRepair::notePathFor(const QString &output)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".repair.txt"));
 }
 
+QString RecordingRepair::repairedPathFor(const QString &recording)
+{
+    const QFileInfo info(recording);
+    const QString dot = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    QString path = info.dir().filePath(info.completeBaseName() + QStringLiteral("_repaired") + dot);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(notePathFor(path)); ++n)
+        path = info.dir().filePath(info.completeBaseName() + QStringLiteral("_repaired_%1").arg(n) + dot);
+    return path;
+}
+
 RepairResult RecordingRepair::run()
 {
     RepairResult result;

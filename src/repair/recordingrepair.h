@@ -39,6 +39,9 @@ public:
 
     // The note's path for a repaired file: beside it, its suffix replaced.
     static QString notePathFor(const QString &output);
+    // Where the viewer puts the repair of a recording: beside it, named
+    // NAME_repaired.SUFFIX (then _repaired_2, _3... where that is taken).
+    static QString repairedPathFor(const QString &recording);
 
 private:
     QString m_recording;

@@ -143,6 +143,34 @@
         <translation>Export all tracks…</translation>
     </message>
     <message>
+        <source>修复…</source>
+        <translation>Repair…</translation>
+    </message>
+    <message>
+        <source>选择同一摄像机的完好录像</source>
+        <translation>Choose a healthy recording of the same camera</translation>
+    </message>
+    <message>
+        <source>正在修复 %1…</source>
+        <translation>Repairing %1…</translation>
+    </message>
+    <message>
+        <source>修复录像</source>
+        <translation>Repair recording</translation>
+    </message>
+    <message>
+        <source>已修复 %1：%2 秒视频、%3 秒音频、%4 个 GPS 定位</source>
+        <translation>Repaired %1: %2 s of video, %3 s of audio, %4 GPS fixes</translation>
+    </message>
+    <message>
+        <source>无法修复 %1：%2</source>
+        <translation>Cannot repair %1: %2</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>轨迹</source>
         <translation>tracks</translation>
     </message>

@@ -143,6 +143,34 @@
         <translation>すべての軌跡をエクスポート…</translation>
     </message>
     <message>
+        <source>修复…</source>
+        <translation>修復…</translation>
+    </message>
+    <message>
+        <source>选择同一摄像机的完好录像</source>
+        <translation>同じカメラの正常な録画を選択</translation>
+    </message>
+    <message>
+        <source>正在修复 %1…</source>
+        <translation>%1 を修復しています…</translation>
+    </message>
+    <message>
+        <source>修复录像</source>
+        <translation>録画の修復</translation>
+    </message>
+    <message>
+        <source>已修复 %1：%2 秒视频、%3 秒音频、%4 个 GPS 定位</source>
+        <translation>%1 を修復しました：映像 %2 秒、音声 %3 秒、GPS 測位 %4 件</translation>
+    </message>
+    <message>
+        <source>无法修复 %1：%2</source>
+        <translation>%1 を修復できません：%2</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
         <source>轨迹</source>
         <translation>軌跡</translation>
     </message>
