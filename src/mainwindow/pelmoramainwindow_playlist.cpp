@@ -9,6 +9,7 @@
 #include "filelist/kdplaylistmodel.h"
 #include "mappages/mapbridge.h"
 #include "playlist/playlist.h"
+#include "trips/tripbook.h"
 #include "playlist/playlistrules.h"
 #include "settings/kddefaultsettings.h"
 #include "track/kdtrackloader.h"
@@ -227,6 +228,12 @@ void PelmoraMainWindow::autoPlayNext()
         }
         clearMapRoute();
     }
+    // The figures and the position were the file's, or its trip's: a file
+    // of another trip starts from idle read-outs, as after Stop, whether or
+    // not it has any of its own.
+    const int trip = m_trips->tripOf(m_playlist->current()->identityPath());
+    if (trip < 0 || trip != m_trips->tripOf(next->identityPath()))
+        resetTelemetry();
     playFile(next);
 }
 

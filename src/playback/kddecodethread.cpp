@@ -2,8 +2,6 @@
 
 #include "playback/playbacklog.h"
 
-#include <QMutexLocker>
-
 KdDecodeThread::KdDecodeThread(Function func, void *arg)
     : m_func(func)
     , m_arg(arg)
@@ -13,8 +11,7 @@ KdDecodeThread::KdDecodeThread(Function func, void *arg)
 KdDecodeThread::~KdDecodeThread()
 {
     qCWarning(lcPlayback) << "will destroy thread" << QThread::currentThreadId();
-    // wait() alone waits for the function: holding m_mutex around it would
-    // deadlock with a thread that has been started but not yet locked it.
+    // wait() alone waits for the function.
     requestInterruption();
     quit();
     wait();
@@ -23,9 +20,6 @@ KdDecodeThread::~KdDecodeThread()
 
 void KdDecodeThread::run()
 {
-    {
-        QMutexLocker locker(&m_mutex);
-        m_func(m_arg);
-    }
+    m_func(m_arg);
     qCWarning(lcPlayback) << "did end run..." << QThread::currentThreadId();
 }

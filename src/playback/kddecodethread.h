@@ -1,7 +1,6 @@
 #ifndef KDDECODETHREAD_H
 #define KDDECODETHREAD_H
 
-#include <QMutex>
 #include <QThread>
 
 // Runs one plain function with one argument on a thread of its own.
@@ -22,7 +21,6 @@ protected:
 private:
     Function m_func;
     void *m_arg;
-    QMutex m_mutex;
 };
 
 #endif // KDDECODETHREAD_H

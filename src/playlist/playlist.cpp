@@ -14,10 +14,11 @@ Playlist::Playlist(const QString &cacheDir, QObject *parent)
     : QObject(parent)
     , m_loader(new KdTrackLoader(cacheDir, this))
 {
-    connect(m_loader, &KdTrackLoader::trackLoaded, this, [this](VoFileInfoModel *file) {
-        changed(file);
-        emit trackLoaded(file);
-    });
+    connect(m_loader, &KdTrackLoader::trackLoaded, this,
+            [this](VoFileInfoModel *file, TrackStatus status, const QString &error) {
+                changed(file);
+                emit trackLoaded(file, status, error);
+            });
 }
 
 Playlist::~Playlist()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "track/trackstatus.h"
+
 class KdTrackLoader;
 class VoFileInfoModel;
 
@@ -85,8 +87,9 @@ signals:
     // The row's track, current or unplayable mark changed.
     void entryChanged(int row);
     void currentChanged(VoFileInfoModel *file);
-    // file's track is ready; whoever shows it reads it now.
-    void trackLoaded(VoFileInfoModel *file);
+    // file's track is ready, with what reading its GPS log gave (as
+    // KdTrackLoader::trackLoaded); whoever shows it reads it now.
+    void trackLoaded(VoFileInfoModel *file, TrackStatus status, const QString &error);
 
 private:
     struct Entry {

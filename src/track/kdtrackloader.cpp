@@ -21,6 +21,7 @@ KdTrackLoader::KdTrackLoader(const QString &cacheDir, QObject *parent)
 {
     // For queued connections to trackLoaded().
     qRegisterMetaType<VoFileInfoModel *>();
+    qRegisterMetaType<TrackStatus>();
     // One thread more than the queue uses, for a track that is wanted now.
     m_pool.setMaxThreadCount(m_parallelBuilds + 1);
 }
@@ -137,13 +138,14 @@ void KdTrackLoader::buildQueued()
 {
     while (VoFileInfoModel *model = takeNext()) {
         model->moveToThread(QThread::currentThread());
-        model->loadTrack();
+        const VoFileInfoModel::LoadResult result = model->loadTrack();
         model->moveToThread(m_home);
-        QMetaObject::invokeMethod(this, [this, model] { finished(model); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, model, result] { finished(model, result.status, result.error); }, Qt::QueuedConnection);
     }
 }
 
-void KdTrackLoader::finished(VoFileInfoModel *model)
+void KdTrackLoader::finished(VoFileInfoModel *model, TrackStatus status, const QString &error)
 {
     {
         QMutexLocker locker(&m_mutex);
@@ -154,7 +156,7 @@ void KdTrackLoader::finished(VoFileInfoModel *model)
         delete model;
     } else {
         model->m_trackReady = true;
-        emit trackLoaded(model);
+        emit trackLoaded(model, status, error);
     }
     countDone();
     startWorkers();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QThreadPool>
 
+#include "track/trackstatus.h"
+
 class VoFileInfoModel;
 
 // Builds the tracks of the playlist's models in worker threads, several
@@ -37,13 +39,12 @@ public:
     void shutDown();
 
     bool isLoading(const VoFileInfoModel *model) const;
-    // Files of the current batch: every load() since the loader was last idle.
-    int batchSize() const { return m_batchSize; }
-    int batchDone() const { return m_batchDone; }
 
 signals:
-    // model's track is ready on the loader's thread.
-    void trackLoaded(VoFileInfoModel *model);
+    // model's track is ready on the loader's thread, with what reading its
+    // GPS log gave: the status and the error beyond it (English, for the
+    // log; empty when nothing went wrong).
+    void trackLoaded(VoFileInfoModel *model, TrackStatus status, const QString &error);
     // done of total files of the current batch are read; at done == total
     // the batch is over and the next load() starts a new one.
     void progressChanged(int done, int total);
@@ -56,7 +57,7 @@ private:
     void buildQueued();
     // The next model a worker may build, marked running; null when none.
     VoFileInfoModel *takeNext();
-    void finished(VoFileInfoModel *model);
+    void finished(VoFileInfoModel *model, TrackStatus status, const QString &error);
     // A queued model that no worker took back on this thread.
     void reclaim(VoFileInfoModel *model);
     void countDone();
@@ -76,8 +77,11 @@ private:
     int m_workers = 0;
     bool m_shutDown = false;
     QSet<VoFileInfoModel *> m_discarded;
+    // Files of the current batch: every load() since the loader was last idle.
     int m_batchSize = 0;
     int m_batchDone = 0;
 };
+
+Q_DECLARE_METATYPE(TrackStatus)
 
 #endif

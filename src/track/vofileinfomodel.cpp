@@ -55,7 +55,7 @@ void VoFileInfoModel::setIdentity(const QString &fileName, const QString &filePa
     m_fileInfo = QFileInfo(m_filePath);
 }
 
-void VoFileInfoModel::loadTrack()
+VoFileInfoModel::LoadResult VoFileInfoModel::loadTrack()
 {
     // Only what this extraction read may become samples: a cache file left
     // by an earlier file at this path must never show as this one.
@@ -67,12 +67,13 @@ void VoFileInfoModel::loadTrack()
     if (!result.error.empty())
         qCWarning(lcTrack).noquote() << m_filePath + QLatin1String(": ") + m_trackError;
     if (!::hasGpsLog(result))
-        return;
+        return {m_trackStatus, m_trackError};
     m_hasGpsLog = true;
     if (!writeTrackCache(QFile::encodeName(m_cachePath).constData(), result.lines))
         qCWarning(lcTrack).noquote() << QLatin1String("cannot write the track cache ") + m_cachePath;
     readSamples(result.lines);
     computeStatistics();
+    return {m_trackStatus, m_trackError};
 }
 
 // The lines are those just written to the cache file, so the samples are

@@ -11,10 +11,12 @@
 
 class VoGPSModel;
 
-// One recording of the playlist. The constructor does all the track work at
-// once: it extracts the GPS log into the track cache and into samples, and
-// derives the statistics, the map point lists and the G series.
-// Only the public members change afterwards, and only from outside.
+// The track data of one recording: its identity (name, paths, file
+// information), the samples read from its GPS log with what reading gave,
+// and what follows from them (statistics, G series). Nothing of a list or a
+// view: the playlist keeps its own marks, the map bridge builds the pages'
+// point lists. The building constructor does the track work at once; a
+// deferred model has it done by loadTrack(), on a worker of the loader.
 class VoFileInfoModel : public QObject
 {
     Q_OBJECT
@@ -82,10 +84,16 @@ public:
     // loadTrack() once the model is back on the thread that reads it.
     bool m_trackReady = false;
 
+    // What loadTrack() gave: the status and what went wrong beyond it
+    // (English, for the log; empty when nothing did).
+    struct LoadResult {
+        TrackStatus status;
+        QString error;
+    };
     // Extracts the GPS log into the track cache and into samples, and
-    // derives the statistics, point lists and G series. Once per model,
-    // on the thread the model lives in: the samples become its children.
-    void loadTrack();
+    // derives the statistics and G series. Once per model, on the thread
+    // the model lives in: the samples become its children.
+    LoadResult loadTrack();
 
 private:
     void setIdentity(const QString &fileName, const QString &filePath, const QString &cacheDir);

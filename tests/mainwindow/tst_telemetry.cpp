@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QDateTime>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -86,6 +88,7 @@ private slots:
     void voidSamplesAndBaiduPositions();
     void axisButtonsHideCurves();
     void rateAppliedToEveryPlayer();
+    void nextFileWithoutGpsStartsIdle();
 };
 
 void TestTelemetry::initTestCase()
@@ -341,6 +344,34 @@ void TestTelemetry::rateAppliedToEveryPlayer()
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_rate(m_window->player()->handle()), 2.5f, 5000);
     QVERIFY(child<QPushButton>("pushBtn_speed_fast_2")->isChecked());
     QVERIFY(!child<QPushButton>("pushBtn_speed_normal")->isChecked());
+}
+
+// The file that ended showed its figures and position; the next one has no
+// GPS log and must not show them as its own.
+void TestTelemetry::nextFileWithoutGpsStartsIdle()
+{
+    auto first = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101500.MP4"), drive(30));
+    QVERIFY(first);
+    const QString second = m_dir.filePath(QStringLiteral("2024_0413_090000.MP4"));
+    QFile::remove(second);
+    QVERIFY(QFile::copy(baseMp4(), second));
+    QFile later(second);
+    QVERIFY(later.open(QIODevice::ReadWrite));
+    QVERIFY(later.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    later.close();
+    m_window->openFiles({first->filePath(), second});
+
+    const TripTexts idle = idleTripTexts(KdDefaultSettings::instance()->speedUnit());
+    QTRY_VERIFY_WITH_TIMEOUT(text("label_average_speed") != idle.average && text("label_lng") != "000.0000", 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile() ? m_window->currentFile()->fileName() : QString(),
+                              QStringLiteral("2024_0413_090000.MP4"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->currentFile()->m_trackReady, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Playing, 10000);
+    QCOMPARE(text("label_average_speed"), idle.average);
+    QCOMPARE(text("label_driving_distance"), idle.distance);
+    QCOMPARE(text("label_lng"), QStringLiteral("000.0000"));
+    QCOMPARE(text("label_lat"), QStringLiteral("00.0000"));
+    QCOMPARE(text("label_max_speed"), QStringLiteral("0 Knot"));
 }
 
 QTEST_MAIN(TestTelemetry)

@@ -351,9 +351,10 @@ void TestMapPages::route_data()
         << QStringList{QStringLiteral("polyline [[-0.5,51.25],[-0.75,51.5]]"), QStringLiteral("map_tab_s.png -0.5,51.25"),
                        QStringLiteral("map_tab_f.png -0.75,51.5"), QStringLiteral("map_tab_current.png -0.5,51.25")}
         << json(R"({"views": [{"viewport": [[-0.5, 51.25], [-0.75, 51.5]]}]})");
-    // Markers need two points on this page.
+    // One point gets the pins and the marker too, as on the other pages.
     QTest::newRow("Baidu, one point") << "tolvanebd" << "initGPSLine([{lng:1.5,lat:0.5}])"
-                                      << QStringList{QStringLiteral("polyline [[1.5,0.5]]")}
+                                      << QStringList{QStringLiteral("polyline [[1.5,0.5]]"), QStringLiteral("map_tab_s.png 1.5,0.5"),
+                                                     QStringLiteral("map_tab_f.png 1.5,0.5"), QStringLiteral("map_tab_current.png 1.5,0.5")}
                                       << json(R"({"center": [1.5, 0.5], "views": [{"viewport": [[1.5, 0.5]]}]})");
     QTest::newRow("Baidu, no points") << "tolvanebd" << "initGPSLine([])" << QStringList()
                                       << json(R"({"center": [116.404, 39.914336], "views": []})");
@@ -459,7 +460,7 @@ void TestMapPages::routeStyle_data()
 
     // Baidu puts an icon's centre on the point: the 22 x 44 icons stand the
     // 22 x 22 pins on their tip.
-    QTest::newRow("Baidu") << "tolvanebd" << json(R"({"strokeColor": "#5298ff", "strokeOpacity": 1})")
+    QTest::newRow("Baidu") << "tolvanebd" << json(R"({"strokeColor": "#5298ff", "strokeOpacity": 1, "strokeWeight": 4})")
                            << json(R"({"url": "map_tab_s.png", "size": [22, 44], "imageOffset": [0, 0]})")
                            << json(R"({"url": "map_tab_current.png", "size": [22, 22], "imageOffset": [0, 0]})");
     // Google stands a plain icon on its bottom centre.
@@ -511,8 +512,8 @@ void TestMapPages::currentMarker_data()
         QTest::newRow(name + ", after an empty route") << page << route + "initGPSLine([]);startGPS(0)"
                                                      << "116.1,39.9";
     }
-    // Only the Baidu page goes without markers for a one-point route.
-    QTest::newRow("Baidu, one-point route") << "tolvanebd" << "initGPSLine([{lng:1.5,lat:0.5}]);startGPS(0)" << "";
+    // A route of one valid sample still shows where it is.
+    QTest::newRow("Baidu, one-point route") << "tolvanebd" << "initGPSLine([{lng:1.5,lat:0.5}]);startGPS(0)" << "1.5,0.5";
     QTest::newRow("Google, one-point route") << "tolvanegg" << "initGPSLine([{lng:1.5,lat:0.5}]);startGPS(0)" << "1.5,0.5";
 }
 

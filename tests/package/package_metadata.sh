@@ -3,7 +3,8 @@
 # software centres and menus use, and checks what "Open with" and the icon
 # lookup depend on: the entry's MimeType and %F, an icon by the entry's
 # name in every hicolor size folder at that size, and the metainfo naming
-# the entry it launches and the licence that the copyright file states.
+# the entry it launches and the licence that the copyright file states; the
+# manual page and the README tell the keys and files as the viewer has them.
 #   package_metadata.sh DEB
 set -euo pipefail
 deb=$1
@@ -40,5 +41,18 @@ copyright=$share/doc/pelmora-viewer/copyright
 grep -q "^License: GPL-3+$" "$copyright" && grep -q "/usr/share/common-licenses/GPL-3" "$copyright" \
   || fail "the copyright file does not state the GPL, version 3 or later"
 
-[ "$status" -eq 0 ] && echo "desktop entry, icon, metainfo and licence accepted"
+# Escape only leaves full screen (the play widget's key handling); the
+# settings offer three maps.
+manual=$(zcat "$share/man/man1/pelmora-viewer.1.gz")
+escape=$(sed -n '/^\.B Escape$/{n;p;}' <<<"$manual")
+[[ "$escape" == "Leave full screen"* ]] || fail "the manual page says Escape does: $escape"
+files=$(sed -n '/^\.SH FILES/,/^\.SH [^F]/p' <<<"$manual")
+for map in Google Baidu OpenStreetMap; do
+  grep -q "$map" <<<"$files" || fail "the manual page's FILES section does not name the $map map"
+done
+readme=${PELMORA_SOURCE_DIR:?}/README.md
+grep -q '^| Escape | leave full screen |$' "$readme" || fail "the README does not say Escape leaves full screen"
+grep -q '^| [^|]*Escape[^|]* | full screen on / off |$' "$readme" && fail "the README says Escape turns full screen on"
+
+[ "$status" -eq 0 ] && echo "desktop entry, icon, metainfo, licence and documents accepted"
 exit "$status"

@@ -102,12 +102,16 @@ void TestKdTrackLoader::loadsEveryFileOnWorkers()
         QVERIFY(!model->m_trackReady);
         models << model;
     }
-    QCOMPARE(loader.batchSize(), 50);
+    QCOMPARE(progress.last(), (QList<QVariant>{0, 50}));
 
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 50, 30000);
     QSet<VoFileInfoModel *> reported;
-    for (const QList<QVariant> &arguments : qAsConst(loaded))
+    for (const QList<QVariant> &arguments : qAsConst(loaded)) {
         reported.insert(arguments.at(0).value<VoFileInfoModel *>());
+        // What reading gave comes with the notice.
+        QCOMPARE(arguments.at(1).value<TrackStatus>(), TrackStatus::Read);
+        QCOMPARE(arguments.at(2).toString(), QString());
+    }
     QCOMPARE(reported.size(), 50);
     for (int i = 0; i < models.size(); ++i) {
         QVERIFY2(reported.contains(models.at(i)), qPrintable(paths.at(i)));
@@ -115,7 +119,10 @@ void TestKdTrackLoader::loadsEveryFileOnWorkers()
         QVERIFY(!loader.isLoading(models.at(i)));
     }
     QCOMPARE(progress.last(), (QList<QVariant>{50, 50}));
-    QCOMPARE(loader.batchSize(), 0);
+    // The batch is over: the next file starts a new one.
+    VoFileInfoModel *next = loader.load(recording(QStringLiteral("card"), QStringLiteral("NEXT.MP4"), 51));
+    QCOMPARE(progress.last(), (QList<QVariant>{0, 1}));
+    loader.discard(next);
     qDeleteAll(models);
 }
 
