@@ -131,6 +131,8 @@ private:
     void drop(const QStringList &paths);
     KdDeviceTreeView *view() const { return m_window->findChild<KdDeviceTreeView *>(); }
     QModelIndex row(const QString &name) const;
+    // A double-click on a row as the window system delivers it.
+    void doubleClickRow(const QModelIndex &index);
     QString notice() const { return m_window->findChild<QLabel *>(QStringLiteral("label_notice"))->text(); }
     QStringList rows() const;
 
@@ -221,6 +223,17 @@ void TestPlaylist::drop(const QStringList &paths)
     QCoreApplication::sendEvent(m_window.get(), &enter);
     QDropEvent event(QPointF(600, 300), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window.get(), &event);
+}
+
+void TestPlaylist::doubleClickRow(const QModelIndex &index)
+{
+    view()->scrollTo(index);
+    // Press, release, press, double-click, release.
+    const QPoint at = view()->visualRect(index).center();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 QModelIndex TestPlaylist::row(const QString &name) const
@@ -375,7 +388,7 @@ void TestPlaylist::staleEndOfFileIsIgnored()
     QTRY_VERIFY_WITH_TIMEOUT(player->time() > 0, 10000);
     const int stale = player->playerId();
 
-    emit view()->doubleClicked(row(QStringLiteral("b.MP4")));
+    doubleClickRow(row(QStringLiteral("b.MP4")));
     QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
     player->deliverEvent(stale, libvlc_MediaPlayerEndReached);
     player->deliverEvent(stale, libvlc_MediaPlayerEncounteredError);
@@ -545,12 +558,12 @@ void TestPlaylist::doubleClick()
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(player), libvlc_Playing, 10000);
 
     // The playing entry is not restarted.
-    emit view()->doubleClicked(row(QStringLiteral("a.MP4")));
+    doubleClickRow(row(QStringLiteral("a.MP4")));
     QCOMPARE(m_window->player()->handle(), player);
     QCOMPARE(libvlc_media_player_get_state(player), libvlc_Playing);
     QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("a.MP4"));
 
-    emit view()->doubleClicked(row(QStringLiteral("b.MP4")));
+    doubleClickRow(row(QStringLiteral("b.MP4")));
     QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
     QCOMPARE(playing(m_window.get()), QStringLiteral("b.MP4"));
     QCOMPARE(rows(), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
@@ -633,13 +646,7 @@ void TestPlaylist::manyRecordingsFillInInListOrder()
     const QModelIndex last = row(QStringLiteral("CLIP49.MP4"));
     VoFileInfoModel *wanted = m_window->fileList().last();
     QVERIFY(!wanted->m_trackReady);
-    view()->scrollTo(last);
-    // As the window system delivers a double-click: press, release, press, double-click, release.
-    const QPoint at = view()->visualRect(last).center();
-    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mousePress(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    doubleClickRow(last);
     QCOMPARE(m_window->currentFile(), wanted);
     QCOMPARE(playing(m_window.get()), QStringLiteral("CLIP49.MP4"));
     QTRY_VERIFY_WITH_TIMEOUT(wanted->m_trackReady, 30000);
