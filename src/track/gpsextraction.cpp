@@ -12,6 +12,7 @@
 #include "track/subtitlenmeareader.h"
 #include "track/mdatgpsscan.h"
 #include "track/tracklog.h"
+#include "track/uuidgpsreader.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ const GpsReader *const *readers()
     static const SubtitleNmeaReader subtitleNmea;
     static const GpmfReader gpmf;
     static const CammReader camm;
-    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &subtitleNmea, &gpmf, &camm, nullptr};
+    static const UuidGpsReader uuidGps;
+    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &subtitleNmea, &gpmf, &camm, &uuidGps,
+                                           nullptr};
     return all;
 }
 

@@ -108,6 +108,8 @@ void TestDashcamFixture::initTestCase_data()
     QTest::newRow("gpmf") << options;
     options.layout = FixtureLayout::Camm;
     QTest::newRow("camm") << options;
+    options.layout = FixtureLayout::UuidGps;
+    QTest::newRow("uuid box") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -136,6 +138,10 @@ void TestDashcamFixture::laidOutAsRecorded()
 
     const int moov = bytes.lastIndexOf("moov") - 4;
     const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, moov + int(qFromBigEndian<quint32>(bytes.constData() + moov)));
+    if (options.layout == FixtureLayout::UuidGps) {
+        QCOMPARE(moovTypes.last(), QByteArray("uuid"));
+        return;
+    }
     if (options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::SubtitleNmea
         || options.layout == FixtureLayout::Gpmf || options.layout == FixtureLayout::Camm) {
         QVERIFY(!moovTypes.contains("gps "));
@@ -165,6 +171,11 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
 {
     QFETCH_GLOBAL(FixtureOptions, options);
     const QByteArray bytes = readAll(make(options));
+    if (options.layout == FixtureLayout::UuidGps) {
+        QVERIFY(!bytes.contains("freeGPS"));
+        QVERIFY(bytes.contains(QByteArray::fromHex("9b630f8d637440ec8204bc5ff5091728")));
+        return;
+    }
     if (options.layout == FixtureLayout::Gpmf || options.layout == FixtureLayout::Camm) {
         QVERIFY(!bytes.contains("freeGPS"));
         if (options.layout == FixtureLayout::Gpmf)

@@ -240,6 +240,9 @@ void TestExifToolAgreement::sameFixes_data()
     QTest::newRow("gpmf") << makeRecording(m_dir.filePath("gpmf.mp4"), worldRecords(false), options) << 3 << 3.6;
     options.layout = FixtureLayout::Camm;
     QTest::newRow("camm") << makeRecording(m_dir.filePath("camm.mp4"), worldRecords(false), options) << 3 << 1.0;
+    // No status in the uuid box either; its speeds are whole mph.
+    options.layout = FixtureLayout::UuidGps;
+    QTest::newRow("uuid box") << makeRecording(m_dir.filePath("uuid.mp4"), fixes, options) << 0 << 1.609344;
 }
 
 void TestExifToolAgreement::sameFixes()

@@ -100,6 +100,8 @@ private slots:
     void hemisphereAndStatusBytes();
     void gpsBoxRecords_data();
     void gpsBoxRecords();
+    void uuidRecords_data();
+    void uuidRecords();
     void subtitleTracks_data();
     void subtitleTracks();
     void unwritableCache();
@@ -232,6 +234,13 @@ void TestGpsExtraction::recordings_data()
                                               "V20230115083045,3541.250000,N,13945.500000,E,12.25,90.00,0,0,0\n")
                                 << QByteArray("camm track with 2 samples");
 
+    FixtureOptions uuid;
+    uuid.layout = FixtureLayout::UuidGps;
+    QTest::newRow("uuid box in moov, whole mph")
+        << uuid << QVector<FixtureRecord>{sample()} << true
+        << QByteArray("A20230115083045,3541.249998,N,13945.500000,E,12.17,0.00,0,0,0\n")
+        << QByteArray("GPS uuid box of 61 bytes");
+
     FixtureOptions meta = mp4();
     meta.boxBeforeGps = "meta";
     QTest::newRow("mp4 unknown box before gps ends the walk")
@@ -306,6 +315,7 @@ void TestGpsExtraction::recordings()
         : options.layout == FixtureLayout::SubtitleNmea ? "NMEA subtitles"
         : options.layout == FixtureLayout::Gpmf         ? "GPMF"
         : options.layout == FixtureLayout::Camm         ? "camm"
+        : options.layout == FixtureLayout::UuidGps      ? "uuid GPS"
                                                         : "freeGPS";
     QCOMPARE(QByteArray::fromStdString(read.format), reached ? family : QByteArray());
     if (reached)
@@ -603,6 +613,41 @@ QByteArray subtitleFile(const QVector<QByteArray> &cues, const SubtitleTrack &t 
 }
 
 } // namespace
+
+void TestGpsExtraction::uuidRecords_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("damaged");
+
+    // 2023-01-15 08:30:45 UTC; 35.6875 N and 139.7583 W as 2^31 / 180 units.
+    const QByteArray record = be32(3756616245u) + QByteArray("\0\x0e", 2) + QByteArray(6, '\0') + be32(425768459)
+        + be32(quint32(-1667381864));
+    const QByteArray id = QByteArray::fromHex("9b630f8d637440ec8204bc5ff5091728");
+    const auto file = [](const QByteArray &uuidPayload, int sizeChange = 0) {
+        const QByteArray uuid = be32(quint32(uuidPayload.size() + 8 + sizeChange)) + "uuid" + uuidPayload;
+        return box("ftyp", "isom" + be32(0)) + box("moov", box("mvhd", QByteArray(100, '\0')) + uuid);
+    };
+    const QByteArray line = "A20230115083045,3541.249998,N,13945.500000,W,12.17,0.00,0,0,0\n";
+    const QByteArray head = id + QByteArray(17, '\0');
+    QTest::newRow("two records") << file(head + record + record) << line + line << false;
+    QTest::newRow("record cut by the box end") << file(head + record + record.left(19)) << line << false;
+    QTest::newRow("box larger than the file") << file(head + record, 100) << line << true;
+    QTest::newRow("other identifier is not read") << file(QByteArray(16, '\x11') + QByteArray(17, '\0') + record)
+                                                  << QByteArray() << true;
+}
+
+void TestGpsExtraction::uuidRecords()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, damaged);
+    const QString video = m_dir.filePath("uuid.mp4");
+    writeFile(video, file);
+    const GpsReadResult read = readGpsLog(QFile::encodeName(video).constData());
+    QCOMPARE(QByteArray::fromStdString(read.lines), lines);
+    QCOMPARE(!read.error.empty(), damaged);
+}
 
 void TestGpsExtraction::subtitleTracks_data()
 {
