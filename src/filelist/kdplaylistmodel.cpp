@@ -44,7 +44,10 @@ QVariant KdPlaylistModel::data(const QModelIndex &index, int role) const
     case FileRole:
         return QVariant::fromValue(file);
     case Qt::ToolTipRole:
-        return file->filePath();
+        // The family of GPS layouts its log was read in, once it was.
+        return file->m_trackReady && !file->trackFormat().isEmpty()
+            ? file->filePath() + QLatin1Char('\n') + file->trackFormat()
+            : file->filePath();
     case CurrentRole:
         return file == m_playlist->current();
     case UnplayableRole:

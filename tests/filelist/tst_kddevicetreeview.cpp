@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +38,7 @@ private slots:
     void cleanup();
 
     void rowsFollowThePlaylist();
+    void toolTipNamesTheGpsFamily();
     void scrollsToCurrentFile();
     void pressOnEmptyAreaClearsSelection();
     void releaseOverBinEmitsDelete_data();
@@ -114,6 +116,30 @@ void TestKdDeviceTreeView::rowsFollowThePlaylist()
     QVERIFY(m_files->add(QStringLiteral("2023_0115_083050_001.ts"), 10));
     QCOMPARE(m_view->model()->rowCount(), 4);
     QCOMPARE(row(3).data(Qt::ToolTipRole).toString(), m_files->all().at(3)->filePath());
+}
+
+// A recording whose GPS log was read names its family under its path.
+void TestKdDeviceTreeView::toolTipNamesTheGpsFamily()
+{
+    const auto box = [](const QByteArray &type, const QByteArray &payload) {
+        char size[4];
+        qToBigEndian(quint32(payload.size() + 8), size);
+        return QByteArray(size, 4) + type + payload;
+    };
+    const auto le32 = [](quint32 value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray record = (le32(1) + le32(1) + le32(0) + le32(22687) + 'N' + le32(3541250) + 'E' + le32(13945500))
+                                  .leftJustified(36, '\0');
+    const QByteArray recording = box("ftyp", "isom" + QByteArray(4, '\0')) + box("moov", box("mvhd", QByteArray(100, '\0')))
+        + box("GPS ", record);
+    VoFileInfoModel *file = m_files->add(QStringLiteral("2023_0115_083100_001.MP4"), recording.size(), recording);
+    QVERIFY(file);
+    QCOMPARE(row(5).data(Qt::ToolTipRole).toString(), file->filePath() + QStringLiteral("\nGPS box"));
+    // Without a log only the path.
+    QCOMPARE(row(0).data(Qt::ToolTipRole).toString(), m_files->all().at(0)->filePath());
 }
 
 void TestKdDeviceTreeView::scrollsToCurrentFile()
