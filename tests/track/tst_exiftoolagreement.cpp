@@ -192,6 +192,7 @@ void TestExifToolAgreement::sameFixes_data()
     const QString demo = QStringLiteral(PELMORA_DEMO_DIR);
     QTest::newRow("kyoto demo drive, mp4 new form") << demo + "/2024_0412_101500_kyoto.MP4" << 3 << 1.0;
     QTest::newRow("shenzhen demo drive, mov") << demo + "/2024_0520_103000_shenzhen.MOV" << 2 << 1.0;
+    QTest::newRow("kyoto demo drive, subtitles") << demo + "/2024_0412_101500_kyoto_subtitles.MP4" << 3 << 1.0;
 
     // The MP4 reader drops the record with a damaged letter itself; the MOV
     // reader keeps it with its letter.
