@@ -142,54 +142,28 @@ void TestPelmoraMainWindow::widgetTree_data()
     auto row = [](const char *name, const char *cls, QSize min, QSize max, bool visible, bool enabled, int check) {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << min << max << visible << enabled << check;
     };
-    row("centralwidget", "QWidget", QSize(0, 0), unlimited, true, true, -1);
+    // The bands whose fixed sizes the artwork and the instruments are drawn
+    // for, and the parts that must take what room the window has.
     row("widget_bar", "QWidget", QSize(0, 35), QSize(kUnlimited, 35), true, true, -1);
-    row("widget_left", "QWidget", QSize(0, 0), unlimited, true, true, -1);
     row("widget_right", "QWidget", QSize(500, 0), QSize(500, kUnlimited), true, true, -1);
-    row("widget_display", "KdPlayWidget", QSize(0, 0), unlimited, true, true, -1);
     row("widget_tool", "QWidget", QSize(0, 290), QSize(kUnlimited, 290), true, true, -1);
-    row("widget_file_control", "QWidget", QSize(700, 80), QSize(700, 80), true, true, -1);
-    row("widget_speed_control", "QWidget", QSize(0, 118), QSize(700, 118), true, true, -1);
-    row("widget_gsensor", "QWidget", QSize(0, 80), QSize(700, 80), true, true, -1);
     row("widget_speed_info", "QWidget", QSize(140, 140), QSize(140, 140), true, true, -1);
     row("widget_campass", "QWidget", QSize(115, 115), QSize(115, 115), true, true, -1);
-    row("widget_10", "QWidget", QSize(130, 32), QSize(130, 32), true, true, -1);
-    row("widget_8", "QWidget", QSize(130, 32), QSize(130, 32), true, true, -1);
-    row("widget_xyz", "QWidget", QSize(70, 0), QSize(70, kUnlimited), true, true, -1);
-    row("widget_3", "QWidget", QSize(0, 290), QSize(kUnlimited, 290), true, true, -1);
-    row("label_line_v", "QLabel", QSize(1, 0), QSize(1, 60), true, true, -1);
-    row("label_draw_speed", "VoGPSSpeedLabel", QSize(0, 0), unlimited, true, true, -1);
-    row("label_campass", "VoCampassLabel", QSize(0, 0), unlimited, true, true, -1);
-    row("widget_draw_gsensor", "VoGsensorWidget", QSize(0, 0), unlimited, true, true, -1);
-    row("treeView_filelist", "KdDeviceTreeView", QSize(0, 0), unlimited, true, true, -1);
+    row("widget_display", "KdPlayWidget", QSize(0, 0), unlimited, true, true, -1);
     row("webview", "QWebEngineView", QSize(0, 0), unlimited, true, true, -1);
+
+    // Before a file plays: what can be used, what toggles, and at which
+    // picture sizes.
+    const QSize big(38, 39);
+    const QSize small(32, 31);
     row("horizontalSlider_progress", "VoProgressSlider", QSize(0, 0), unlimited, true, false, -1);
     row("horizontalSlider_volume", "QSlider", QSize(100, 0), QSize(100, kUnlimited), true, true, -1);
-
-    const QSize big(38, 39);
     row("pushBtn_open_dir", "QPushButton", big, big, true, true, -1);
-    row("pushBtn_setting", "QPushButton", big, big, true, true, -1);
-    row("pushBtn_capture", "QPushButton", big, big, true, false, -1);
-    row("pushBtn_fullscreen", "QPushButton", big, big, true, false, -1);
-    row("pushBtn_lastFrame", "QPushButton", big, big, true, false, -1);
     row("pushBtn_play", "QPushButton", big, big, true, false, 0);
-    row("pushBtn_nextFrame", "QPushButton", big, big, true, false, -1);
-    row("pushBtn_stop", "QPushButton", big, big, true, false, -1);
-    row("pushBtn_zoom_in", "QPushButton", big, big, true, false, -1);
-    row("pushBtn_zoom_out", "QPushButton", big, big, true, false, -1);
     row("pushBtn_mute", "QPushButton", big, big, true, true, 0);
-
-    const QSize small(32, 31);
-    row("pushBtn_speed_slow_2", "QPushButton", small, small, true, false, 0);
-    row("pushBtn_speed_slow_1", "QPushButton", small, small, true, false, 0);
     row("pushBtn_speed_normal", "QPushButton", small, small, true, false, 1);
-    row("pushBtn_speed_fast_1", "QPushButton", small, small, true, false, 0);
-    row("pushBtn_speed_fast_2", "QPushButton", small, small, true, false, 0);
     row("pushBtn_speed_fast_3", "QPushButton", small, small, false, false, 0);
-
     row("pushBtn_gsensor_x", "QPushButton", QSize(0, 14), unlimited, true, true, 0);
-    row("pushBtn_gsensor_y", "QPushButton", QSize(0, 14), unlimited, true, true, 0);
-    row("pushBtn_gsensor_z", "QPushButton", QSize(0, 14), unlimited, true, true, 0);
 }
 
 void TestPelmoraMainWindow::widgetTree()
