@@ -4,14 +4,15 @@
 # its own below the build folder, so no test ever reads or writes the user's
 # settings, caches or snapshots. Sound goes to ALSA's null device: the
 # machines that run the tests have no sound card, and libVLC would log an
-# error per audio block. GUI tests run one at a time.
+# error per audio block. The locale is fixed, as the first start's language
+# and unit follow it. GUI tests run one at a time.
 function(pelmora_isolate_test name)
   cmake_parse_arguments(T "GUI" "" "" ${ARGN})
   set(home ${CMAKE_BINARY_DIR}/test-homes/${name})
   file(MAKE_DIRECTORY ${home}/.config ${home}/.cache ${home}/.local/share)
   file(WRITE ${home}/asound.conf "pcm.!default {\n  type null\n}\nctl.!default {\n  type hw\n  card 0\n}\n")
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "HOME=${home};ALSA_CONFIG_PATH=${home}/asound.conf;XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;PELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};PELMORA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8;LANGUAGE=;HOME=${home};ALSA_CONFIG_PATH=${home}/asound.conf;XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;PELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};PELMORA_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(T_GUI)
     # One X server serves every GUI test: windows of tests running side by
     # side would overlap and take the pointer and the focus from each other.

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-Q_LOGGING_CATEGORY(lcApp, "pelmora.app")
+Q_LOGGING_CATEGORY(lcApp, "pelmora.app", QtInfoMsg)
 
 QTranslator g_translator;
 QTranslator g_qtTranslator;
@@ -20,8 +20,8 @@ QString loadTranslator(int language)
         path += QStringLiteral("tr_ja_JA");
         break;
     case SimplifiedChinese:
-        // The sources are written in Simplified Chinese: there is no file,
-        // the load fails and the texts show as written.
+        // The sources are written in Simplified Chinese and show as written;
+        // the file holds only the texts whose source is English.
         path += QStringLiteral("tr_zh_CN");
         break;
     default:
@@ -29,7 +29,7 @@ QString loadTranslator(int language)
         break;
     }
     const bool loaded = g_translator.load(path);
-    qCWarning(lcApp) << "load translate" << loaded;
+    qCDebug(lcApp) << "load translate" << loaded;
     return path;
 }
 

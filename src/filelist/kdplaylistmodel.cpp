@@ -2,6 +2,7 @@
 
 #include "filelist/folderhints.h"
 #include "playlist/playlist.h"
+#include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
 
 KdPlaylistModel::KdPlaylistModel(Playlist *playlist, QObject *parent)
@@ -43,11 +44,16 @@ QVariant KdPlaylistModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case FileRole:
         return QVariant::fromValue(file);
-    case Qt::ToolTipRole:
-        // The family of GPS layouts its log was read in, once it was.
-        return file->m_trackReady && !file->trackFormat().isEmpty()
-            ? file->filePath() + QLatin1Char('\n') + file->trackFormat()
-            : file->filePath();
+    case Qt::ToolTipRole: {
+        // The family of GPS layouts its log was read in, and why its map
+        // stays empty, once its track is read.
+        QString tip = file->filePath();
+        if (file->m_trackReady && !file->trackFormat().isEmpty())
+            tip += QLatin1Char('\n') + file->trackFormat();
+        if (file->m_trackReady && file->trackStatus() != TrackStatus::Read)
+            tip += QLatin1Char('\n') + trackStatusText(file->trackStatus());
+        return tip;
+    }
     case CurrentRole:
         return file == m_playlist->current();
     case UnplayableRole:

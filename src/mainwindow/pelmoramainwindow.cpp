@@ -48,6 +48,11 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     connect(m_ui->horizontalSlider_progress, &VoProgressSlider::posChangedSignal, this, &PelmoraMainWindow::posChangedSlot);
     m_ui->treeView_filelist->setPlaylist(m_playlist);
     connect(m_playlist, &Playlist::trackLoaded, this, &PelmoraMainWindow::trackLoadedSlot);
+    connect(m_playlist, &Playlist::currentChanged, this, &PelmoraMainWindow::showTrackStatus);
+    connect(m_playlist, &Playlist::trackLoaded, this, &PelmoraMainWindow::showTrackStatus);
+    // The translator follows the language before this window hears of it.
+    connect(KdDefaultSettings::instance(), &KdDefaultSettings::languageChanged, this,
+            &PelmoraMainWindow::showTrackStatus);
     connect(m_playlist->loader(), &KdTrackLoader::progressChanged, this, &PelmoraMainWindow::trackProgressSlot);
     // The chart's captions tell the scale it draws in.
     connect(m_ui->widget_draw_gsensor, &VoGsensorWidget::scaleChanged, this, [this](float top) {
@@ -61,6 +66,7 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     loadMapPageAfterFirstPicture();
     setPlayControlsEnabled(false);
     resetTelemetry();
+    showTrackStatus();
 
     KdDefaultSettings *settings = KdDefaultSettings::instance();
     if (settings->gsensorSupport() != GsensorSupported)

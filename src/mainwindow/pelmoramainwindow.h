@@ -149,6 +149,9 @@ private:
     void followSettings();
     // Shows the current file's route and G series, once its track is ready.
     void showCurrentTrack();
+    // Why the map of the file being played (or the one that could not be)
+    // stays empty, in a line over it; hidden otherwise.
+    void showTrackStatus();
     // The map page is asked for once a recording opened at start shows its
     // first picture, or at once when nothing plays.
     void loadMapPageAfterFirstPicture();

@@ -219,11 +219,11 @@ void PelmoraMainWindow::on_pushBtn_fullscreen_clicked()
                                 | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                                 | Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint);
         display->showNormal();
-        qCWarning(lcMainWindow) << "exit fullscreen";
+        qCDebug(lcMainWindow) << "exit fullscreen";
     } else if (m_playback->state() != PlayStateStopped) {
         display->setWindowFlags(Qt::Dialog);
         display->showFullScreen();
-        qCWarning(lcMainWindow) << "enter fullscreen";
+        qCDebug(lcMainWindow) << "enter fullscreen";
     }
 }
 
@@ -314,5 +314,5 @@ void PelmoraMainWindow::keyPressEvent(QKeyEvent *event)
             openFolderSlot();
         }
     }
-    qCWarning(lcMainWindow) << event;
+    qCDebug(lcMainWindow) << event;
 }

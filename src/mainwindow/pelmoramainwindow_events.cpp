@@ -31,7 +31,7 @@ void PelmoraMainWindow::changeEvent(QEvent *event)
 
 void PelmoraMainWindow::closeEvent(QCloseEvent *event)
 {
-    qCWarning(lcMainWindow) << "PelmoraMainWindow::closeEvent" << "你是不是也进来两次？";
+    qCDebug(lcMainWindow) << "PelmoraMainWindow::closeEvent" << "你是不是也进来两次？";
     stopPlay();
     // The last window: the event loop ends once it has closed.
     event->accept();

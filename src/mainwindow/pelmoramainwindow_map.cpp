@@ -5,6 +5,7 @@
 #include "mappages/mapbridge.h"
 #include "playback/playbackcontroller.h"
 #include "playlist/playlist.h"
+#include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
 
 #include <QTimer>
@@ -65,6 +66,17 @@ void PelmoraMainWindow::showCurrentTrack()
     showTrackOnMap();
     m_ui->widget_draw_gsensor->setModel(m_playlist->current());
     refreshEventMarks();
+}
+
+void PelmoraMainWindow::showTrackStatus()
+{
+    // A file that could not be played is still the one the user asked for.
+    const VoFileInfoModel *current = m_playlist->current();
+    if (!current && m_playlist->last() && m_playlist->isUnplayable(m_playlist->last()))
+        current = m_playlist->last();
+    const TrackStatus status = current && current->m_trackReady ? current->trackStatus() : TrackStatus::Read;
+    m_ui->label_trackStatus->setText(trackStatusText(status));
+    m_ui->label_trackStatus->setVisible(status != TrackStatus::Read);
 }
 
 // The bridge has sent the route and the marker to the new page; the

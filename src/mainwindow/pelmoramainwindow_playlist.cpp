@@ -150,7 +150,7 @@ void PelmoraMainWindow::openMenuSlot(const QPoint &pos)
 void PelmoraMainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *mime = event->mimeData();
-    qCWarning(lcMainWindow) << "PelmoraMainWindow::dragEnterEvent" << __LINE__ << mime->urls();
+    qCDebug(lcMainWindow) << "PelmoraMainWindow::dragEnterEvent" << __LINE__ << mime->urls();
     if (mime->hasFormat(QStringLiteral("text/uri-list")) && !droppedPaths(mime->urls()).isEmpty())
         event->acceptProposedAction();
 }
@@ -158,7 +158,7 @@ void PelmoraMainWindow::dragEnterEvent(QDragEnterEvent *event)
 void PelmoraMainWindow::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    qCWarning(lcMainWindow) << "PelmoraMainWindow::dropEvent" << __LINE__ << urls;
+    qCDebug(lcMainWindow) << "PelmoraMainWindow::dropEvent" << __LINE__ << urls;
     QStringList local;
     for (const QUrl &url : urls) {
         if (!url.toLocalFile().isEmpty())

@@ -109,7 +109,7 @@ void PelmoraMainWindow::seekToEvent(bool forward)
 
 void PelmoraMainWindow::updateVideoInfo()
 {
-    qCWarning(lcMainWindow) << "PelmoraMainWindow::updateVideoInfo" << __LINE__;
+    qCDebug(lcMainWindow) << "PelmoraMainWindow::updateVideoInfo" << __LINE__;
     showPlayTime();
 }
 

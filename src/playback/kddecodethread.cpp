@@ -10,16 +10,16 @@ KdDecodeThread::KdDecodeThread(Function func, void *arg)
 
 KdDecodeThread::~KdDecodeThread()
 {
-    qCWarning(lcPlayback) << "will destroy thread" << QThread::currentThreadId();
+    qCDebug(lcPlayback) << "will destroy thread" << QThread::currentThreadId();
     // wait() alone waits for the function.
     requestInterruption();
     quit();
     wait();
-    qCWarning(lcPlayback) << "did destroy thread" << QThread::currentThreadId();
+    qCDebug(lcPlayback) << "did destroy thread" << QThread::currentThreadId();
 }
 
 void KdDecodeThread::run()
 {
     m_func(m_arg);
-    qCWarning(lcPlayback) << "did end run..." << QThread::currentThreadId();
+    qCDebug(lcPlayback) << "did end run..." << QThread::currentThreadId();
 }

@@ -129,14 +129,14 @@ unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *h
     session->width = pictureWidth;
     session->height = pictureHeight;
     session->started = true;
-    qCWarning(lcPlayback) << pictureWidth << pictureHeight;
+    qCDebug(lcPlayback) << pictureWidth << pictureHeight;
 
     const vlc_chroma_description_t *description = vlc_fourcc_GetChromaDescription(VLC_CODEC_YV12);
     const unsigned size = computePlaneLayout(geometryOf(description), pictureWidth, pictureHeight, pitches, lines);
     pitches[0] = pictureWidth;
     pitches[1] = pictureWidth / 2;
     pitches[2] = pictureWidth / 2;
-    qCWarning(lcPlayback) << "=========width" << pictureWidth << "height" << pictureHeight << "buffersize" << size;
+    qCDebug(lcPlayback) << "=========width" << pictureWidth << "height" << pictureHeight << "buffersize" << size;
 
     session->bytes = size;
     KdMediaPlayer *owner = session->owner;
@@ -225,8 +225,10 @@ KdMediaPlayer::KdMediaPlayer(KdFrameSink *display, QObject *parent)
     , m_display(display)
 {
     // Without the preview libVLC would draw the snapshot's file name and a
-    // thumbnail over the picture.
-    const char *const arguments[] = {"--verbose=2", "--no-snapshot-preview"};
+    // thumbnail over the picture. It writes its start-up lines to standard
+    // error before its log is routed: verbose only when they are asked for.
+    const char *const arguments[] = {lcPlayback().isDebugEnabled() ? "--verbose=2" : "--quiet",
+                                     "--no-snapshot-preview"};
     m_instance.reset(libvlc_new(2, arguments));
     if (m_instance)
         libvlc_log_set(m_instance.get(), onVlcLog, nullptr);

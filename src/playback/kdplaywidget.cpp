@@ -142,7 +142,7 @@ void KdPlayWidget::on_KdPlayWidget_customContextMenuRequested(const QPoint &)
 
 void KdPlayWidget::mousePressEvent(QMouseEvent *event)
 {
-    qCWarning(lcPlayback) << event->button();
+    qCDebug(lcPlayback) << event->button();
     QWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         setCursor(Qt::ClosedHandCursor);
@@ -164,7 +164,7 @@ void KdPlayWidget::mouseMoveEvent(QMouseEvent *event)
 
 void KdPlayWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    qCWarning(lcPlayback) << event->button();
+    qCDebug(lcPlayback) << event->button();
     QWidget::mouseReleaseEvent(event);
     m_lastMousePos = QPoint(0, 0);
     setCursor(Qt::ArrowCursor);
@@ -172,9 +172,9 @@ void KdPlayWidget::mouseReleaseEvent(QMouseEvent *event)
 
 void KdPlayWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    qCWarning(lcPlayback) << "KdPlayWidget::mouseDoubleClickEvent" << 129;
+    qCDebug(lcPlayback) << "KdPlayWidget::mouseDoubleClickEvent" << 129;
     if (event->buttons() == Qt::LeftButton) {
-        qCWarning(lcPlayback) << event->buttons();
+        qCDebug(lcPlayback) << event->buttons();
         emit enterFullscreenSignal();
     }
 }
@@ -182,7 +182,7 @@ void KdPlayWidget::mouseDoubleClickEvent(QMouseEvent *event)
 void KdPlayWidget::wheelEvent(QWheelEvent *event)
 {
     const int delta = event->angleDelta().y();
-    qCWarning(lcPlayback) << "is whell event" << delta;
+    qCDebug(lcPlayback) << "is whell event" << delta;
     if (m_videoActive != 1)
         return;
     if (delta > 0)
@@ -194,7 +194,7 @@ void KdPlayWidget::wheelEvent(QWheelEvent *event)
 void KdPlayWidget::keyPressEvent(QKeyEvent *event)
 {
     const int key = playbackKeyCode(event->key(), event->modifiers());
-    qCWarning(lcPlayback) << "key is" << key;
+    qCDebug(lcPlayback) << "key is" << key;
     switch (key) {
     case Qt::Key_Space:
     case Qt::Key_Left:

@@ -51,7 +51,7 @@ unsigned computePlaneLayout(const ChromaGeometry &chroma, unsigned width, unsign
             visiblePitches[i] = w.num * width / w.den * chroma.pixelSize;
         if (visibleLines)
             visibleLines[i] = h.num * height / h.den;
-        qCWarning(lcPlayback) << "========  i = " << i << "pitches[i]" << pitches[i] << "and" << lines[i];
+        qCDebug(lcPlayback) << "========  i = " << i << "pitches[i]" << pitches[i] << "and" << lines[i];
         size += pitches[i] * lines[i];
     }
     return size;

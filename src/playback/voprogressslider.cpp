@@ -20,7 +20,7 @@ void VoProgressSlider::mousePressEvent(QMouseEvent *event)
     // The whole widget width counts; the style's handle and groove margins do not.
     const double pos = double(event->x()) / double(width());
     setValue(int(minimum() + (maximum() - minimum()) * pos));
-    qCWarning(lcPlayback) << "clicked pos" << pos;
+    qCDebug(lcPlayback) << "clicked pos" << pos;
     emit posChangedSignal(pos);
 }
 

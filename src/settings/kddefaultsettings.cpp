@@ -51,11 +51,11 @@ void KdDefaultSettings::writeAndAnnounce(const QString &key, const QVariant &val
 
 int KdDefaultSettings::languageUnlocked() const
 {
-    return intValue(g_settingKey_language, Japanese);
+    return intValue(g_settingKey_language, languageOfLocale(QLocale()));
 }
 
-// Computed at every read and not stored, so the map type and the unit
-// follow the language until the user saves ones of their own.
+// Computed at every read and not stored, so the map type follows the
+// language, and the unit the locale, until the user saves ones of their own.
 int KdDefaultSettings::mapTypeUnlocked() const
 {
     return intValue(g_settingKey_mapType, languageUnlocked() == SimplifiedChinese ? BaiduMap : GoogleMap);
@@ -63,7 +63,7 @@ int KdDefaultSettings::mapTypeUnlocked() const
 
 int KdDefaultSettings::speedUnitUnlocked() const
 {
-    return intValue(g_settingKey_speedUnit, languageUnlocked() == SimplifiedChinese ? KmPerHour : Knot);
+    return intValue(g_settingKey_speedUnit, speedUnitOfLocale(QLocale()));
 }
 
 int KdDefaultSettings::language()
@@ -76,23 +76,18 @@ void KdDefaultSettings::setLanguage(int code)
 {
     int language[2];
     int mapType[2];
-    int unit[2];
     {
         QMutexLocker lock(&m_mutex);
         language[0] = languageUnlocked();
         mapType[0] = mapTypeUnlocked();
-        unit[0] = speedUnitUnlocked();
         write(g_settingKey_language, code);
         language[1] = languageUnlocked();
         mapType[1] = mapTypeUnlocked();
-        unit[1] = speedUnitUnlocked();
     }
     if (language[1] != language[0])
         emit languageChanged(language[1]);
     if (mapType[1] != mapType[0])
         emit mapTypeChanged(mapType[1]);
-    if (unit[1] != unit[0])
-        emit speedUnitChanged(unit[1]);
 }
 
 int KdDefaultSettings::mapType()

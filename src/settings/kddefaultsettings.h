@@ -7,10 +7,11 @@
 
 // The user's persistent choices. Getters apply the defaults, setters write
 // through at once. Each setting announces itself through its …Changed
-// signal, only when the value in force changes: the map type and the speed
-// unit follow the language while they are not stored, so a new language can
-// change them as well. The signals come on the writer's thread, after the
-// lock is released.
+// signal, only when the value in force changes: the map type follows the
+// language while it is not stored, so a new language can change it as
+// well. The language and the speed unit start from the locale (QLocale(),
+// the system's unless a default was set). The signals come on the writer's
+// thread, after the lock is released.
 class KdDefaultSettings : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,24 @@
 #include "settings/settingcodes.h"
 
+Language languageOfLocale(const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::Japanese:
+        return Japanese;
+    case QLocale::Chinese:
+        return SimplifiedChinese;
+    default:
+        return English;
+    }
+}
+
+SpeedUnit speedUnitOfLocale(const QLocale &locale)
+{
+    const bool miles = locale.language() == QLocale::English
+                       && (locale.country() == QLocale::UnitedStates || locale.country() == QLocale::UnitedKingdom);
+    return miles ? MilePerHour : KmPerHour;
+}
+
 #define PELMORA_SETTING_KEY(name) const QString name = QStringLiteral(#name)
 
 PELMORA_SETTING_KEY(g_settingKey_language);

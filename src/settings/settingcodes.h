@@ -1,6 +1,7 @@
 #ifndef SETTINGCODES_H
 #define SETTINGCODES_H
 
+#include <QLocale>
 #include <QString>
 
 // The codes are stored as plain integers and double as combo box indexes of
@@ -9,6 +10,13 @@ enum Language { Japanese = 0, English = 1, SimplifiedChinese = 2 };
 enum MapType { GoogleMap = 0, BaiduMap = 1, OsmMap = 2 };
 enum SpeedUnit { KmPerHour = 0, Knot = 1, MilePerHour = 2 };
 enum GsensorSupport { GsensorSupported = 0, GsensorNotSupported = 1 };
+
+// What a first start shows, before anything is stored: the interface in the
+// locale's language where there is one for it (English otherwise), speeds
+// in miles per hour in the United States and the United Kingdom, in
+// kilometres per hour elsewhere.
+Language languageOfLocale(const QLocale &locale);
+SpeedUnit speedUnitOfLocale(const QLocale &locale);
 
 extern const QString g_settingKey_language;
 extern const QString g_settingKey_mapType;

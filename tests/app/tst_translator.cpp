@@ -47,9 +47,16 @@ void TestTranslator::load_data()
                                << toolTip("打开文件") << toolTip("Open File");
     QTest::newRow("7 out of range is english") << 7 << ":/translate/tr_en_US" << true
                                                << "VoTitleBar" << "还原" << "Restore";
-    QTest::newRow("2 chinese has no file") << 2 << ":/translate/tr_zh_CN" << false
-                                           << "PelmoraMainWindow" << toolTip("打开文件")
-                                           << toolTip("打开文件");
+    QTest::newRow("2 chinese shows the sources") << 2 << ":/translate/tr_zh_CN" << true
+                                                 << "PelmoraMainWindow" << toolTip("打开文件")
+                                                 << toolTip("打开文件");
+    QTest::newRow("chinese track status") << 2 << ":/translate/tr_zh_CN" << true << "TrackStatus"
+                                          << "No GPS fix in this recording" << "此录像中没有 GPS 定位";
+    QTest::newRow("japanese track status") << 0 << ":/translate/tr_ja_JA" << true << "TrackStatus"
+                                           << "Recording cut short: its index is missing"
+                                           << "録画が途中で切れています：インデックスがありません";
+    QTest::newRow("english track status") << 1 << ":/translate/tr_en_US" << true << "TrackStatus"
+                                          << "Cannot read this recording" << "Cannot read this recording";
     QTest::newRow("japanese dialog") << 0 << ":/translate/tr_ja_JA" << true
                                      << "VoAppSettingDialog" << "抓拍路径：" << "保存先フォルダ：";
     QTest::newRow("english menu entry") << 1 << ":/translate/tr_en_US" << true
@@ -66,7 +73,6 @@ void TestTranslator::load()
     QFETCH(QString, source);
     QFETCH(QString, shown);
 
-    QTest::ignoreMessage(QtWarningMsg, loaded ? "load translate true" : "load translate false");
     QCOMPARE(loadTranslator(language), path);
     QCOMPARE(g_translator.isEmpty(), !loaded);
 
@@ -146,7 +152,6 @@ void TestTranslator::nativeTexts()
     QFETCH(QString, source);
     QFETCH(QString, shown);
 
-    QTest::ignoreMessage(QtWarningMsg, "load translate true");
     loadTranslator(language);
     QCoreApplication::installTranslator(&g_translator);
     QCOMPARE(QCoreApplication::translate(context.toUtf8(), source.toUtf8()), shown);
@@ -166,7 +171,6 @@ void TestTranslator::untranslatedTextsShowAsWritten()
     QFETCH(int, language);
     QFETCH(QString, source);
 
-    QTest::ignoreMessage(QtWarningMsg, "load translate true");
     loadTranslator(language);
     QCoreApplication::installTranslator(&g_translator);
     QCOMPARE(QCoreApplication::translate("PelmoraMainWindow", source.toUtf8()), source);
@@ -196,16 +200,11 @@ void TestTranslator::qtOwnTextsFollowTheLanguage()
     QFETCH(QString, shown);
 
     KdDefaultSettings *settings = KdDefaultSettings::instance();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^load translate "));
     followLanguageSetting();
     // From Japanese through another language, so that each change itself
     // reloads the translations, whatever an earlier run stored.
-    if (settings->language() != Japanese)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^load translate "));
     settings->setLanguage(Japanese);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^load translate "));
     settings->setLanguage(language == English ? SimplifiedChinese : English);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^load translate "));
     settings->setLanguage(language);
     QCOMPARE(QCoreApplication::translate(context.toUtf8(), source.toUtf8()), shown);
 }

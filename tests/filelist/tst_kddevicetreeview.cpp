@@ -94,7 +94,9 @@ void TestKdDeviceTreeView::rowsFollowThePlaylist()
     QCOMPARE(QMetaType::type("VoFileInfoModel"), qMetaTypeId<VoFileInfoModel *>());
     for (int i = 0; i < files.size(); ++i) {
         QCOMPARE(row(i).data(Qt::UserRole + 1).value<VoFileInfoModel *>(), files.at(i));
-        QCOMPARE(row(i).data(Qt::ToolTipRole).toString(), files.at(i)->filePath());
+        // The sparse files are no recordings: the tool tip says so after the path.
+        QCOMPARE(row(i).data(Qt::ToolTipRole).toString(),
+                 files.at(i)->filePath() + QStringLiteral("\nCannot read this recording"));
         QVERIFY(row(i).data(Qt::DisplayRole).isNull());
         QVERIFY(!row(i).data(KdPlaylistModel::CurrentRole).toBool());
     }

@@ -140,7 +140,9 @@ void TestKdTreeItemDelegate::longNameElidedInTheMiddle()
     const QRect sizeRect = fileSizeRect(0);
     QCOMPARE(image.copy(sizeRect),
              expectedText(image, sizeRect, QStringLiteral("0.1 MB"), Qt::AlignCenter, kGrey, Qt::ElideMiddle));
-    QCOMPARE(view.model()->index(0, 0).data(Qt::ToolTipRole).toString(), file->filePath());
+    // The full path heads the tool tip; the reason for an empty map follows.
+    QCOMPARE(view.model()->index(0, 0).data(Qt::ToolTipRole).toString().section(QLatin1Char('\n'), 0, 0),
+             file->filePath());
 }
 
 void TestKdTreeItemDelegate::nameColour_data()

@@ -79,6 +79,9 @@ inline void clearStore()
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TARX"),
                     QStringLiteral("Pelmora Viewer"));
     store.clear();
+    // What these tests read: Japanese and knots, not the locale's first start.
+    store.setValue(QStringLiteral("g_settingKey_language"), 0);
+    store.setValue(QStringLiteral("g_settingKey_speedUnit"), 1);
     store.sync();
 }
 

@@ -44,6 +44,9 @@ void clearStore()
 {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TARX"), QStringLiteral("Pelmora Viewer"));
     store.clear();
+    // What these tests read: Japanese and knots, not the locale's first start.
+    store.setValue(QStringLiteral("g_settingKey_language"), 0);
+    store.setValue(QStringLiteral("g_settingKey_speedUnit"), 1);
     store.sync();
 }
 
@@ -205,11 +208,11 @@ void TestPelmoraMainWindow::widgetTree()
 
 void TestPelmoraMainWindow::idleReadouts_data()
 {
-    QTest::addColumn<int>("speedUnit"); // -1: nothing stored
+    QTest::addColumn<int>("speedUnit"); // -1: as the store was set up
     QTest::addColumn<QString>("maxSpeed");
     QTest::addColumn<QString>("distance");
 
-    QTest::newRow("empty store") << -1 << "0 Knot" << "0.0 mile";
+    QTest::newRow("store as set up") << -1 << "0 Knot" << "0.0 mile";
     QTest::newRow("Km/h") << int(KmPerHour) << "0 Km/h" << "0.0 Km";
     QTest::newRow("Knot") << int(Knot) << "0 Knot" << "0.0 mile";
     QTest::newRow("mph") << int(MilePerHour) << "0 mph" << "0.0 mi";

@@ -3,6 +3,7 @@
 #include "playback/voopenglwidget.h"
 #include "playbackfixtures.h"
 
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -21,7 +22,7 @@ QtMessageHandler g_previousHandler = nullptr;
 
 void recordMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg)
+    if (type == QtDebugMsg)
         g_messages << message;
     g_previousHandler(type, context, message);
 }
@@ -155,13 +156,16 @@ void TestPlayer::nextFileOfAnotherSizeKeepsItsRows()
     auto second = makeRecording(m_dir.path(), QStringLiteral("2024_0412_101800.MP4"), drive(5), halvesMp4());
     QVERIFY(first && second);
 
+    // The buffer sizes are traced on demand.
     g_messages.clear();
     g_previousHandler = qInstallMessageHandler(recordMessages);
+    QLoggingCategory::setFilterRules(QStringLiteral("pelmora.playback.debug=true"));
     m_window->playFile(first.get());
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(renderer()), 10000);
     QSignalSpy sizes(m_window->player(), &KdMediaPlayer::videoSizeChanged);
     m_window->playFile(second.get());
     QTRY_VERIFY_WITH_TIMEOUT(!showsColour(renderer()) && edgeColumn(renderer()->grabFramebuffer(), 10) > 0, 10000);
+    QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(g_previousHandler);
 
     QTRY_COMPARE(sizes.count(), 1);

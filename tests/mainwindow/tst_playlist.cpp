@@ -148,6 +148,8 @@ private slots:
     void dropOfTsRecordingPlays();
     void commandLineFilesPlay();
     void unplayableEntriesAreShownAndSkipped();
+    void emptyMapIsExplained_data();
+    void emptyMapIsExplained();
     void staleEndOfFileIsIgnored();
     void folderOpensRecursively_data();
     void folderOpensRecursively();
@@ -374,6 +376,63 @@ void TestPlaylist::unplayableEntriesAreShownAndSkipped()
     QVERIFY(m_window->playlist()->isUnplayable(files.at(0)));
     QVERIFY(m_window->playlist()->isUnplayable(files.at(1)));
     QVERIFY(!m_window->playlist()->isUnplayable(files.at(2)));
+}
+
+void TestPlaylist::emptyMapIsExplained_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("drive") << "drive" << QString();
+    QTest::newRow("no GPS data") << "none" << "No GPS data in this recording";
+    QTest::newRow("no fix") << "void" << "No GPS fix in this recording";
+    QTest::newRow("not a recording") << "text" << "Cannot read this recording";
+    QTest::newRow("cut short") << "cut" << "Recording cut short: its index is missing";
+}
+
+// The line over the map and the row's tool tip say why the map of the
+// recording played (or that could not be) stays empty.
+void TestPlaylist::emptyMapIsExplained()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, line);
+    const QString file = path(QStringLiteral("2024_0412_100100.MP4"));
+    if (kind == QLatin1String("drive")) {
+        QVERIFY(!recording(QStringLiteral("2024_0412_100100.MP4"), 1).isEmpty());
+    } else if (kind == QLatin1String("none")) {
+        QVERIFY(QFile::copy(baseMp4(), file));
+    } else if (kind == QLatin1String("void")) {
+        FixtureRecord lost;
+        lost.status = 'V';
+        QVERIFY(makeRecording(m_dir->path(), QStringLiteral("2024_0412_100100.MP4"), QVector<FixtureRecord>(8, lost)));
+    } else if (kind == QLatin1String("text")) {
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("not a recording, only some words\n").repeated(200));
+    } else {
+        QVERIFY(makeRecording(m_dir->path(), QStringLiteral("whole.MP4"), drive(8)));
+        QFile whole(path(QStringLiteral("whole.MP4")));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(file);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.lastIndexOf("moov") - 4));
+    }
+
+    auto *status = m_window->findChild<QLabel *>(QStringLiteral("label_trackStatus"));
+    QVERIFY(status);
+    QVERIFY(!status->isVisible());
+    drop({file});
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->fileList().value(0) && m_window->fileList().at(0)->m_trackReady, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(status->isVisible(), !line.isEmpty(), 10000);
+    if (!line.isEmpty())
+        QCOMPARE(status->text(), line);
+    const QString tip = row(QStringLiteral("2024_0412_100100.MP4")).data(Qt::ToolTipRole).toString();
+    // Under the path (and the GPS layout, when one was read), the reason.
+    QCOMPARE(tip.section(QLatin1Char('\n'), 0, 0), file);
+    if (!line.isEmpty())
+        QCOMPARE(tip.section(QLatin1Char('\n'), -1), line);
+    else
+        QVERIFY2(!tip.contains(QLatin1String("recording")), qPrintable(tip));
 }
 
 // An end-of-file event of the player the user just left, delivered after

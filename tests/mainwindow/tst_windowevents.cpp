@@ -29,6 +29,9 @@ void clearStore()
 {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TARX"), QStringLiteral("Pelmora Viewer"));
     store.clear();
+    // What these tests read: Japanese and knots, not the locale's first start.
+    store.setValue(QStringLiteral("g_settingKey_language"), 0);
+    store.setValue(QStringLiteral("g_settingKey_speedUnit"), 1);
     store.sync();
 }
 
@@ -212,7 +215,6 @@ void TestWindowEvents::closingWithoutSaveChangesNothing()
 
 void TestWindowEvents::closeEventStopsAndCloses()
 {
-    QTest::ignoreMessage(QtWarningMsg, "PelmoraMainWindow::closeEvent 你是不是也进来两次？");
     QVERIFY(m_window->close());
     QVERIFY(!m_window->isVisible());
 }

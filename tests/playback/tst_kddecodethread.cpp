@@ -1,7 +1,6 @@
 #include "playback/kddecodethread.h"
 
 #include <QAtomicPointer>
-#include <QRegularExpression>
 #include <QSemaphore>
 #include <QtTest>
 
@@ -49,14 +48,11 @@ void TestKdDecodeThread::runsFunctionOnItsOwnThread()
     Work work;
     auto *thread = new KdDecodeThread(recordThread, &work);
     QVERIFY(!thread->parent());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^did end run\\.\\.\\. "));
     thread->start(QThread::InheritPriority);
     QVERIFY(thread->wait(10000));
     QVERIFY(work.threadId.loadAcquire());
     QVERIFY(work.threadId.loadAcquire() != QThread::currentThreadId());
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^will destroy thread "));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^did destroy thread "));
     QElapsedTimer timer;
     timer.start();
     delete thread;

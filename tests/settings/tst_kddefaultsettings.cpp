@@ -2,6 +2,7 @@
 #include "settings/settingcodes.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -17,6 +18,8 @@ private slots:
     void getters_data();
     void getters();
     void defaultsFollowLanguageUntilSaved();
+    void firstStart_data();
+    void firstStart();
     void snapDirMaterialisedOnFirstRead_data();
     void snapDirMaterialisedOnFirstRead();
     void emptySnapDirStaysEmpty();
@@ -33,8 +36,10 @@ private:
     QSettings m_raw{QSettings::NativeFormat, QSettings::UserScope, "TARX", "Pelmora Viewer"};
 };
 
+// The first start's values come from the locale: the tests fix one.
 void TestKdDefaultSettings::init()
 {
+    QLocale::setDefault(QLocale::c());
     m_raw.clear();
     m_raw.sync();
 }
@@ -48,13 +53,13 @@ void TestKdDefaultSettings::getters_data()
     QTest::addColumn<bool>("keepOriginalSize");
     QTest::addColumn<QString>("videoDir");
 
-    QTest::newRow("empty store") << QVariantMap() << 0 << 0 << 1 << true << QString();
+    QTest::newRow("empty store") << QVariantMap() << 1 << 0 << 0 << true << QString();
     QTest::newRow("chinese, map and unit absent")
         << QVariantMap{{"g_settingKey_language", 2}} << 2 << 1 << 0 << true << QString();
-    QTest::newRow("english, map and unit absent")
-        << QVariantMap{{"g_settingKey_language", 1}} << 1 << 0 << 1 << true << QString();
+    QTest::newRow("japanese, map and unit absent")
+        << QVariantMap{{"g_settingKey_language", 0}} << 0 << 0 << 0 << true << QString();
     QTest::newRow("out of range language kept as stored")
-        << QVariantMap{{"g_settingKey_language", 7}} << 7 << 0 << 1 << true << QString();
+        << QVariantMap{{"g_settingKey_language", 7}} << 7 << 0 << 0 << true << QString();
     QTest::newRow("saved choices win over the language")
         << QVariantMap{{"g_settingKey_language", 2}, {"g_settingKey_mapType", 0},
                        {"g_settingKey_speedUnit", 1}, {"g_settingKey_keepOriginalSize", 0},
@@ -66,7 +71,7 @@ void TestKdDefaultSettings::getters_data()
         << 0 << 0 << 0 << false << QString();
     QTest::newRow("numeric text converts")
         << QVariantMap{{"g_settingKey_language", "1"}, {"g_settingKey_keepOriginalSize", "1"}}
-        << 1 << 0 << 1 << true << QString();
+        << 1 << 0 << 0 << true << QString();
 }
 
 void TestKdDefaultSettings::getters()
@@ -91,23 +96,71 @@ void TestKdDefaultSettings::getters()
     QCOMPARE(s->gsensorSupport(), int(GsensorSupported));
 }
 
+// The map follows the language; the unit is the locale's whatever the language.
 void TestKdDefaultSettings::defaultsFollowLanguageUntilSaved()
 {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     KdDefaultSettings *s = KdDefaultSettings::instance();
     s->setLanguage(SimplifiedChinese);
     QCOMPARE(s->mapType(), int(BaiduMap));
-    QCOMPARE(s->speedUnit(), int(KmPerHour));
+    QCOMPARE(s->speedUnit(), int(MilePerHour));
     QVERIFY(!m_raw.contains("g_settingKey_mapType"));
 
-    s->setLanguage(English);
+    s->setLanguage(Japanese);
     QCOMPARE(s->mapType(), int(GoogleMap));
-    QCOMPARE(s->speedUnit(), int(Knot));
+    QCOMPARE(s->speedUnit(), int(MilePerHour));
 
     s->setMapType(GoogleMap);
     s->setSpeedUnit(Knot);
     s->setLanguage(SimplifiedChinese);
     QCOMPARE(s->mapType(), int(GoogleMap));
     QCOMPARE(s->speedUnit(), int(Knot));
+}
+
+void TestKdDefaultSettings::firstStart_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("speedUnit");
+    QTest::addColumn<int>("mapType");
+
+    const QVariantMap none;
+    QTest::newRow("Japan") << "ja_JP" << none << int(Japanese) << int(KmPerHour) << int(GoogleMap);
+    QTest::newRow("mainland China") << "zh_CN" << none << int(SimplifiedChinese) << int(KmPerHour) << int(BaiduMap);
+    QTest::newRow("Taiwan reads Chinese") << "zh_TW" << none << int(SimplifiedChinese) << int(KmPerHour)
+                                          << int(BaiduMap);
+    QTest::newRow("United States") << "en_US" << none << int(English) << int(MilePerHour) << int(GoogleMap);
+    QTest::newRow("United Kingdom") << "en_GB" << none << int(English) << int(MilePerHour) << int(GoogleMap);
+    QTest::newRow("Australia") << "en_AU" << none << int(English) << int(KmPerHour) << int(GoogleMap);
+    QTest::newRow("Germany falls back to English") << "de_DE" << none << int(English) << int(KmPerHour)
+                                                   << int(GoogleMap);
+    QTest::newRow("C locale") << "C" << none << int(English) << int(KmPerHour) << int(GoogleMap);
+    QTest::newRow("stored choices win") << "en_US"
+                                        << QVariantMap{{"g_settingKey_language", 0}, {"g_settingKey_speedUnit", 1}}
+                                        << int(Japanese) << int(Knot) << int(GoogleMap);
+    QTest::newRow("a stored language keeps the locale's unit")
+        << "en_US" << QVariantMap{{"g_settingKey_language", 2}} << int(SimplifiedChinese) << int(MilePerHour)
+        << int(BaiduMap);
+}
+
+// Nothing stored: the user's locale chooses; what is stored always wins.
+void TestKdDefaultSettings::firstStart()
+{
+    QFETCH(QString, locale);
+    QFETCH(QVariantMap, stored);
+    QFETCH(int, language);
+    QFETCH(int, speedUnit);
+    QFETCH(int, mapType);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        m_raw.setValue(it.key(), it.value());
+    m_raw.sync();
+    QLocale::setDefault(QLocale(locale));
+
+    KdDefaultSettings *s = KdDefaultSettings::instance();
+    QCOMPARE(s->language(), language);
+    QCOMPARE(s->speedUnit(), speedUnit);
+    QCOMPARE(s->mapType(), mapType);
 }
 
 void TestKdDefaultSettings::snapDirMaterialisedOnFirstRead_data()
@@ -256,15 +309,17 @@ void TestKdDefaultSettings::changesAnnounced_data()
 
     const QVariantMap none;
     const QVariantMap chosen{{"g_settingKey_mapType", 0}, {"g_settingKey_speedUnit", 1}};
-    QTest::newRow("chinese: map and unit follow")
-        << none << "language" << QVariant(2) << QStringList{"language 2", "mapType 1", "speedUnit 0"};
+    QTest::newRow("chinese: the map follows")
+        << none << "language" << QVariant(2) << QStringList{"language 2", "mapType 1"};
     QTest::newRow("chinese: stored map and unit stay") << chosen << "language" << QVariant(2) << QStringList{"language 2"};
-    QTest::newRow("english: derived map and unit as before") << none << "language" << QVariant(1) << QStringList{"language 1"};
+    QTest::newRow("japanese: derived map and unit as before") << none << "language" << QVariant(0) << QStringList{"language 0"};
+    QTest::newRow("the locale's language stored") << none << "language" << QVariant(1) << QStringList();
     QTest::newRow("language again") << QVariantMap{{"g_settingKey_language", 2}} << "language" << QVariant(2)
                                     << QStringList();
     QTest::newRow("map type as derived") << none << "mapType" << QVariant(0) << QStringList();
     QTest::newRow("map type") << none << "mapType" << QVariant(2) << QStringList{"mapType 2"};
-    QTest::newRow("unit") << none << "speedUnit" << QVariant(0) << QStringList{"speedUnit 0"};
+    QTest::newRow("unit") << none << "speedUnit" << QVariant(2) << QStringList{"speedUnit 2"};
+    QTest::newRow("the locale's unit stored") << none << "speedUnit" << QVariant(0) << QStringList();
     QTest::newRow("threshold") << none << "threshold" << QVariant(0.8) << QStringList{"threshold 0.8"};
     QTest::newRow("threshold refused as before") << none << "threshold" << QVariant(-1.0) << QStringList();
     QTest::newRow("keep size as before") << none << "keep" << QVariant(true) << QStringList();

@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -98,6 +99,8 @@ private:
 
 void TestVoAppSettingDialog::init()
 {
+    // A Japanese user's first start: Japanese, km/h.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     m_raw.clear();
     m_raw.sync();
     // Qt's own picker, which a test can answer; the platform's may be native.
@@ -116,15 +119,15 @@ void TestVoAppSettingDialog::showsStoredValues_data()
     QTest::addColumn<int>("map");
     QTest::addColumn<int>("unit");
 
-    QTest::newRow("empty store") << QVariantMap() << 0 << 0 << 1;
+    QTest::newRow("empty store") << QVariantMap() << 0 << 0 << 0;
     QTest::newRow("chinese follows into map and unit") << QVariantMap{{"g_settingKey_language", 2}} << 2 << 1 << 0;
     QTest::newRow("saved choices")
         << QVariantMap{{"g_settingKey_language", 1}, {"g_settingKey_mapType", 1}, {"g_settingKey_speedUnit", 0},
                        {"g_settingKey_videoSolution", 1}}
         << 1 << 1 << 0;
     // Codes no item stands for show what the program does with them.
-    QTest::newRow("language out of range shows English") << QVariantMap{{"g_settingKey_language", 7}} << 1 << 0 << 1;
-    QTest::newRow("negative language shows English") << QVariantMap{{"g_settingKey_language", -1}} << 1 << 0 << 1;
+    QTest::newRow("language out of range shows English") << QVariantMap{{"g_settingKey_language", 7}} << 1 << 0 << 0;
+    QTest::newRow("negative language shows English") << QVariantMap{{"g_settingKey_language", -1}} << 1 << 0 << 0;
     QTest::newRow("unknown map and unit show the first item")
         << QVariantMap{{"g_settingKey_language", 1}, {"g_settingKey_mapType", 9}, {"g_settingKey_speedUnit", -3}}
         << 1 << 0 << 0;

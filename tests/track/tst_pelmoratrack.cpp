@@ -291,8 +291,8 @@ void TestPelmoraTrack::badFilesAreReportedAndSkipped()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QJsonDocument::fromJson(run.out).array().size(), 2);
     QVERIFY2(run.err.contains("missing.mp4: cannot read the file"), run.err.constData());
-    QVERIFY(run.err.contains("night.ts: no GPS log found"));
-    QVERIFY(run.err.contains("notes.mp4: no GPS log found"));
+    QVERIFY(run.err.contains("night.ts: No GPS data in this recording"));
+    QVERIFY(run.err.contains("notes.mp4: Cannot read this recording"));
     QVERIFY(run.err.contains(QFile::encodeName(empty) + ": no recordings in this folder"));
 
     const Run wrongFormat = runTool({"--format", "shp", m_mp4});
@@ -316,13 +316,17 @@ void TestPelmoraTrack::noValidSampleIsAFailure()
     writeFile(untagged, bytes.replace("freeGPS", "freeXYZ"));
     const QString voidOnly = makeRecording(m_dir.filePath("void.mp4"), {record('V', 0, 0), record('A', 0, 0)});
 
+    // Each is named as the window names it: blocks that hold no GPS record
+    // (garbage, or an index pointing elsewhere), or records without a fix.
     const QStringList garbage{bodies, positions, garbageChunks, voidOnly};
+    const QStringList why{"No GPS data in this recording", "No GPS data in this recording",
+                          "No GPS data in this recording", "No GPS fix in this recording"};
     for (const QString &format : {"cache", "json", "gpx", "csv"}) {
         const Run run = runTool(QStringList{"--format", format} + garbage + QStringList{m_mp4});
         QCOMPARE(run.exitCode, 1);
         QStringList expected;
-        for (const QString &file : garbage)
-            expected << "pelmora-track: no valid GPS samples in " + file;
+        for (int i = 0; i < garbage.size(); ++i)
+            expected << "pelmora-track: " + garbage.at(i) + ": " + why.at(i);
         QCOMPARE(QString::fromLocal8Bit(run.err).trimmed().split('\n'), expected);
         // The good recording is still written, and only it.
         QCOMPARE(run.out, runTool({"--format", format, m_mp4}).out);
@@ -334,7 +338,7 @@ void TestPelmoraTrack::noValidSampleIsAFailure()
     // Sound chunks without a single block beside them hold no GPS log at all.
     const Run withoutBlocks = runTool({untagged});
     QCOMPARE(withoutBlocks.exitCode, 1);
-    QVERIFY2(withoutBlocks.err.contains("untagged.mov: no GPS log found"), withoutBlocks.err.constData());
+    QVERIFY2(withoutBlocks.err.contains("untagged.mov: No GPS data in this recording"), withoutBlocks.err.constData());
 }
 
 // A recording cut short is named so, and the route its blocks still hold

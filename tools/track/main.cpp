@@ -158,22 +158,15 @@ int main(int argc, char *argv[])
         probe.close();
         QTemporaryDir cacheDir;
         const VoFileInfoModel model(info.fileName(), info.absoluteFilePath(), cacheDir.path());
-        // Its route is still written when its GPS blocks were found.
-        const bool isCutShort = model.trackStatus() == TrackStatus::CutShort;
-        if (isCutShort)
-            fprintf(stderr, "pelmora-track: %s: %s\n", qPrintable(recording), trackStatusSourceText(TrackStatus::CutShort));
-        if (!model.hasGpsLog() && isCutShort) {
-            ++failures;
-            continue;
-        }
-        if (!model.hasGpsLog()) {
-            fprintf(stderr, "pelmora-track: %s: no GPS log found (not a dash-cam MP4 or MOV recording)\n",
-                    qPrintable(recording));
-            ++failures;
-            continue;
-        }
-        if (!hasValidSample(model)) {
-            fprintf(stderr, "pelmora-track: no valid GPS samples in %s\n", qPrintable(recording));
+        // The window's texts for an empty map. A recording cut short still
+        // has its route written when its GPS blocks were found.
+        const bool valid = hasValidSample(model);
+        TrackStatus status = model.trackStatus();
+        if (status == TrackStatus::Read && !valid)
+            status = TrackStatus::NoFix;
+        if (status != TrackStatus::Read)
+            fprintf(stderr, "pelmora-track: %s: %s\n", qPrintable(recording), trackStatusSourceText(status));
+        if (!valid) {
             ++failures;
             continue;
         }

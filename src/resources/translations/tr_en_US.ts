@@ -509,4 +509,27 @@
         <translation>Restore</translation>
     </message>
 </context>
+<context>
+    <name>TrackStatus</name>
+    <message>
+        <source>Cannot read this recording</source>
+        <translation>Cannot read this recording</translation>
+    </message>
+    <message>
+        <source>No GPS data in this recording</source>
+        <translation>No GPS data in this recording</translation>
+    </message>
+    <message>
+        <source>No GPS fix in this recording</source>
+        <translation>No GPS fix in this recording</translation>
+    </message>
+    <message>
+        <source>GPS data in a format this version cannot read</source>
+        <translation>GPS data in a format this version cannot read</translation>
+    </message>
+    <message>
+        <source>Recording cut short: its index is missing</source>
+        <translation>Recording cut short: its index is missing</translation>
+    </message>
+</context>
 </TS>

@@ -507,4 +507,27 @@
         <translation>元のサイズに戻す</translation>
     </message>
 </context>
+<context>
+    <name>TrackStatus</name>
+    <message>
+        <source>Cannot read this recording</source>
+        <translation>この録画を読み込めません</translation>
+    </message>
+    <message>
+        <source>No GPS data in this recording</source>
+        <translation>この録画には GPS データがありません</translation>
+    </message>
+    <message>
+        <source>No GPS fix in this recording</source>
+        <translation>この録画には GPS の測位がありません</translation>
+    </message>
+    <message>
+        <source>GPS data in a format this version cannot read</source>
+        <translation>このバージョンでは読めない形式の GPS データです</translation>
+    </message>
+    <message>
+        <source>Recording cut short: its index is missing</source>
+        <translation>録画が途中で切れています：インデックスがありません</translation>
+    </message>
+</context>
 </TS>
