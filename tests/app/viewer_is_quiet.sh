@@ -2,7 +2,7 @@
 # Plays a demo drive for a few seconds: by default the viewer prints none of
 # the tracing of the track data, the telemetry and libVLC (per record, per sample,
 # per update); with the categories switched on the same lines are there.
-#   viewer_is_quiet.sh VIEWER RECORDING
+#   viewer_is_quiet.sh VIEWER RECORDING OTHER_RECORDING
 . "$(dirname "$0")/viewer-session.sh"
 start_session
 
@@ -21,6 +21,26 @@ play() {
 }
 
 count() { grep -c -E "$1" "$work/viewer.log" || true; }
+
+# A user's minute: both demo drives, keys and clicks; what is left on
+# standard error is one line per real problem, a few at most.
+start_viewer "$1" "$2" "$3"
+geometry
+for _ in 1 2 3; do
+  sleep 15
+  xdotool mousemove --sync $((X + WIDTH / 3)) $((Y + HEIGHT / 3)) click 1
+  xdotool key --window "$window" space
+  sleep 1
+  xdotool key --window "$window" space
+done
+sleep 12
+wmctrl -i -c "$window"
+timeout 60 tail --pid="$viewer_pid" -f /dev/null || { echo "the viewer did not exit"; exit 1; }
+wait "$viewer_pid" || { echo "exit status $?"; tail -20 "$work/viewer.log"; exit 1; }
+viewer_pid=
+lines=$(wc -l <"$work/viewer.log")
+echo "a minute of use: $lines lines"; sed "s/^/  /" "$work/viewer.log"
+[ "$lines" -le 10 ] || { cat "$work/viewer.log"; exit 1; }
 
 play "$1" "$2"
 quiet=$(count "$traced")

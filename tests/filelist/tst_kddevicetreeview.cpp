@@ -117,7 +117,7 @@ void TestKdDeviceTreeView::rowsFollowThePlaylist()
     QCOMPARE(row(1).data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>(), files.at(3));
     QVERIFY(m_files->add(QStringLiteral("2023_0115_083050_001.ts"), 10));
     QCOMPARE(m_view->model()->rowCount(), 4);
-    QCOMPARE(row(3).data(Qt::ToolTipRole).toString(), m_files->all().at(3)->filePath());
+    QCOMPARE(row(3).data(Qt::ToolTipRole).toString().section(QLatin1Char('\n'), 0, 0), m_files->all().at(3)->filePath());
 }
 
 // A recording whose GPS log was read names its family under its path.
