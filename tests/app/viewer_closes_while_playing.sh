@@ -3,7 +3,8 @@
 # expects playback to stop and the process to exit with status 0.
 . "$(dirname "$0")/viewer-session.sh"
 start_session
-start_viewer "$1" "$2"
+# The buffer sizes are traced on demand.
+QT_LOGGING_RULES="pelmora.playback.debug=true" start_viewer "$1" "$2"
 
 # Frames reach the renderer while it plays.
 grep -q -- "=========width" "$work/viewer.log" || { echo "the recording did not play"; tail -20 "$work/viewer.log"; exit 1; }
