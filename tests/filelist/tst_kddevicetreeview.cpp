@@ -140,8 +140,9 @@ void TestKdDeviceTreeView::toolTipNamesTheGpsFamily()
     VoFileInfoModel *file = m_files->add(QStringLiteral("2023_0115_083100_001.MP4"), recording.size(), recording);
     QVERIFY(file);
     QCOMPARE(row(5).data(Qt::ToolTipRole).toString(), file->filePath() + QStringLiteral("\nGPS box"));
-    // Without a log only the path.
-    QCOMPARE(row(0).data(Qt::ToolTipRole).toString(), m_files->all().at(0)->filePath());
+    // Without a log no family: the path, and why its map stays empty.
+    QCOMPARE(row(0).data(Qt::ToolTipRole).toString(),
+             m_files->all().at(0)->filePath() + QStringLiteral("\nCannot read this recording"));
 }
 
 void TestKdDeviceTreeView::scrollsToCurrentFile()
