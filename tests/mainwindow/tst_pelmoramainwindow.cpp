@@ -200,7 +200,8 @@ void TestPelmoraMainWindow::widgetTree()
     if (auto *slider = qobject_cast<QSlider *>(widget)) {
         QCOMPARE(slider->minimum(), 0);
         QCOMPARE(slider->maximum(), 100);
-        QCOMPARE(slider->value(), 0);
+        // The volume shows what a new player will use: full.
+        QCOMPARE(slider->value(), name == QLatin1String("horizontalSlider_volume") ? 100 : 0);
         QCOMPARE(slider->orientation(), Qt::Horizontal);
         QCOMPARE(slider->focusPolicy(), Qt::NoFocus);
     }
@@ -237,6 +238,9 @@ void TestPelmoraMainWindow::idleReadouts()
     QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_x")->text(), QStringLiteral("X:0.0000G"));
     QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_y")->text(), QStringLiteral("Y:0.0000G"));
     QCOMPARE(child<QPushButton>(&window, "pushBtn_gsensor_z")->text(), QStringLiteral("Z:0.0000G"));
+    // Before any file, the volume a new player starts at: full, unmuted.
+    QCOMPARE(child<QSlider>(&window, "horizontalSlider_volume")->value(), 100);
+    QVERIFY(!child<QPushButton>(&window, "pushBtn_mute")->isChecked());
     QCOMPARE(child<QSlider>(&window, "horizontalSlider_progress")->value(), 0);
 }
 
@@ -510,7 +514,8 @@ void TestPelmoraMainWindow::resizeChangesOnlyVideoAndMap()
     QCOMPARE(tool->height(), 290);
     QCOMPARE(right->width(), 500);
     QCOMPARE(playlist->height(), 290);
-    QCOMPARE(fileControl->size(), fileControlBefore.size());
+    // The progress slider's row grows with the picture's width.
+    QCOMPARE(fileControl->size(), fileControlBefore.size() + QSize(182, 0));
     QCOMPARE(bar->height(), 35);
     // The tool area stays at the bottom of the left column, under the video.
     QCOMPARE(tool->mapTo(&window, QPoint(0, 0)).y(), 900 - 6 - 290);
@@ -525,12 +530,32 @@ void TestPelmoraMainWindow::maximiseAndRestore()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *bar = window.findChild<VoTitleBar *>();
+    QWidget *display = child(&window, "widget_display");
+    QWidget *slider = child(&window, "horizontalSlider_progress");
+    QWidget *chart = child(&window, "widget_draw_gsensor");
+    const QStringList fixed{"pushBtn_play", "pushBtn_stop", "pushBtn_speed_normal", "pushBtn_capture", "pushBtn_mute",
+                            "label_draw_speed", "label_campass"};
+    QTRY_VERIFY(display->width() > 0);
+    const int displayBefore = display->width();
+    const int sliderBefore = slider->width();
+    const int chartBefore = chart->width();
+    QList<QSize> fixedBefore;
+    for (const QString &name : fixed)
+        fixedBefore << child(&window, qPrintable(name))->size();
 
     QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("ButtonMax")), Qt::LeftButton);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QTRY_COMPARE(window.geometry(), available.adjusted(-3, -3, 3, 3));
     QTRY_COMPARE(bar->width(), available.width() + 6);
     QCOMPARE(child(&window, "widget_tool")->height(), 290);
+    // The slider and the G chart grow with the picture; buttons and
+    // instruments keep their sizes.
+    const int grown = display->width() - displayBefore;
+    QVERIFY2(grown > 0, qPrintable(QString::number(grown)));
+    QTRY_COMPARE(slider->width(), sliderBefore + grown);
+    QCOMPARE(chart->width(), chartBefore + grown);
+    for (int i = 0; i < fixed.size(); ++i)
+        QCOMPARE(child(&window, qPrintable(fixed.at(i)))->size(), fixedBefore.at(i));
 
     QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("ButtonRestore")), Qt::LeftButton);
     QTRY_COMPARE(window.geometry(), normal);
