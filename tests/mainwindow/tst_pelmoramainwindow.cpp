@@ -392,6 +392,16 @@ void TestPelmoraMainWindow::retranslation()
     QCOMPARE(child(&window, "pushBtn_zoom_in")->toolTip(), toolTip(zoomInTip));
     QCOMPARE(child(&window, "pushBtn_speed_slow_2")->toolTip(), toolTip(slowerTip));
     QCOMPARE(child<QLabel>(&window, "label_max_speed_10")->text(), longitude);
+    // Each position caption ends clear of its value, and the widest value fits.
+    for (const auto &pair : {std::make_pair("label_max_speed_10", "label_lng"), std::make_pair("label_max_speed_11", "label_lat")}) {
+        auto *caption = child<QLabel>(&window, pair.first);
+        auto *value = child<QLabel>(&window, pair.second);
+        caption->ensurePolished();
+        value->ensurePolished();
+        const int captionEnd = caption->x() + (caption->width() + caption->fontMetrics().horizontalAdvance(caption->text())) / 2;
+        QVERIFY2(value->x() - captionEnd >= 5, qPrintable(caption->text() + QStringLiteral(" ends at %1").arg(captionEnd)));
+        QVERIFY(value->fontMetrics().horizontalAdvance(QStringLiteral("-122.4194")) <= value->width());
+    }
     QCOMPARE(child<QLabel>(&window, "label_max_speed_4")->text(), maxCaption);
     QCOMPARE(child<QLabel>(&window, "label")->text(), nameCaption);
     QTEST(child<QLabel>(&window, "label_11")->text(), "gsensorCaption");
