@@ -4,6 +4,7 @@
 #include "playbackfixtures.h"
 
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -17,13 +18,19 @@ using namespace PlaybackFixtures;
 
 namespace {
 
+// Messages come from libVLC's threads as well as this one.
+QMutex g_messagesMutex;
 QStringList g_messages;
 QtMessageHandler g_previousHandler = nullptr;
 
+// The picture sizes only; libVLC's own log, on while playback debug is, is
+// passed on unrecorded.
 void recordMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg)
+    if (type == QtDebugMsg && message.startsWith(QLatin1String("=========width"))) {
+        QMutexLocker lock(&g_messagesMutex);
         g_messages << message;
+    }
     g_previousHandler(type, context, message);
 }
 
