@@ -48,7 +48,7 @@ bool appendCammSample(const unsigned char *sample, size_t size, CammClock *clock
             return false;
         if (type == 6) {
             double seconds = leDouble(p + 4);
-            // By the specification GPS-epoch seconds; some cameras write
+            // The camm format counts GPS-epoch seconds; some cameras write
             // Unix ones, which lie near the movie's creation.
             if (clock->creation && clock->creation - seconds > fiveYears)
                 seconds += gpsEpoch;
