@@ -123,7 +123,8 @@ QString clipChannelName(ClipChannel channel)
     case ClipChannel::Unknown:
         break;
     }
-    return QString();
+    // Empty, not null: the catalogue keeps it in a NOT NULL column.
+    return QStringLiteral("");
 }
 
 ClipChannel clipChannelFromName(const QString &name)

@@ -14,7 +14,8 @@ TripClip sampleClip(const QString &path, int n)
 {
     TripClip c;
     c.path = path;
-    c.channel = n % 2 ? ClipChannel::Rear : ClipChannel::Front;
+    // Clip 2 has no channel, as a single-channel camera names its clips.
+    c.channel = n == 2 ? ClipChannel::Unknown : n % 2 ? ClipChannel::Rear : ClipChannel::Front;
     c.eventFolder = n % 3 == 0;
     c.gEvents = n % 2 == 0;
     if (n != 2) {
