@@ -102,12 +102,17 @@ ClipName recogniseClipName(const QString &path)
     clip.momentKey = key.toLower();
     clip.event = clip.event || eventWord().match(stem).hasMatch();
 
-    const QStringList folders = QDir::fromNativeSeparators(info.path()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (int i = folders.size() - 1; i >= 0 && i >= folders.size() - 3; --i) {
+    QStringList folders = QDir::fromNativeSeparators(info.absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const int nearest = qMax(0, folders.size() - 3);
+    for (int i = folders.size() - 1; i >= nearest; --i) {
+        const ClipChannel folderChannel = channelOfFolder(folders.at(i));
         if (clip.channel == ClipChannel::Unknown)
-            clip.channel = channelOfFolder(folders.at(i));
+            clip.channel = folderChannel;
         clip.event = clip.event || eventWord().match(folders.at(i)).hasMatch();
+        if (folderChannel != ClipChannel::Unknown)
+            folders.removeAt(i);
     }
+    clip.momentFolder = folders.join(QLatin1Char('/')).toLower();
     return clip;
 }
 

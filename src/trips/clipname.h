@@ -24,6 +24,9 @@ struct ClipName {
     // The file name without its extension and without the channel marker,
     // folded to lower case: the clips of one moment's channels share it.
     QString momentKey;
+    // The clip's folder without a channel folder among its three nearest,
+    // folded to lower case: "Front/x.mp4" and "Rear/x.mp4" share it.
+    QString momentFolder;
 };
 
 // Reads the channel from a trailing F/R/I (or A/B for front/rear) before
