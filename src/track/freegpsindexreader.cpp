@@ -1,5 +1,7 @@
 #include "track/freegpsindexreader.h"
 
+#include <cstring>
+
 #include "track/freegpsdialect.h"
 #include "track/gpsbytes.h"
 #include "track/tracklog.h"
@@ -82,13 +84,18 @@ void FreeGpsIndexReader::read(const MediaFile &file, GpsReadResult *result) cons
     const int64_t entriesInBox = box.size() >= 16 ? int64_t(box.size() - 16) / 8 : 0;
     if (count > entriesInBox)
         result->error = "the GPS index lists more blocks than it holds";
+    std::vector<FileSpan> heads;
+    for (int64_t i = 0; i < count && i < entriesInBox; ++i)
+        heads.push_back(FileSpan{int64_t(be32(&box[size_t(16 + 8 * i)])), int64_t(freeGpsHeadBytes)});
     bool newForm = false;
-    for (int64_t i = 0; i < count && i < entriesInBox; ++i) {
-        const int64_t blockPos = be32(&box[size_t(16 + 8 * i)]);
+    file.readSpans(heads, [&](size_t i, const unsigned char *bytes, size_t got) {
+        const int64_t blockPos = heads[i].offset;
+        // What the file does not hold reads as zeros.
         unsigned char head[freeGpsHeadBytes] = {};
-        const size_t got = file.readAt(blockPos, head, sizeof head);
-        if (appendFreeGpsDialectAt(file, blockPos, be32(&box[size_t(20 + 8 * i)]), head, got, &result->lines))
-            continue;
+        if (got)
+            memcpy(head, bytes, got);
+        if (appendFreeGpsDialectAt(file, blockPos, be32(&box[20 + 8 * i]), head, got, &result->lines))
+            return true;
         if (!newForm) {
             if (head[72] == 'V' || head[72] == 'A') {
                 // A record cut short by the end of the file is not trusted.
@@ -97,16 +104,17 @@ void FreeGpsIndexReader::read(const MediaFile &file, GpsReadResult *result) cons
                     refineWithDoubles(head, got, &record);
                     appendRecordLine(&result->lines, record);
                 }
-                continue;
+                return true;
             }
             newForm = true;
         }
         if (got < 16 + newRecordSize)
-            continue;
+            return true;
         const GpsRecord decoded = decodeFreeGpsRecord(head + 16);
         if (decoded.status == 'V' || decoded.status == 'A')
             appendRecordLine(&result->lines, decoded);
-    }
+        return true;
+    });
     qCDebug(lcTrack, "is %s gps info", newForm ? "new" : "old");
 }
 

@@ -1,5 +1,6 @@
 #include "track/mediafile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifndef _WIN32
@@ -49,6 +50,52 @@ std::vector<unsigned char> MediaFile::bytesAt(int64_t pos, int64_t count) const
     std::vector<unsigned char> bytes(wanted > 0 ? size_t(wanted) : 0);
     bytes.resize(readAt(pos, bytes.data(), bytes.size()));
     return bytes;
+}
+
+namespace {
+
+const int64_t maxRunBytes = 1 << 20;
+// Reading past a gap this small costs less than another system call.
+const int64_t maxRunGap = 4096;
+
+} // namespace
+
+void MediaFile::readSpans(const std::vector<FileSpan> &spans,
+                          const std::function<bool(size_t, const unsigned char *, size_t)> &visit) const
+{
+    // Where a span's bytes end within the file; its offset when it has none there.
+    const auto endInFile = [this](const FileSpan &span) {
+        if (span.offset < 0 || span.offset >= m_size || span.size <= 0)
+            return span.offset;
+        return span.size > m_size - span.offset ? m_size : span.offset + span.size;
+    };
+    // Only spans that start within the file join a run, so that the sums
+    // below stay far from overflowing.
+    const auto inFile = [this](const FileSpan &span) { return span.offset >= 0 && span.offset <= m_size; };
+    std::vector<unsigned char> run;
+    size_t first = 0;
+    while (first < spans.size()) {
+        const int64_t start = spans[first].offset;
+        int64_t end = endInFile(spans[first]);
+        size_t last = first;
+        while (inFile(spans[first]) && last + 1 < spans.size() && inFile(spans[last + 1])) {
+            const FileSpan &next = spans[last + 1];
+            const int64_t nextEnd = std::max(end, endInFile(next));
+            if (next.offset < start || next.offset - end > maxRunGap || nextEnd - start > maxRunBytes)
+                break;
+            end = nextEnd;
+            ++last;
+        }
+        run.resize(size_t(end - start));
+        run.resize(readAt(start, run.data(), run.size()));
+        for (size_t i = first; i <= last; ++i) {
+            const int64_t at = spans[i].offset - start;
+            const int64_t got = std::min(endInFile(spans[i]) - spans[i].offset, int64_t(run.size()) - at);
+            if (!visit(i, got > 0 ? run.data() + at : nullptr, size_t(std::max<int64_t>(got, 0))))
+                return;
+        }
+        first = last + 1;
+    }
 }
 
 bool MediaFile::readBoxHeader(int64_t offset, BoxHeader *box) const

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@ struct BoxHeader {
     char type[5] = {};
     int64_t size = 0;
     int64_t headerLength = 8;
+};
+
+// A stretch of the file's bytes.
+struct FileSpan {
+    int64_t offset = 0;
+    int64_t size = 0;
 };
 
 // A recording opened for the GPS readers: positioned reads that never reach
@@ -39,6 +46,14 @@ public:
     size_t readAt(int64_t pos, void *buffer, size_t count) const;
     // The bytes at pos, as many of count as the file holds.
     std::vector<unsigned char> bytesAt(int64_t pos, int64_t count) const;
+    // Calls visit(i, bytes, got) for each span in order, got being what the
+    // file holds of span i (fewer bytes at its end, none outside it). Spans
+    // in file order with small gaps between them are read in one run of at
+    // most a MiB: a log of thousands of blocks costs a read per run, not
+    // one per block. A span is read whole: its size is the caller's to
+    // bound. Stops when visit returns false.
+    void readSpans(const std::vector<FileSpan> &spans,
+                   const std::function<bool(size_t i, const unsigned char *bytes, size_t got)> &visit) const;
 
     // The header at offset; false when it cannot be read or its size is
     // smaller than the header itself.

@@ -7,7 +7,6 @@
 
 namespace {
 
-const int64_t maxRun = 1 << 20;
 const int64_t secondsFrom1904To1970 = 2082844800;
 
 bool isContainer(const char *type)
@@ -141,25 +140,12 @@ std::vector<TrackSample> trackSamples(const MediaFile &file, const MovieTrack &t
 void forEachSample(const MediaFile &file, const std::vector<TrackSample> &samples, int64_t maxSample,
                    const std::function<bool(const unsigned char *, size_t)> &sample)
 {
-    size_t first = 0;
-    while (first < samples.size()) {
-        // The run: samples that follow each other in the file.
-        size_t last = first;
-        int64_t end = samples[first].offset + std::min(samples[first].size, maxSample);
-        while (last + 1 < samples.size() && samples[last + 1].offset == samples[last].offset + samples[last].size
-               && samples[last + 1].size <= maxSample && samples[last + 1].offset + samples[last + 1].size - samples[first].offset <= maxRun) {
-            ++last;
-            end = samples[last].offset + samples[last].size;
-        }
-        const std::vector<unsigned char> bytes = file.bytesAt(samples[first].offset, end - samples[first].offset);
-        for (size_t i = first; i <= last; ++i) {
-            const int64_t at = samples[i].offset - samples[first].offset;
-            if (at >= int64_t(bytes.size()))
-                return;
-            const int64_t size = std::min({samples[i].size, maxSample, int64_t(bytes.size()) - at});
-            if (!sample(bytes.data() + at, size_t(size)))
-                return;
-        }
-        first = last + 1;
-    }
+    std::vector<FileSpan> spans;
+    spans.reserve(samples.size());
+    for (const TrackSample &s : samples)
+        spans.push_back(FileSpan{s.offset, std::min(s.size, maxSample)});
+    file.readSpans(spans, [&](size_t i, const unsigned char *bytes, size_t got) {
+        // A sample the file does not reach ends the walk.
+        return (got > 0 || spans[i].size <= 0) && sample(bytes, got);
+    });
 }

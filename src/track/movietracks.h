@@ -21,10 +21,7 @@ struct MovieTrack {
     int64_t chunkOffsetsAt = -1, samplesToChunksAt = -1, sampleSizesAt = -1;
 };
 
-struct TrackSample {
-    int64_t offset = 0;
-    int64_t size = 0;
-};
+using TrackSample = FileSpan;
 
 // The tracks of the file-level "moov": box headers, the handler and the
 // first sample entry's type only.
@@ -39,9 +36,10 @@ int64_t movieCreationTime(const MediaFile &file);
 // boxes hold; error says why the table was cut short.
 std::vector<TrackSample> trackSamples(const MediaFile &file, const MovieTrack &track, std::string *error);
 
-// Calls sample(bytes, size) for every sample in order, reading adjacent
-// samples in one run (up to 1 MiB); samples larger than maxSample bytes
-// are passed cut to it. Stops when sample returns false.
+// Calls sample(bytes, size) for every sample in order, read in runs
+// (MediaFile::readSpans); samples larger than maxSample bytes are passed cut
+// to it. Stops when sample returns false or at a sample the file does not
+// reach.
 void forEachSample(const MediaFile &file, const std::vector<TrackSample> &samples, int64_t maxSample,
                    const std::function<bool(const unsigned char *, size_t)> &sample);
 
