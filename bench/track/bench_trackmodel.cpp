@@ -209,6 +209,7 @@ void families(const QString &dir)
         {"NMEA subtitles", FixtureLayout::SubtitleNmea, RecordForm::New},
         {"GPMF", FixtureLayout::Gpmf, RecordForm::New},
         {"camm", FixtureLayout::Camm, RecordForm::New},
+        {"free box NMEA", FixtureLayout::FreeBox, RecordForm::New},
     };
     const QVector<FixtureRecord> records = loopDrive(36000, 10.0);
     fprintf(g_out, "reading a 1-hour 10 Hz recording (36,000 fixes), best of 5:\n");

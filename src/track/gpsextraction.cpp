@@ -5,6 +5,7 @@
 #include "storage/safefile.h"
 #include "track/cammreader.h"
 #include "track/cutshortdetection.h"
+#include "track/freeboxnmeareader.h"
 #include "track/freegpsindexreader.h"
 #include "track/freegpsmovreader.h"
 #include "track/gpmfreader.h"
@@ -23,11 +24,12 @@ const GpsReader *const *readers()
     static const FreeGpsIndexReader freeGpsIndex;
     static const FreeGpsMovReader freeGpsMov;
     static const GpsBoxReader gpsBox;
+    static const FreeBoxNmeaReader freeBoxNmea;
     static const SubtitleNmeaReader subtitleNmea;
     static const GpmfReader gpmf;
     static const CammReader camm;
     static const UuidGpsReader uuidGps;
-    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &subtitleNmea, &gpmf, &camm, &uuidGps,
+    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &freeBoxNmea, &subtitleNmea, &gpmf, &camm, &uuidGps,
                                            nullptr};
     return all;
 }

@@ -110,6 +110,8 @@ void TestDashcamFixture::initTestCase_data()
     QTest::newRow("camm") << options;
     options.layout = FixtureLayout::UuidGps;
     QTest::newRow("uuid box") << options;
+    options.layout = FixtureLayout::FreeBox;
+    QTest::newRow("free box of gps and 3gf") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -132,6 +134,8 @@ void TestDashcamFixture::laidOutAsRecorded()
     QList<QByteArray> expected{"ftyp", "mdat", "moov"};
     if (options.freeBeforeMoov)
         expected.insert(2, "free");
+    if (options.layout == FixtureLayout::FreeBox)
+        expected.insert(1, "free");
     if (options.layout == FixtureLayout::GpsBox)
         expected.append("GPS ");
     QCOMPARE(boxTypes(bytes, 0, bytes.size()), expected);
@@ -140,6 +144,13 @@ void TestDashcamFixture::laidOutAsRecorded()
     const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, moov + int(qFromBigEndian<quint32>(bytes.constData() + moov)));
     if (options.layout == FixtureLayout::UuidGps) {
         QCOMPARE(moovTypes.last(), QByteArray("uuid"));
+        return;
+    }
+    if (options.layout == FixtureLayout::FreeBox) {
+        const int free = findBox(bytes, "free");
+        QCOMPARE(boxTypes(bytes, free + 8, free + int(qFromBigEndian<quint32>(bytes.constData() + free))),
+                 (QList<QByteArray>{"sttm", "ptnm", "gps ", "3gf "}));
+        QVERIFY(!moovTypes.contains("gps "));
         return;
     }
     if (options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::SubtitleNmea
@@ -187,6 +198,14 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
         QVERIFY(!bytes.contains("freeGPS"));
         QCOMPARE(bytes.count(options.gsensorCues ? "GNRMC," : "$GPRMC,"), someRecords().size());
         QVERIFY(bytes.contains("hdlr" + QByteArray(8, '\0') + options.subtitleHandler));
+        return;
+    }
+    if (options.layout == FixtureLayout::FreeBox) {
+        QVERIFY(!bytes.contains("freeGPS"));
+        QCOMPARE(bytes.count("]$GPRMC,"), someRecords().size());
+        // Two readings a record, then the end mark.
+        const int accel = findBox(bytes, "3gf ");
+        QCOMPARE(qFromBigEndian<quint32>(bytes.constData() + accel), quint32(8 + 10 * (2 * someRecords().size() + 1)));
         return;
     }
     if (options.layout == FixtureLayout::GpsBox) {

@@ -244,6 +244,10 @@ void TestExifToolAgreement::sameFixes_data()
     // No status in the uuid box either; its speeds are whole mph.
     options.layout = FixtureLayout::UuidGps;
     QTest::newRow("uuid box") << makeRecording(m_dir.filePath("uuid.mp4"), fixes, options) << 0 << 1.609344;
+    // ExifTool reads no void RMC of the timed log either.
+    options.layout = FixtureLayout::FreeBox;
+    QTest::newRow("free box of gps and 3gf") << makeRecording(m_dir.filePath("free-box.mp4"), worldRecords(false), options)
+                                             << 3 << 1.0;
 }
 
 void TestExifToolAgreement::sameFixes()
