@@ -210,6 +210,7 @@ void families(const QString &dir)
         {"GPMF", FixtureLayout::Gpmf, RecordForm::New},
         {"camm", FixtureLayout::Camm, RecordForm::New},
         {"free box NMEA", FixtureLayout::FreeBox, RecordForm::New},
+        {"freeGPS/TS", FixtureLayout::TransportStream, RecordForm::New},
     };
     const QVector<FixtureRecord> records = loopDrive(36000, 10.0);
     fprintf(g_out, "reading a 1-hour 10 Hz recording (36,000 fixes), best of 5:\n");
@@ -219,7 +220,9 @@ void families(const QString &dir)
         options.form = family.form;
         const QString path = dir + QStringLiteral("/family.mp4");
         QString error;
-        if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, records, options, &error)) {
+        const bool stream = family.layout == FixtureLayout::TransportStream;
+        const QString base = QStringLiteral(PELMORA_FIXTURE_DIR) + (stream ? "/base.ts" : "/base.mp4");
+        if (!writeDashcamRecording(base, path, records, options, &error)) {
             fprintf(g_out, "  %-32s cannot make the recording: %s\n", family.name, qPrintable(error));
             continue;
         }

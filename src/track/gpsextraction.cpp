@@ -8,6 +8,7 @@
 #include "track/freeboxnmeareader.h"
 #include "track/freegpsindexreader.h"
 #include "track/freegpsmovreader.h"
+#include "track/freegpstsreader.h"
 #include "track/gpmfreader.h"
 #include "track/gpsboxreader.h"
 #include "track/subtitlenmeareader.h"
@@ -23,14 +24,15 @@ const GpsReader *const *readers()
 {
     static const FreeGpsIndexReader freeGpsIndex;
     static const FreeGpsMovReader freeGpsMov;
+    static const FreeGpsTsReader freeGpsTs;
     static const GpsBoxReader gpsBox;
     static const FreeBoxNmeaReader freeBoxNmea;
     static const SubtitleNmeaReader subtitleNmea;
     static const GpmfReader gpmf;
     static const CammReader camm;
     static const UuidGpsReader uuidGps;
-    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &gpsBox, &freeBoxNmea, &subtitleNmea, &gpmf, &camm, &uuidGps,
-                                           nullptr};
+    static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &freeGpsTs, &gpsBox, &freeBoxNmea,
+                                           &subtitleNmea, &gpmf, &camm, &uuidGps, nullptr};
     return all;
 }
 
@@ -61,7 +63,8 @@ GpsReadResult readGpsLog(const char *videoPath)
             continue;
         result.format = (*reader)->family();
         (*reader)->read(file, &result);
-        result.status = statusOfLines(result.lines);
+        if (!result.lines.empty() || result.status != TrackStatus::UnknownFormat)
+            result.status = statusOfLines(result.lines);
         return result;
     }
     // Without its index a recording's GPS blocks are found in its media data.

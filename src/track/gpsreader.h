@@ -22,7 +22,8 @@ struct GpsReadResult {
 // its name, never a track's name alone) and is cheap: box headers and the
 // first record at most; it traces what it walks. read() replaces result->lines and may set an error
 // (a damaged box gives the samples before it); the caller sets the status
-// from the samples.
+// from the samples, unless read() gave none and set UnknownFormat (GPS data
+// found, but in a cipher or layout it cannot decode).
 class GpsReader
 {
 public:

@@ -23,7 +23,10 @@ namespace TrackFixtures {
 
 inline QString baseRecording(FixtureLayout layout)
 {
-    return QStringLiteral(PELMORA_FIXTURE_DIR) + (layout == FixtureLayout::Mov ? "/base.mov" : "/base.mp4");
+    return QStringLiteral(PELMORA_FIXTURE_DIR)
+        + (layout == FixtureLayout::Mov                 ? "/base.mov"
+               : layout == FixtureLayout::TransportStream ? "/base.ts"
+                                                          : "/base.mp4");
 }
 
 inline FixtureRecord record(char status, float lat, float lng, float knots = 0.0f, int year = 23,

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "trackfixtures.h"
+#include "transportstreamfixture.h"
 #include "vlcframes.h"
 
 using namespace TrackFixtures;
@@ -64,7 +65,9 @@ void TestDashcamFixture::initTestCase()
 QString TestDashcamFixture::make(const FixtureOptions &options)
 {
     QString error;
-    const QString path = m_dir.filePath(options.layout == FixtureLayout::Mov ? "out.mov" : "out.mp4");
+    const QString path = m_dir.filePath(options.layout == FixtureLayout::Mov                 ? "out.mov"
+                                            : options.layout == FixtureLayout::TransportStream ? "out.ts"
+                                                                                               : "out.mp4");
     const bool written = writeDashcamRecording(baseRecording(options.layout), path, someRecords(), options, &error);
     return written ? path : error;
 }
@@ -112,6 +115,8 @@ void TestDashcamFixture::initTestCase_data()
     QTest::newRow("uuid box") << options;
     options.layout = FixtureLayout::FreeBox;
     QTest::newRow("free box of gps and 3gf") << options;
+    options.layout = FixtureLayout::TransportStream;
+    QTest::newRow("transport stream") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -131,6 +136,14 @@ void TestDashcamFixture::laidOutAsRecorded()
 {
     QFETCH_GLOBAL(FixtureOptions, options);
     const QByteArray bytes = readAll(make(options));
+    if (options.layout == FixtureLayout::TransportStream) {
+        // Whole packets in step: one more for every record.
+        const QByteArray base = readAll(baseRecording(options.layout));
+        QCOMPARE(bytes.size(), base.size() + 188 * someRecords().size());
+        for (int at = 0; at < bytes.size(); at += 188)
+            QCOMPARE(int(uchar(bytes[at])), 0x47);
+        return;
+    }
     QList<QByteArray> expected{"ftyp", "mdat", "moov"};
     if (options.freeBeforeMoov)
         expected.insert(2, "free");
@@ -198,6 +211,19 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
         QVERIFY(!bytes.contains("freeGPS"));
         QCOMPARE(bytes.count(options.gsensorCues ? "GNRMC," : "$GPRMC,"), someRecords().size());
         QVERIFY(bytes.contains("hdlr" + QByteArray(8, '\0') + options.subtitleHandler));
+        return;
+    }
+    if (options.layout == FixtureLayout::TransportStream) {
+        QVector<QByteArray> payloads;
+        for (int at = 0; at < bytes.size(); at += 188) {
+            if ((uchar(bytes[at + 1]) & 0x1f) << 8 == fixtureGpsPid && uchar(bytes[at + 2]) == 0)
+                payloads.append(bytes.mid(at + 188 - 62, 62));
+        }
+        QCOMPARE(payloads.size(), someRecords().size());
+        for (int i = 0; i < payloads.size(); ++i) {
+            QCOMPARE(payloads[i].left(6), QByteArray("\0\0\1\xbf\0\x38", 6));
+            QCOMPARE(payloads[i].mid(6, 44), encodeGpsRecord(someRecords()[i]).left(44));
+        }
         return;
     }
     if (options.layout == FixtureLayout::FreeBox) {

@@ -67,7 +67,10 @@ double number(const QJsonValue &value)
 Reading exifTool(const QString &path, double speedToKmh)
 {
     Reading reading;
-    const QByteArray out = run("exiftool", {"-ee", "-n", "-j", "-G3", path}, &reading.error);
+    // Our transport streams carry their GPS on a PID the program map leaves
+    // out, as the recorders do; ExifTool looks for such PIDs at level 3.
+    const QString embedded = path.endsWith(QLatin1String(".ts")) ? "-ee3" : "-ee";
+    const QByteArray out = run("exiftool", {embedded, "-n", "-j", "-G3", path}, &reading.error);
     const QJsonObject tags = QJsonDocument::fromJson(out).array().at(0).toObject();
     // Documents are numbered from 1, with gaps where a record gave none.
     QList<int> docs;
@@ -248,6 +251,9 @@ void TestExifToolAgreement::sameFixes_data()
     options.layout = FixtureLayout::FreeBox;
     QTest::newRow("free box of gps and 3gf") << makeRecording(m_dir.filePath("free-box.mp4"), worldRecords(false), options)
                                              << 3 << 1.0;
+    // ExifTool stops reading a PID at its first void record.
+    options.layout = FixtureLayout::TransportStream;
+    QTest::newRow("transport stream") << makeRecording(m_dir.filePath("stream.ts"), fixes, options) << 0 << 1.0;
 }
 
 void TestExifToolAgreement::sameFixes()
