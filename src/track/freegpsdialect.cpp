@@ -68,8 +68,18 @@ bool isNmeaBlock(const unsigned char *block, size_t size)
 
 } // namespace
 
+bool isCipheredFreeGpsBlock(const unsigned char *block, size_t size)
+{
+    static const unsigned char xorText[8] = {0xaa, 0xaa, 0xf2, 0xe1, 0xf0, 0xee, 0x54, 0x54};
+    static const char shiftedText[] = "4W`b]S<";
+    return (size >= 26 && memcmp(block + 18, xorText, sizeof xorText) == 0)
+        || (size >= 67 && memcmp(block + 60, shiftedText, sizeof shiftedText - 1) == 0);
+}
+
 bool appendFreeGpsDialect(const unsigned char *block, size_t size, std::string *lines)
 {
+    if (isCipheredFreeGpsBlock(block, size))
+        return true;
     if (isNmeaBlock(block, size)) {
         const char *text = reinterpret_cast<const char *>(block);
         const char *end = text + size;

@@ -16,7 +16,12 @@
 //   hour, minute, u16 seconds × 10, a byte, i32 latitude and longitude
 //   (degrees × 1e7).
 // Appends the block's lines and returns true when it is in one of them.
+// A ciphered block (see below) is taken as a dialect of no lines.
 bool appendFreeGpsDialect(const unsigned char *block, size_t size, std::string *lines);
+
+// The block holds its record in a cipher: text XOR 0xAA (the bytes
+// aa aa f2 e1 f0 ee 54 54 at 18), or text shifted by 16 ("4W`b]S<" at 60).
+bool isCipheredFreeGpsBlock(const unsigned char *block, size_t size);
 
 // Bytes of a block that tell the dialects and forms apart and hold their
 // records, an RMC sentence after the G counts included (NMEA text further

@@ -88,12 +88,14 @@ void FreeGpsIndexReader::read(const MediaFile &file, GpsReadResult *result) cons
     for (int64_t i = 0; i < count && i < entriesInBox; ++i)
         heads.push_back(FileSpan{int64_t(be32(&box[size_t(16 + 8 * i)])), int64_t(freeGpsHeadBytes)});
     bool newForm = false;
+    bool ciphered = false;
     file.readSpans(heads, [&](size_t i, const unsigned char *bytes, size_t got) {
         const int64_t blockPos = heads[i].offset;
         // What the file does not hold reads as zeros.
         unsigned char head[freeGpsHeadBytes] = {};
         if (got)
             memcpy(head, bytes, got);
+        ciphered = ciphered || isCipheredFreeGpsBlock(head, got);
         if (appendFreeGpsDialectAt(file, blockPos, be32(&box[20 + 8 * i]), head, got, &result->lines))
             return true;
         if (!newForm) {
@@ -116,6 +118,8 @@ void FreeGpsIndexReader::read(const MediaFile &file, GpsReadResult *result) cons
         return true;
     });
     qCDebug(lcTrack, "is %s gps info", newForm ? "new" : "old");
+    if (result->lines.empty() && ciphered)
+        result->status = TrackStatus::UnknownFormat;
 }
 
 bool appendGpsBlockRecord(const unsigned char *block, size_t size, std::string *lines)

@@ -159,6 +159,7 @@ void FreeGpsMovReader::read(const MediaFile &file, GpsReadResult *result) const
         result->error = "the sound chunk table lists more chunks than it holds";
 
     int64_t offset = chunks.gpsOffset;
+    bool ciphered = false;
     for (int64_t i = 0; i < count && i < entriesInBox; ++i) {
         const int64_t chunk = be32(&box[size_t(16 + 4 * i)]);
         if (!isFreeGpsTag(file, chunk + offset + 4)) {
@@ -173,6 +174,7 @@ void FreeGpsMovReader::read(const MediaFile &file, GpsReadResult *result) const
         // A block cut short by the end of the file is not trusted.
         if (got < 16 + oldRecordSize)
             continue;
+        ciphered = ciphered || isCipheredFreeGpsBlock(head, got);
         if (appendFreeGpsDialectAt(file, blockPos, be32(head), head, got, &result->lines))
             continue;
         GpsRecord record = decodeFreeGpsRecord(head + 48);
@@ -181,4 +183,6 @@ void FreeGpsMovReader::read(const MediaFile &file, GpsReadResult *result) const
         refineWithDoubles(head, got, &record);
         appendRecordLine(&result->lines, record);
     }
+    if (result->lines.empty() && ciphered)
+        result->status = TrackStatus::UnknownFormat;
 }

@@ -254,7 +254,9 @@ bool startsGpmf(const unsigned char *sample, size_t size)
     return size >= 8 && memcmp(sample, "DEVC", 4) == 0 && sample[4] == 0;
 }
 
-const MovieTrack *gpmfTrack(const MediaFile &file, const std::vector<MovieTrack> &tracks)
+} // namespace
+
+const MovieTrack *gpmdTrack(const MediaFile &file, const std::vector<MovieTrack> &tracks, bool gpmf)
 {
     for (const MovieTrack &track : tracks) {
         if (!isBoxType(track.sampleEntry, {"gpmd"}))
@@ -264,7 +266,7 @@ const MovieTrack *gpmfTrack(const MediaFile &file, const std::vector<MovieTrack>
         samples.resize(std::min<size_t>(samples.size(), 1));
         bool found = false;
         forEachSample(file, samples, 8, [&](const unsigned char *sample, size_t size) {
-            found = startsGpmf(sample, size);
+            found = startsGpmf(sample, size) == gpmf;
             return false;
         });
         if (found)
@@ -272,8 +274,6 @@ const MovieTrack *gpmfTrack(const MediaFile &file, const std::vector<MovieTrack>
     }
     return nullptr;
 }
-
-} // namespace
 
 bool appendGpmfSample(const unsigned char *sample, size_t size, std::string *lines)
 {
@@ -293,14 +293,14 @@ bool appendGpmfSample(const unsigned char *sample, size_t size, std::string *lin
 
 bool GpmfReader::detect(const MediaFile &file) const
 {
-    return gpmfTrack(file, findMovieTracks(file)) != nullptr;
+    return gpmdTrack(file, findMovieTracks(file), true) != nullptr;
 }
 
 void GpmfReader::read(const MediaFile &file, GpsReadResult *result) const
 {
     result->lines.clear();
     const std::vector<MovieTrack> tracks = findMovieTracks(file);
-    const MovieTrack *track = gpmfTrack(file, tracks);
+    const MovieTrack *track = gpmdTrack(file, tracks, true);
     if (!track)
         return;
     const std::vector<TrackSample> samples = trackSamples(file, *track, &result->error);

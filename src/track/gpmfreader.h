@@ -1,7 +1,10 @@
 #ifndef GPMFREADER_H
 #define GPMFREADER_H
 
+#include <vector>
+
 #include "track/gpsreader.h"
+#include "track/movietracks.h"
 
 // GPMF, the action cameras' telemetry: samples of a "gpmd" track that open
 // with a "DEVC" key. Big-endian KLV, 32-bit aligned: FourCC, type, size,
@@ -21,5 +24,9 @@ public:
 // Appends the fixes of one GPMF sample; false when its keys are malformed
 // (the fixes before the damage are appended).
 bool appendGpmfSample(const unsigned char *sample, size_t size, std::string *lines);
+
+// The first track of "gpmd" entries whose first sample opens with a "DEVC"
+// key (gpmf true) or, gpmf false, holds something else; null without one.
+const MovieTrack *gpmdTrack(const MediaFile &file, const std::vector<MovieTrack> &tracks, bool gpmf);
 
 #endif

@@ -13,6 +13,7 @@
 #include "track/gpsboxreader.h"
 #include "track/subtitlenmeareader.h"
 #include "track/mdatgpsscan.h"
+#include "track/nongpmftrackreader.h"
 #include "track/tracklog.h"
 #include "track/uuidgpsreader.h"
 
@@ -31,8 +32,9 @@ const GpsReader *const *readers()
     static const GpmfReader gpmf;
     static const CammReader camm;
     static const UuidGpsReader uuidGps;
+    static const NonGpmfTrackReader nonGpmf;
     static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &freeGpsTs, &gpsBox, &freeBoxNmea,
-                                           &subtitleNmea, &gpmf, &camm, &uuidGps, nullptr};
+                                           &subtitleNmea, &gpmf, &camm, &uuidGps, &nonGpmf, nullptr};
     return all;
 }
 
