@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -186,8 +187,14 @@ ClipOutcome saveClip(const ClipRequest &request, const ClipProgress &progress, C
     manifest->savedStart = cut.start();
     manifest->savedEnd = cut.end();
 
-    TrackDocument gpx(TrackFormat::Gpx);
-    TrackDocument csv(TrackFormat::Csv);
+    // Small enough to be held until the clip is ready.
+    QByteArray tracks[2];
+    QBuffer gpxText(&tracks[0]);
+    QBuffer csvText(&tracks[1]);
+    gpxText.open(QIODevice::WriteOnly);
+    csvText.open(QIODevice::WriteOnly);
+    TrackDocument gpx(TrackFormat::Gpx, &gpxText);
+    TrackDocument csv(TrackFormat::Csv, &csvText);
     const QTemporaryDir cacheDir;
     for (const ClipPiece &piece : qAsConst(cut.pieces)) {
         const QFileInfo info(sourcePaths.at(piece.recording));
@@ -211,7 +218,8 @@ ClipOutcome saveClip(const ClipRequest &request, const ClipProgress &progress, C
         source.to = piece.to;
         manifest->sources.append(source);
     }
-    const QByteArray tracks[2] = {gpx.finish(), csv.finish()};
+    gpx.finish();
+    csv.finish();
 
     const qint64 clipBytes = QFileInfo(clip.temporaryPath()).size();
     const double perByte = (1.0 - done) / double(qMax<qint64>(1, sourceBytes + clipBytes));

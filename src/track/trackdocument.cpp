@@ -1,193 +1,52 @@
 #include "track/trackdocument.h"
 
 #include "storage/safefile.h"
+#include "track/tracktext.h"
+#include "track/tracktime.h"
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
-#include <QDateTime>
-#include <QStringList>
+#include <QIODevice>
 
 namespace {
 
-QString degrees(double value)
+const int bufferLimit = 64 * 1024;
+// QXmlStreamWriter's automatic formatting: four spaces a level.
+const int indentWidth = 4;
+
+void appendDegrees(QByteArray *out, double value)
 {
-    return QString::number(value, 'f', 6);
+    appendFixed(out, value, 6);
 }
 
-QList<const VoGPSModel *> validSamples(const QList<const VoGPSModel *> &samples)
+// The sample's time in ISO 8601; false when it logged none that is valid.
+bool appendTime(QByteArray *out, const VoGPSModel &s)
 {
-    QList<const VoGPSModel *> valid;
-    for (const VoGPSModel *s : samples) {
-        if (s->m_status == 'A')
-            valid << s;
-    }
-    return valid;
+    TrackTime time;
+    if (!readTrackTime(s.m_timeText, &time))
+        return false;
+    appendIsoTime(out, time);
+    return true;
 }
 
-void startGpx(QXmlStreamWriter *xml)
-{
-    xml->writeStartElement("gpx");
-    xml->writeAttribute("version", "1.1");
-    xml->writeAttribute("creator", "pelmora-track");
-    xml->writeDefaultNamespace("http://www.topografix.com/GPX/1/1");
-    xml->writeNamespace("http://www.garmin.com/xmlschemas/TrackPointExtension/v2", "gpxtpx");
-}
-
-// The samples of one recording that go into the document, in order.
-struct Piece {
-    const VoFileInfoModel *recording;
-    QList<const VoGPSModel *> samples;
-};
-
-void writeGpxSegment(QXmlStreamWriter *xml, const QList<const VoGPSModel *> &samples)
-{
-    xml->writeStartElement("trkseg");
-    for (const VoGPSModel *s : validSamples(samples)) {
-        xml->writeStartElement("trkpt");
-        xml->writeAttribute("lat", degrees(s->m_wgsLat));
-        xml->writeAttribute("lon", degrees(s->m_wgsLng));
-        const QDateTime time = s->utcTime();
-        if (time.isValid())
-            xml->writeTextElement("time", time.toString(Qt::ISODate));
-        xml->writeStartElement("extensions");
-        xml->writeStartElement("gpxtpx:TrackPointExtension");
-        xml->writeTextElement("gpxtpx:speed", QString::number(s->m_speedKnot * 1852.0 / 3600.0, 'f', 3));
-        xml->writeTextElement("gpxtpx:course", QString::number(s->m_heading, 'f', 2));
-        xml->writeEndElement();
-        xml->writeEndElement();
-        xml->writeEndElement();
-    }
-    xml->writeEndElement();
-}
-
-void writeGpxTrack(QXmlStreamWriter *xml, const QString &name, const QList<Piece> &pieces)
-{
-    xml->writeStartElement("trk");
-    xml->writeTextElement("name", name);
-    for (const Piece &piece : pieces)
-        writeGpxSegment(xml, piece.samples);
-    xml->writeEndElement();
-}
-
-void startKml(QXmlStreamWriter *xml)
-{
-    xml->writeStartElement("kml");
-    xml->writeDefaultNamespace("http://www.opengis.net/kml/2.2");
-    xml->writeStartElement("Document");
-    xml->writeTextElement("name", "pelmora-track");
-    // The route colour of the map pages, #4a7feb, as KML's aabbggrr.
-    xml->writeStartElement("Style");
-    xml->writeAttribute("id", "route");
-    xml->writeStartElement("LineStyle");
-    xml->writeTextElement("color", "ffeb7f4a");
-    xml->writeTextElement("width", "4");
-    xml->writeEndElement();
-    xml->writeEndElement();
-}
-
-// A LineString needs two positions: a single fix is a Point, a recording
-// without one writes nothing.
-void writeKmlGeometry(QXmlStreamWriter *xml, const QList<const VoGPSModel *> &valid)
-{
-    QStringList coordinates;
-    for (const VoGPSModel *s : valid)
-        coordinates << degrees(s->m_wgsLng) + QLatin1Char(',') + degrees(s->m_wgsLat);
-    if (coordinates.size() == 1) {
-        xml->writeStartElement("Point");
-        xml->writeTextElement("coordinates", coordinates.first());
-        xml->writeEndElement();
-    } else if (coordinates.size() > 1) {
-        xml->writeStartElement("LineString");
-        xml->writeTextElement("tessellate", "1");
-        xml->writeTextElement("coordinates", coordinates.join(QLatin1Char(' ')));
-        xml->writeEndElement();
-    }
-}
-
-// One placemark; the route of each of several recordings is one line of
-// its MultiGeometry, so the gaps between them are not drawn over.
-void writeKmlPlacemark(QXmlStreamWriter *xml, const QString &name, const QList<Piece> &pieces)
-{
-    QList<QList<const VoGPSModel *>> routes;
-    QDateTime begin;
-    QDateTime end;
-    for (const Piece &piece : pieces) {
-        routes << validSamples(piece.samples);
-        if (routes.last().isEmpty())
-            continue;
-        if (!begin.isValid())
-            begin = routes.last().first()->utcTime();
-        end = routes.last().last()->utcTime();
-    }
-    xml->writeStartElement("Placemark");
-    xml->writeTextElement("name", name);
-    if (begin.isValid() && end.isValid()) {
-        xml->writeStartElement("TimeSpan");
-        xml->writeTextElement("begin", begin.toString(Qt::ISODate));
-        xml->writeTextElement("end", end.toString(Qt::ISODate));
-        xml->writeEndElement();
-    }
-    xml->writeTextElement("styleUrl", "#route");
-    if (routes.size() > 1)
-        xml->writeStartElement("MultiGeometry");
-    for (const QList<const VoGPSModel *> &route : qAsConst(routes))
-        writeKmlGeometry(xml, route);
-    if (routes.size() > 1)
-        xml->writeEndElement();
-    xml->writeEndElement();
-}
-
-QString csvField(const QString &text)
+QByteArray csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-QByteArray csvRows(const VoFileInfoModel &recording, const QList<const VoGPSModel *> &samples)
-{
-    QByteArray csv;
-    for (const VoGPSModel *s : samples) {
-        const QStringList row{
-            csvField(recording.filePath()),
-            csvField(s->statusText()),
-            // ISO 8601 UTC, as other programs' CSV readers take it; empty
-            // where the recorder logged no usable time.
-            s->utcTime().toString(Qt::ISODate),
-            degrees(s->m_wgsLat),
-            degrees(s->m_wgsLng),
-            degrees(s->m_bdLat),
-            degrees(s->m_bdLng),
-            QString::number(s->m_speedKnot, 'g', 7),
-            QString::number(s->m_speedKmh, 'g', 7),
-            QString::number(s->m_heading, 'g', 7),
-            QString::number(s->m_gx),
-            QString::number(s->m_gy),
-            QString::number(s->m_gz),
-        };
-        csv += row.join(QLatin1Char(',')).toUtf8() + '\n';
-    }
-    return csv;
-}
-
-void writePieces(TrackFormat format, QXmlStreamWriter *xml, QByteArray *text, const QString &name,
-                 const QList<Piece> &pieces)
-{
-    switch (format) {
-    case TrackFormat::Gpx:
-        writeGpxTrack(xml, name, pieces);
-        break;
-    case TrackFormat::Kml:
-        writeKmlPlacemark(xml, name, pieces);
-        break;
-    case TrackFormat::Csv:
-        for (const Piece &piece : pieces)
-            *text += csvRows(*piece.recording, piece.samples);
-        break;
-    }
+        return text.toUtf8();
+    return '"' + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")).toUtf8() + '"';
 }
 
 } // namespace
+
+// The samples firstSample up to endSample of one recording.
+struct TrackDocument::Piece {
+    const VoFileInfoModel *recording;
+    int first;
+    int end;
+
+    const VoGPSModel &at(int i) const { return *recording->samples().at(i); }
+    bool isValid(int i) const { return at(i).m_status == 'A'; }
+};
 
 bool trackFormatFromName(const QString &name, TrackFormat *format)
 {
@@ -213,68 +72,329 @@ QString trackFormatSuffix(TrackFormat format)
     return QStringLiteral("csv");
 }
 
-TrackDocument::TrackDocument(TrackFormat format)
+TrackDocument::TrackDocument(TrackFormat format, QIODevice *out)
     : m_format(format)
-    , m_xml(&m_text)
+    , m_out(out)
 {
-    m_xml.setAutoFormatting(true);
+    m_buffer.reserve(bufferLimit + 4096);
     switch (m_format) {
     case TrackFormat::Gpx:
-        m_xml.writeStartDocument();
-        startGpx(&m_xml);
+        m_buffer += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        open("gpx", " version=\"1.1\" creator=\"pelmora-track\" xmlns=\"http://www.topografix.com/GPX/1/1\""
+                    " xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\"");
         break;
     case TrackFormat::Kml:
-        m_xml.writeStartDocument();
-        startKml(&m_xml);
+        m_buffer += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        open("kml", " xmlns=\"http://www.opengis.net/kml/2.2\"");
+        open("Document");
+        textElement("name", "pelmora-track");
+        // The route colour of the map pages, #4a7feb, as KML's aabbggrr.
+        open("Style", " id=\"route\"");
+        open("LineStyle");
+        textElement("color", "ffeb7f4a");
+        textElement("width", "4");
+        close("LineStyle");
+        close("Style");
         break;
     case TrackFormat::Csv:
-        m_text = "file,status,time,wgs_lat,wgs_lng,bd_lat,bd_lng,speed_knot,speed_kmh,heading,gx,gy,gz\n";
+        m_buffer += "file,status,time,wgs_lat,wgs_lng,bd_lat,bd_lng,speed_knot,speed_kmh,heading,gx,gy,gz\n";
+        break;
+    }
+}
+
+void TrackDocument::open(const char *tag, const QByteArray &attributes)
+{
+    if (m_startTagOpen)
+        m_buffer += '>';
+    m_buffer += '\n';
+    m_buffer.append(m_depth * indentWidth, ' ');
+    m_buffer += '<';
+    m_buffer += tag;
+    m_buffer += attributes;
+    m_startTagOpen = true;
+    ++m_depth;
+}
+
+void TrackDocument::textElement(const char *tag, const QByteArray &text)
+{
+    if (m_startTagOpen)
+        m_buffer += '>';
+    m_startTagOpen = false;
+    m_buffer += '\n';
+    m_buffer.append(m_depth * indentWidth, ' ');
+    m_buffer += '<';
+    m_buffer += tag;
+    m_buffer += '>';
+    m_buffer += text;
+    m_buffer += "</";
+    m_buffer += tag;
+    m_buffer += '>';
+}
+
+void TrackDocument::close(const char *tag)
+{
+    --m_depth;
+    if (m_startTagOpen) {
+        m_buffer += "/>";
+        m_startTagOpen = false;
+        return;
+    }
+    m_buffer += '\n';
+    m_buffer.append(m_depth * indentWidth, ' ');
+    m_buffer += "</";
+    m_buffer += tag;
+    m_buffer += '>';
+}
+
+void TrackDocument::flush(bool force)
+{
+    if (!force && m_buffer.size() < bufferLimit)
+        return;
+    m_ok = m_out->write(m_buffer) == m_buffer.size() && m_ok;
+    m_buffer.clear();
+}
+
+void TrackDocument::pieceWritten()
+{
+    flush(false);
+    ++m_piecesWritten;
+    if (m_progress && !m_progress(m_piecesWritten))
+        m_stopped = true;
+}
+
+void TrackDocument::writeGpxTrack(const QString &name, const QList<Piece> &pieces)
+{
+    QByteArray text;
+    open("trk");
+    appendXmlText(&text, name);
+    textElement("name", text);
+    for (const Piece &piece : pieces) {
+        open("trkseg");
+        for (int i = piece.first; i < piece.end; ++i) {
+            if (!piece.isValid(i))
+                continue;
+            const VoGPSModel &s = piece.at(i);
+            text = " lat=\"";
+            appendDegrees(&text, s.m_wgsLat);
+            text += "\" lon=\"";
+            appendDegrees(&text, s.m_wgsLng);
+            text += '"';
+            open("trkpt", text);
+            text.clear();
+            if (appendTime(&text, s))
+                textElement("time", text);
+            open("extensions");
+            open("gpxtpx:TrackPointExtension");
+            text.clear();
+            appendFixed(&text, s.m_speedKnot * 1852.0 / 3600.0, 3);
+            textElement("gpxtpx:speed", text);
+            text.clear();
+            appendFixed(&text, s.m_heading, 2);
+            textElement("gpxtpx:course", text);
+            close("gpxtpx:TrackPointExtension");
+            close("extensions");
+            close("trkpt");
+            flush(false);
+        }
+        close("trkseg");
+        pieceWritten();
+        if (m_stopped)
+            return;
+    }
+    close("trk");
+}
+
+// One placemark; the route of each of several recordings is one line of
+// its MultiGeometry, so the gaps between them are not drawn over. A
+// LineString needs two positions: a single fix is a Point, a recording
+// without one writes nothing.
+void TrackDocument::writeKmlPlacemark(const QString &name, const QList<Piece> &pieces)
+{
+    // The span runs from the first valid sample of the first recording
+    // with one to the last of the last.
+    QByteArray begin;
+    QByteArray end;
+    bool beginValid = false;
+    bool endValid = false;
+    for (const Piece &piece : pieces) {
+        int first = piece.first;
+        while (first < piece.end && !piece.isValid(first))
+            ++first;
+        if (first >= piece.end)
+            continue;
+        int last = piece.end - 1;
+        while (!piece.isValid(last))
+            --last;
+        if (!beginValid) {
+            begin.clear();
+            beginValid = appendTime(&begin, piece.at(first));
+        }
+        end.clear();
+        endValid = appendTime(&end, piece.at(last));
+    }
+    QByteArray text;
+    appendXmlText(&text, name);
+    open("Placemark");
+    textElement("name", text);
+    if (beginValid && endValid) {
+        open("TimeSpan");
+        textElement("begin", begin);
+        textElement("end", end);
+        close("TimeSpan");
+    }
+    textElement("styleUrl", "#route");
+    if (pieces.size() > 1)
+        open("MultiGeometry");
+    for (const Piece &piece : pieces) {
+        int valid = 0;
+        text.clear();
+        for (int i = piece.first; i < piece.end; ++i) {
+            if (!piece.isValid(i))
+                continue;
+            if (valid++)
+                text += ' ';
+            appendDegrees(&text, piece.at(i).m_wgsLng);
+            text += ',';
+            appendDegrees(&text, piece.at(i).m_wgsLat);
+        }
+        if (valid == 1) {
+            open("Point");
+            textElement("coordinates", text);
+            close("Point");
+        } else if (valid > 1) {
+            open("LineString");
+            textElement("tessellate", "1");
+            textElement("coordinates", text);
+            close("LineString");
+        }
+        pieceWritten();
+        if (m_stopped)
+            return;
+    }
+    if (pieces.size() > 1)
+        close("MultiGeometry");
+    close("Placemark");
+}
+
+void TrackDocument::writeCsvRows(const Piece &piece)
+{
+    const QByteArray file = csvField(piece.recording->filePath());
+    for (int i = piece.first; i < piece.end; ++i) {
+        const VoGPSModel &s = piece.at(i);
+        m_buffer += file;
+        m_buffer += ',';
+        if (s.m_status == 'A' || s.m_status == 'V')
+            m_buffer += s.m_status;
+        else
+            m_buffer += csvField(s.statusText());
+        m_buffer += ',';
+        // ISO 8601 UTC, as other programs' CSV readers take it; empty
+        // where the recorder logged no usable time.
+        appendTime(&m_buffer, s);
+        for (double degrees : {s.m_wgsLat, s.m_wgsLng, s.m_bdLat, s.m_bdLng}) {
+            m_buffer += ',';
+            appendDegrees(&m_buffer, degrees);
+        }
+        for (float value : {s.m_speedKnot, s.m_speedKmh, s.m_heading}) {
+            m_buffer += ',';
+            appendSignificant(&m_buffer, value, 7);
+        }
+        for (int count : {s.m_gx, s.m_gy, s.m_gz}) {
+            m_buffer += ',';
+            appendInteger(&m_buffer, count);
+        }
+        m_buffer += '\n';
+        flush(false);
+    }
+    pieceWritten();
+}
+
+void TrackDocument::writePieces(const QString &name, const QList<Piece> &pieces)
+{
+    if (m_stopped)
+        return;
+    switch (m_format) {
+    case TrackFormat::Gpx:
+        writeGpxTrack(name, pieces);
+        break;
+    case TrackFormat::Kml:
+        writeKmlPlacemark(name, pieces);
+        break;
+    case TrackFormat::Csv:
+        for (const Piece &piece : pieces) {
+            writeCsvRows(piece);
+            if (m_stopped)
+                return;
+        }
         break;
     }
 }
 
 void TrackDocument::add(const VoFileInfoModel &recording, int firstSample, int endSample)
 {
-    const QList<VoGPSModel *> all = recording.samples();
-    const int end = endSample < 0 ? all.size() : qMin(endSample, all.size());
-    Piece piece{&recording, {}};
-    for (int i = qMax(firstSample, 0); i < end; ++i)
-        piece.samples << all.at(i);
-    writePieces(m_format, &m_xml, &m_text, recording.fileName(), {piece});
+    const int size = recording.samples().size();
+    const int end = endSample < 0 ? size : qMin(endSample, size);
+    writePieces(recording.fileName(), {Piece{&recording, qMax(firstSample, 0), end}});
 }
 
 void TrackDocument::addTrip(const QString &name, const QList<const VoFileInfoModel *> &clips)
 {
     QList<Piece> pieces;
-    for (const VoFileInfoModel *clip : clips) {
-        pieces << Piece{clip, {}};
-        for (const VoGPSModel *s : clip->samples())
-            pieces.last().samples << s;
-    }
-    writePieces(m_format, &m_xml, &m_text, name, pieces);
+    for (const VoFileInfoModel *clip : clips)
+        pieces << Piece{clip, 0, int(clip->samples().size())};
+    writePieces(name, pieces);
 }
 
-QByteArray TrackDocument::finish()
+bool TrackDocument::finish()
 {
-    if (m_format != TrackFormat::Csv)
-        m_xml.writeEndDocument();
-    return m_text;
+    if (m_stopped)
+        return false;
+    if (m_format != TrackFormat::Csv) {
+        while (m_depth > 0)
+            close(m_depth == 1 ? (m_format == TrackFormat::Gpx ? "gpx" : "kml") : "Document");
+        m_buffer += '\n';
+    }
+    flush(true);
+    return m_ok;
 }
+
+namespace {
+
+bool save(const QString &path, TrackFormat format, const std::function<void(TrackDocument *)> &write,
+          QString *error, const ExportProgress &progress)
+{
+    SafeFile file(path, SafeFile::ChosenFile);
+    bool stopped = false;
+    if (file.open(QIODevice::WriteOnly)) {
+        TrackDocument document(format, &file);
+        if (progress) {
+            document.setProgress([&](int done) {
+                stopped = !progress(done);
+                return !stopped;
+            });
+        }
+        write(&document);
+        if (document.finish() && file.commit())
+            return true;
+    }
+    // Stopped, the file is removed unwritten: nothing went wrong.
+    *error = stopped ? QString() : file.errorString();
+    return false;
+}
+
+} // namespace
 
 bool saveTrackFile(const QString &path, TrackFormat format, const QList<const VoFileInfoModel *> &recordings,
-                   QString *error)
+                   QString *error, const ExportProgress &progress)
 {
-    TrackDocument document(format);
-    for (const VoFileInfoModel *recording : recordings)
-        document.add(*recording);
-    const QByteArray text = document.finish();
-    return SafeFile::save(path, SafeFile::ChosenFile, text, error);
+    return save(path, format, [&](TrackDocument *document) {
+        for (const VoFileInfoModel *recording : recordings)
+            document->add(*recording);
+    }, error, progress);
 }
 
 bool saveTripFile(const QString &path, TrackFormat format, const QString &name,
-                  const QList<const VoFileInfoModel *> &clips, QString *error)
+                  const QList<const VoFileInfoModel *> &clips, QString *error, const ExportProgress &progress)
 {
-    TrackDocument document(format);
-    document.addTrip(name, clips);
-    return SafeFile::save(path, SafeFile::ChosenFile, document.finish(), error);
+    return save(path, format, [&](TrackDocument *document) { document->addTrip(name, clips); }, error, progress);
 }

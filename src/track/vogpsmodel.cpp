@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "track/coordinateconversion.h"
+#include "track/tracktime.h"
 #include "track/trackvalues.h"
 
 namespace {
@@ -125,6 +126,8 @@ VoGPSModel::VoGPSModel(const char *line, QObject *parent)
 
 QDateTime VoGPSModel::utcTime() const
 {
-    const QDateTime time = QDateTime::fromString(QString::fromLatin1(m_timeText), QStringLiteral("yyyyMMddHHmmss"));
-    return time.isValid() ? QDateTime(time.date(), time.time(), Qt::UTC) : QDateTime();
+    TrackTime t;
+    if (!readTrackTime(m_timeText, &t))
+        return QDateTime();
+    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
 }

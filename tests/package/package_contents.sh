@@ -10,6 +10,7 @@ expected=$(sort <<EOF2
 x usr/bin/pelmora-track
 l usr/bin/pelmora-viewer -> ../${2}/pelmora-viewer
 x $app/pelmora-viewer
+x $app/pelmora-track-media
 f $app/tolvanebd.html
 l $app/tolvanebd -> tolvanebd.html
 f $app/tolvanegg.html

@@ -1,11 +1,14 @@
 #include "track/trackdocument.h"
 
+#include "referencetrackdocument.h"
+
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 #include "filesizelimit.h"
 #include "readonlyfolder.h"
 #include "trackfixtures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
@@ -15,6 +18,8 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+
+#include <ctime>
 
 #include <unistd.h>
 
@@ -98,6 +103,40 @@ QPair<int, QString> gpsbabelRead(const QString &format, const QString &path)
     return {babel.exitCode(), QString::fromUtf8(babel.readAllStandardOutput() + babel.readAllStandardError())};
 }
 
+// The streamed writer's whole text, as the old one returned it.
+class StreamedDocument
+{
+public:
+    explicit StreamedDocument(TrackFormat format)
+        : m_buffer(&m_text)
+        , m_document(format, &m_buffer)
+    {
+        m_buffer.open(QIODevice::WriteOnly);
+    }
+    void add(const VoFileInfoModel &recording, int first = 0, int end = -1) { m_document.add(recording, first, end); }
+    void addTrip(const QString &name, const QList<const VoFileInfoModel *> &clips) { m_document.addTrip(name, clips); }
+    QByteArray finish() { return m_document.finish() ? m_text : QByteArray("<not finished>"); }
+
+private:
+    QByteArray m_text;
+    QBuffer m_buffer;
+    TrackDocument m_document;
+};
+
+enum class WriteCase { Recordings, Ranges, Trips, Nothing };
+
+// Where two texts part, with some of the text before it.
+QString firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    int at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const int from = qMax(0, at - 60);
+    return QStringLiteral("at byte %1:\n%2\n---\n%3")
+        .arg(at)
+        .arg(QString::fromUtf8(a.mid(from, 160)), QString::fromUtf8(b.mid(from, 160)));
+}
+
 } // namespace
 
 class TestTrackDocument : public QObject
@@ -114,13 +153,22 @@ private slots:
     void failedExportLeavesNothing_data();
     void failedExportLeavesNothing();
     void formatNames();
+    void sameBytesAsBefore_data();
+    void sameBytesAsBefore();
+    void timesComeFromTheDigits();
 
 private:
+    template <typename Writer>
+    QByteArray write(WriteCase which, TrackFormat format);
+
     QList<const VoFileInfoModel *> recordings() const { return {m_kyoto.get(), m_shenzhen.get()}; }
 
     QTemporaryDir m_dir;
     std::unique_ptr<VoFileInfoModel> m_kyoto;
     std::unique_ptr<VoFileInfoModel> m_shenzhen;
+    // Edge cases of the written text: a name XML and CSV must escape, a
+    // course on a rounding tie, times that are none, no valid sample, one.
+    std::vector<std::unique_ptr<VoFileInfoModel>> m_edges;
 };
 
 void TestTrackDocument::initTestCase()
@@ -141,6 +189,111 @@ void TestTrackDocument::initTestCase()
     m_shenzhen = std::make_unique<VoFileInfoModel>("shenzhen.mov", shenzhen, m_dir.filePath("cache"));
     QCOMPARE(m_kyoto->samples().size(), 3);
     QCOMPARE(m_shenzhen->samples().size(), 3);
+
+    FixtureRecord tie = record('A', 3541.5f, 13945.25f, 12.5f);
+    tie.course = 0.125f;
+    FixtureRecord eighthDigit = tie;
+    eighthDigit.course = 100.03125f;
+    FixtureRecord badMonth = record('A', 3541.5f, 13945.25f, 3.0f, 23, 13);
+    FixtureRecord badHour = record('V', 0, 0);
+    badHour.hour = 24;
+    const QVector<QPair<QString, QVector<FixtureRecord>>> edges{
+        {QStringLiteral("odd <&> \"q\", 'a'\t\x01日本.MP4"), movingRecords(4)},
+        {QStringLiteral("ties.MP4"), {tie, eighthDigit, record('A', 3541.75f, 13945.5f)}},
+        {QStringLiteral("no times.MP4"), {badMonth, badHour, record('A', 3542.0f, 13946.0f)}},
+        {QStringLiteral("void.MP4"), {record('V', 0, 0), record('V', 0, 0)}},
+        {QStringLiteral("one fix.MP4"), {record('V', 0, 0), record('A', 3541.25f, 13945.5f)}},
+        {QStringLiteral("long.MP4"), movingRecords(300)},
+    };
+    for (const auto &edge : edges) {
+        const QString path = makeRecording(m_dir.filePath(edge.first), edge.second);
+        m_edges.push_back(std::make_unique<VoFileInfoModel>(edge.first, path, m_dir.filePath("cache")));
+        QCOMPARE(m_edges.back()->samples().size(), edge.second.size());
+    }
+}
+
+template <typename Writer>
+QByteArray TestTrackDocument::write(WriteCase which, TrackFormat format)
+{
+    Writer writer(format);
+    const auto edge = [this](int i) { return m_edges.at(size_t(i)).get(); };
+    switch (which) {
+    case WriteCase::Recordings:
+        writer.add(*m_kyoto);
+        writer.add(*m_shenzhen);
+        for (const auto &model : m_edges)
+            writer.add(*model);
+        break;
+    case WriteCase::Ranges:
+        writer.add(*m_kyoto, 1, 3);
+        writer.add(*edge(5), 10, 20);
+        writer.add(*edge(5), -5, 2);
+        writer.add(*edge(5), 250, 9999);
+        writer.add(*m_kyoto, 2, 1);
+        break;
+    case WriteCase::Trips:
+        writer.addTrip(QStringLiteral("2024-04-12 20:00:00"), {m_kyoto.get(), m_shenzhen.get(), edge(5)});
+        writer.addTrip(QString(), {edge(3)});
+        writer.addTrip(QStringLiteral("<&>\"'\t\x01\n"), {edge(3), edge(0), edge(2)});
+        writer.addTrip(QStringLiteral("one fix"), {edge(4)});
+        writer.addTrip(QStringLiteral("nothing"), {});
+        break;
+    case WriteCase::Nothing:
+        break;
+    }
+    return writer.finish();
+}
+
+// Every format's bytes as the writer before streaming made them.
+void TestTrackDocument::sameBytesAsBefore_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("which");
+    const QPair<const char *, TrackFormat> formats[] = {
+        {"GPX", TrackFormat::Gpx}, {"KML", TrackFormat::Kml}, {"CSV", TrackFormat::Csv}};
+    const QPair<const char *, WriteCase> cases[] = {{"recordings", WriteCase::Recordings},
+                                                    {"ranges of them", WriteCase::Ranges},
+                                                    {"trips", WriteCase::Trips},
+                                                    {"nothing", WriteCase::Nothing}};
+    for (const auto &format : formats) {
+        for (const auto &c : cases)
+            QTest::addRow("%s, %s", format.first, c.first) << int(format.second) << int(c.second);
+    }
+}
+
+void TestTrackDocument::sameBytesAsBefore()
+{
+    QFETCH(int, format);
+    QFETCH(int, which);
+    const QByteArray before = write<ReferenceTrack::Document>(WriteCase(which), TrackFormat(format));
+    const QByteArray now = write<StreamedDocument>(WriteCase(which), TrackFormat(format));
+    QVERIFY2(now == before, qPrintable(firstDifference(now, before)));
+}
+
+// A moment that the local clock skips (Berlin, the last Sunday of March)
+// is still a moment in UTC.
+void TestTrackDocument::timesComeFromTheDigits()
+{
+    FixtureRecord skipped = record('A', 3541.25f, 13945.5f);
+    skipped.year = 24;
+    skipped.month = 3;
+    skipped.day = 31;
+    skipped.hour = 2;
+    const QString path = makeRecording(m_dir.filePath("spring.MP4"), {skipped});
+    const VoFileInfoModel model(QStringLiteral("spring.MP4"), path, m_dir.filePath("cache"));
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        qputenv("TZ", zone);
+        tzset();
+    });
+    for (TrackFormat format : {TrackFormat::Gpx, TrackFormat::Kml, TrackFormat::Csv}) {
+        StreamedDocument document(format);
+        document.add(model);
+        QVERIFY2(document.finish().contains("2024-03-31T02:30:45Z"), qPrintable(trackFormatSuffix(format)));
+    }
+    QCOMPARE(model.samples().first()->utcTime(), QDateTime(QDate(2024, 3, 31), QTime(2, 30, 45), Qt::UTC));
 }
 
 void TestTrackDocument::exportsParseBack_data()
@@ -189,7 +342,7 @@ void TestTrackDocument::exportsParseBack()
 
 void TestTrackDocument::csvHasEveryRow()
 {
-    TrackDocument document(TrackFormat::Csv);
+    StreamedDocument document(TrackFormat::Csv);
     document.add(*m_kyoto);
     document.add(*m_shenzhen);
     const QList<QByteArray> lines = document.finish().trimmed().split('\n');

@@ -2,6 +2,7 @@
 #include "track/routepoints.h"
 
 #include <charconv>
+#include <cstring>
 
 #include <QIODevice>
 
@@ -23,7 +24,7 @@ JsonTrackWriter::JsonTrackWriter(QIODevice *out)
 
 void JsonTrackWriter::key(const char *name, int depth)
 {
-    m_buffer += QByteArray(4 * depth, ' ');
+    m_buffer.append(4 * depth, ' ');
     m_buffer += '"';
     m_buffer += name;
     m_buffer += "\": ";
@@ -31,20 +32,46 @@ void JsonTrackWriter::key(const char *name, int depth)
 
 void JsonTrackWriter::string(const QString &text)
 {
+    utf8String(text.toUtf8());
+}
+
+// The letters of the record (status, time) are Latin-1: most are ASCII
+// and need no conversion of their own.
+void JsonTrackWriter::latin1String(const char *text)
+{
+    for (const char *c = text; *c; ++c) {
+        if (uchar(*c) >= 0x80) {
+            string(QString::fromLatin1(text));
+            return;
+        }
+    }
+    utf8String(QByteArray::fromRawData(text, int(strlen(text))));
+}
+
+void JsonTrackWriter::utf8String(const QByteArray &text)
+{
     m_buffer += '"';
-    for (const char c : text.toUtf8()) {
+    // Bytes that need no escape go in runs: a route's point list is
+    // megabytes of them.
+    const char *run = text.constData();
+    const char *end = run + text.size();
+    for (const char *p = run; p < end; ++p) {
+        const char c = *p;
+        if (c != '"' && c != '\\' && uchar(c) >= 0x20)
+            continue;
+        m_buffer.append(run, int(p - run));
+        run = p + 1;
         if (c == '"' || c == '\\') {
             m_buffer += '\\';
             m_buffer += c;
-        } else if (uchar(c) < 0x20) {
+        } else {
             static const char hex[] = "0123456789abcdef";
             m_buffer += "\\u00";
             m_buffer += hex[uchar(c) >> 4];
             m_buffer += hex[uchar(c) & 15];
-        } else {
-            m_buffer += c;
         }
     }
+    m_buffer.append(run, int(end - run));
     m_buffer += '"';
 }
 
@@ -116,10 +143,11 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
         real("speedKmh", s->m_speedKmh);
         real("speedKnot", s->m_speedKnot);
         key("status", 4);
-        string(s->statusText());
+        const char status[2] = {s->m_status, '\0'};
+        latin1String(status);
         m_buffer += ",\n";
         key("time", 4);
-        string(QString::fromLatin1(s->m_timeText));
+        latin1String(s->m_timeText);
         m_buffer += ",\n";
         real("wgsLat", s->m_wgsLat);
         key("wgsLng", 4);

@@ -21,6 +21,8 @@ public:
 private:
     void key(const char *name, int depth);
     void string(const QString &text);
+    void latin1String(const char *text);
+    void utf8String(const QByteArray &text);
     void number(double value);
     void number(float value);
     void flushBuffer(bool force);

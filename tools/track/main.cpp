@@ -13,7 +13,11 @@
 // and the extraction's tracing with --verbose.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,12 +26,11 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
-#include "clipcommands.h"
 #include "jsontrackwriter.h"
 #include "playlist/recordingfolder.h"
 #include "storage/safefile.h"
+#include "trackoptions.h"
 #include "tripsoutput.h"
-#include "repaircommand.h"
 #include "track/trackdocument.h"
 #include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
@@ -61,6 +64,21 @@ QStringList recordingsOf(const QStringList &arguments, int *emptyFolders)
     return recordings;
 }
 
+// The clip, verify and repair commands are a program of their own: the
+// media libraries they need would otherwise be loaded by every track
+// conversion, at a cost of tens of milliseconds. It takes the same
+// arguments and answers in place of this process.
+int runMediaTool(char *argv[])
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString &folder : {dir, dir + QStringLiteral("/" PELMORA_MEDIA_TOOL_FROM_BINDIR)}) {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/pelmora-track-media"));
+        execv(path.constData(), argv);
+    }
+    fprintf(stderr, "pelmora-track: cannot run pelmora-track-media: %s\n", strerror(errno));
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -68,32 +86,13 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-track"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes the GPS tracks of dash-cam recordings."));
-    parser.addHelpOption();
-    parser.addOptions({
-        {"format", "Output format: cache, json, gpx, kml or csv (default cache).", "format", "cache"},
-        {{"o", "output"}, "Write to FILE instead of standard output.", "FILE"},
-        {"verbose", "Trace the extraction of every record on standard error."},
-        {"clip", "Save START-END (seconds from the start of the first recording) of the recordings, in order, "
-                 "untouched to the -o file, with its GPX, CSV and manifest beside it.", "START-END"},
-        {"verify", "Check the clip and the recordings that MANIFEST lists against their checksums.", "MANIFEST"},
-        {"trips", "Group the recordings into trips and write those (JSON, or one track per trip)."},
-        {"gap", "Longest gap between the clips of one trip, in seconds (default 60).", "seconds", "60"},
-        {"repair", "Rebuild the recording CUT, cut short, into the file given by -o.", "CUT"},
-        {"reference", "A healthy recording of the same camera, for --repair (default: the nearest one "
-                      "beside CUT).", "GOOD"},
-    });
-    parser.addPositionalArgument("recording", "MP4 or MOV recordings, or folders: the recordings below them.",
-                                 "RECORDING...");
+    addTrackToolOptions(&parser);
     parser.process(app);
     // The problems worth a line are reported below, once per recording.
     QLoggingCategory::setFilterRules(parser.isSet("verbose") ? QStringLiteral("pelmora.track.debug=true")
                                                              : QStringLiteral("pelmora.track.warning=false"));
-    if (parser.isSet("verify"))
-        return runVerifyCommand(parser.value("verify"));
-
-    if (parser.isSet("repair"))
-        return runRepairCommand(parser.value("repair"), parser.value("reference"), parser.value("output"));
+    if (parser.isSet("verify") || parser.isSet("repair"))
+        return runMediaTool(argv);
 
     const bool trips = parser.isSet("trips");
     const QString format = trips && !parser.isSet("format") ? QStringLiteral("json") : parser.value("format");
@@ -115,7 +114,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (parser.isSet("clip"))
-        return runClipCommand(parser.value("clip"), parser.value("output"), arguments);
+        return runMediaTool(argv);
     int emptyFolders = 0;
     const QStringList recordings = recordingsOf(arguments, &emptyFolders);
     // A file is replaced only once all of it is written: a full disk leaves
@@ -141,10 +140,10 @@ int main(int argc, char *argv[])
         return finishOutput(result != 2) ? (emptyFolders ? qMax(result, 1) : result) : 2;
     }
 
-    // Cache text and JSON go out file by file, so memory does not grow with them.
+    // Every format goes out as it is made, so memory does not grow with it.
     bool written = true;
     JsonTrackWriter json(&output);
-    TrackDocument document(trackFormat);
+    TrackDocument document(trackFormat, &output);
 
     int failures = emptyFolders;
     for (const QString &recording : recordings) {
@@ -188,10 +187,8 @@ int main(int argc, char *argv[])
 
     if (format == "json")
         written = json.finish() && written;
-    if (isTrackFormat) {
-        const QByteArray text = document.finish();
-        written = output.write(text) == text.size() && written;
-    }
+    if (isTrackFormat)
+        written = document.finish() && written;
     if (!finishOutput(written))
         return 2;
     return failures ? 1 : 0;

@@ -76,23 +76,23 @@ int writeTrips(const QStringList &recordings, const QString &format, int maxGapS
     TripRules rules;
     rules.maxGapSeconds = maxGapSeconds;
     const TripGrouping grouping = groupTrips(clips, rules);
-    QByteArray text;
     if (isTrackFormat) {
-        TrackDocument document(trackFormat);
+        TrackDocument document(trackFormat, out);
         for (const Trip &trip : grouping.trips) {
             QList<const VoFileInfoModel *> played;
             for (int clip : trip.playOrder())
                 played << models.at(size_t(clip)).get();
             document.addTrip(tripName(trip, clips), played);
         }
-        text = document.finish();
+        if (!document.finish())
+            return 2;
     } else {
         QJsonArray trips;
         for (const Trip &trip : grouping.trips)
             trips.append(tripObject(trip, clips));
-        text = QJsonDocument(trips).toJson();
+        const QByteArray text = QJsonDocument(trips).toJson();
+        if (out->write(text) != text.size())
+            return 2;
     }
-    if (out->write(text) != text.size())
-        return 2;
     return failures ? 1 : 0;
 }
