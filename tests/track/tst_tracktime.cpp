@@ -36,7 +36,7 @@ void TestTrackTime::readAsQtParsesThem_data()
     QTest::newRow("a minus sign") << QByteArray("20240501-10000");
     QTest::newRow("a space") << QByteArray("20240501 12000");
     QTest::newRow("a letter at the end") << QByteArray("2024050112000a");
-    QTest::newRow("fifteen characters of the year rule cut to 14") << QByteArray("20124050112000");
+    QTest::newRow("month 40") << QByteArray("20124050112000");
     QTest::newRow("empty") << QByteArray();
 }
 
