@@ -9,6 +9,7 @@
 #include "track/freegpsindexreader.h"
 #include "track/freegpsmovreader.h"
 #include "track/freegpstsreader.h"
+#include "track/gdatreader.h"
 #include "track/gpmfreader.h"
 #include "track/gpsboxreader.h"
 #include "track/subtitlenmeareader.h"
@@ -32,9 +33,11 @@ const GpsReader *const *readers()
     static const GpmfReader gpmf;
     static const CammReader camm;
     static const UuidGpsReader uuidGps;
+    static const GdatReader gdat;
     static const NonGpmfTrackReader nonGpmf;
     static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &freeGpsTs, &gpsBox, &freeBoxNmea,
-                                           &subtitleNmea, &gpmf, &camm, &uuidGps, &nonGpmf, nullptr};
+                                           &subtitleNmea, &gpmf, &camm, &uuidGps, &gdat,
+                                           &nonGpmf, nullptr};
     return all;
 }
 

@@ -117,6 +117,8 @@ void TestDashcamFixture::initTestCase_data()
     QTest::newRow("free box of gps and 3gf") << options;
     options.layout = FixtureLayout::TransportStream;
     QTest::newRow("transport stream") << options;
+    options.layout = FixtureLayout::Gdat;
+    QTest::newRow("gdat box") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -151,12 +153,18 @@ void TestDashcamFixture::laidOutAsRecorded()
         expected.insert(1, "free");
     if (options.layout == FixtureLayout::GpsBox)
         expected.append("GPS ");
+    if (options.layout == FixtureLayout::Gdat)
+        expected.append("gdat");
     QCOMPARE(boxTypes(bytes, 0, bytes.size()), expected);
 
     const int moov = bytes.lastIndexOf("moov") - 4;
     const QList<QByteArray> moovTypes = boxTypes(bytes, moov + 8, moov + int(qFromBigEndian<quint32>(bytes.constData() + moov)));
     if (options.layout == FixtureLayout::UuidGps) {
         QCOMPARE(moovTypes.last(), QByteArray("uuid"));
+        return;
+    }
+    if (options.layout == FixtureLayout::Gdat) {
+        QVERIFY(!moovTypes.contains("gps "));
         return;
     }
     if (options.layout == FixtureLayout::FreeBox) {
@@ -224,6 +232,14 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
             QCOMPARE(payloads[i].left(6), QByteArray("\0\0\1\xbf\0\x38", 6));
             QCOMPARE(payloads[i].mid(6, 44), encodeGpsRecord(someRecords()[i]).left(44));
         }
+        return;
+    }
+    if (options.layout == FixtureLayout::Gdat) {
+        QVERIFY(!bytes.contains("freeGPS"));
+        const int gdat = findBox(bytes, "gdat");
+        const QByteArray json = QByteArray::fromBase64(bytes.mid(gdat + 8));
+        QCOMPARE(json.count("\"datetime\""), someRecords().size());
+        QVERIFY(json.startsWith("{\"gpsData\":["));
         return;
     }
     if (options.layout == FixtureLayout::FreeBox) {
