@@ -11,6 +11,7 @@
 #include "track/freegpstsreader.h"
 #include "track/gdatreader.h"
 #include "track/gpmfreader.h"
+#include "track/gpssidecar.h"
 #include "track/gpsboxreader.h"
 #include "track/subtitlenmeareader.h"
 #include "track/mdatgpsscan.h"
@@ -84,6 +85,11 @@ GpsReadResult readGpsLog(const char *videoPath)
     if (!file.looksLikeBoxes() && !file.looksLikeTransportStream()) {
         result.status = TrackStatus::Unreadable;
         result.error = "not a recording";
+        return result;
+    }
+    // A clip without a log of its own may have one beside it.
+    if (readGpsSidecar(file.path(), &result)) {
+        result.status = statusOfLines(result.lines);
         return result;
     }
     result.error = "no GPS log found";

@@ -7,7 +7,8 @@
 
 // Reads the GPS log of the recording at videoPath (local 8-bit encoding)
 // with the reader its bytes call for, one track cache line per accepted
-// record. Reentrant: all state is the caller's.
+// record; a recording without a log of its own is read from a file beside
+// it (gpssidecar.h). Reentrant: all state is the caller's.
 GpsReadResult readGpsLog(const char *videoPath);
 
 // A reader read a GPS log (which may hold no sample with a fix).

@@ -21,9 +21,10 @@ struct GpsReadResult {
 // One family of GPS layouts. detect() looks at the file's bytes only (never
 // its name, never a track's name alone) and is cheap: box headers and the
 // first record at most; it traces what it walks. read() replaces result->lines and may set an error
-// (a damaged box gives the samples before it); the caller sets the status
-// from the samples, unless read() gave none and set UnknownFormat (GPS data
-// found, but in a cipher or layout it cannot decode).
+// (a damaged box gives the samples before it) and name the family's form
+// more closely in result->format; the caller sets the status from the
+// samples, unless read() gave none and set UnknownFormat (GPS data found,
+// but in a cipher or layout it cannot decode).
 class GpsReader
 {
 public:

@@ -18,4 +18,11 @@ const char *findRmcSentence(const char *begin, const char *end);
 // G values are left as they are. False when a field is malformed.
 bool readRmcSentence(const char *sentence, const char *end, GpsRecord *record);
 
+// Another recorders' fix line, without "$" or talker:
+// "A,DDMMYY,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,<km/h>,<altitude>M,X,Y,Z;".
+// [begin, end) starts with one (A or V, a date and a time).
+bool isCommaFixText(const char *begin, const char *end);
+// Reads such a line like an RMC sentence (course 0); G left as it is.
+bool readCommaFixText(const char *text, const char *end, GpsRecord *record);
+
 #endif

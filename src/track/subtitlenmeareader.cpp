@@ -1,12 +1,8 @@
 #include "track/subtitlenmeareader.h"
 
-#include <charconv>
-#include <cstring>
-
 #include "track/gpsbytes.h"
-#include "track/gpsrecord.h"
 #include "track/movietracks.h"
-#include "track/nmeasentence.h"
+#include "track/subtitlecue.h"
 #include "track/tracklog.h"
 
 namespace {
@@ -29,38 +25,8 @@ void cueText(const unsigned char *sample, size_t size, const char **begin, const
     *end = *begin + std::min(length, size >= 2 ? size - 2 : 0);
 }
 
-bool readInt(const char **p, const char *end, int *value)
-{
-    const std::from_chars_result r = std::from_chars(*p, end, *value);
-    if (r.ec != std::errc())
-        return false;
-    *p = r.ptr;
-    return true;
-}
-
-// "gsensori,<range>,<sens>,X,Y,Z" as raw counts of 256 per g.
-void readGSensor(const char *text, const char *end, GpsRecord *record)
-{
-    static const char prefix[] = "gsensori,";
-    const size_t prefixLength = sizeof prefix - 1;
-    if (end - text < ptrdiff_t(prefixLength) || memcmp(text, prefix, prefixLength) != 0)
-        return;
-    const char *p = text + prefixLength;
-    int values[5];
-    for (int i = 0; i < 5; ++i) {
-        if (!readInt(&p, end, &values[i]) || (i < 4 && (p >= end || *p++ != ',')))
-            return;
-    }
-    const int sensitivity = values[1];
-    if (sensitivity <= 0)
-        return;
-    record->gx = int(int64_t(values[2]) * 256 / sensitivity);
-    record->gy = int(int64_t(values[3]) * 256 / sensitivity);
-    record->gz = int(int64_t(values[4]) * 256 / sensitivity);
-}
-
-// The subtitle tracks whose first cues hold an RMC sentence.
-const MovieTrack *nmeaTrack(const MediaFile &file, const std::vector<MovieTrack> &tracks)
+// The first subtitle track whose first cues hold fix text, and its form.
+const MovieTrack *fixTrack(const MediaFile &file, const std::vector<MovieTrack> &tracks, CueForm *form)
 {
     for (const MovieTrack &track : tracks) {
         if (!isSubtitleTrack(track))
@@ -69,14 +35,14 @@ const MovieTrack *nmeaTrack(const MediaFile &file, const std::vector<MovieTrack>
         std::vector<TrackSample> samples = trackSamples(file, track, &ignored);
         if (samples.size() > cuesToDetect)
             samples.resize(cuesToDetect);
-        bool found = false;
+        *form = CueForm::None;
         forEachSample(file, samples, maxCue, [&](const unsigned char *sample, size_t size) {
             const char *begin, *end;
             cueText(sample, size, &begin, &end);
-            found = findRmcSentence(begin, end) != nullptr;
-            return !found;
+            *form = cueFormOf(begin, end);
+            return *form == CueForm::None;
         });
-        if (found)
+        if (*form != CueForm::None)
             return &track;
     }
     return nullptr;
@@ -86,27 +52,26 @@ const MovieTrack *nmeaTrack(const MediaFile &file, const std::vector<MovieTrack>
 
 bool SubtitleNmeaReader::detect(const MediaFile &file) const
 {
-    return nmeaTrack(file, findMovieTracks(file)) != nullptr;
+    CueForm form;
+    return fixTrack(file, findMovieTracks(file), &form) != nullptr;
 }
 
 void SubtitleNmeaReader::read(const MediaFile &file, GpsReadResult *result) const
 {
     result->lines.clear();
     const std::vector<MovieTrack> tracks = findMovieTracks(file);
-    const MovieTrack *track = nmeaTrack(file, tracks);
+    CueForm form;
+    const MovieTrack *track = fixTrack(file, tracks, &form);
     if (!track)
         return;
+    if (form == CueForm::CommaText)
+        result->format = "comma-text subtitles";
     const std::vector<TrackSample> samples = trackSamples(file, *track, &result->error);
     qCDebug(lcTrack, "subtitle track with %d cues", int(samples.size()));
     forEachSample(file, samples, maxCue, [&](const unsigned char *sample, size_t size) {
         const char *begin, *end;
         cueText(sample, size, &begin, &end);
-        GpsRecord record;
-        readGSensor(begin, end, &record);
-        for (const char *rmc = findRmcSentence(begin, end); rmc; rmc = findRmcSentence(rmc + 5, end)) {
-            if (readRmcSentence(rmc, end, &record))
-                appendRecordLine(&result->lines, record);
-        }
+        appendCueFixes(begin, end, &result->lines);
         return true;
     });
 }

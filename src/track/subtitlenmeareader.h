@@ -3,10 +3,10 @@
 
 #include "track/gpsreader.h"
 
-// NMEA text in a subtitle track: "tx3g" samples (u16 length, then text)
-// of a "text" or "sbtl" handler holding RMC sentences, one fix per RMC.
-// One brand's cues read "gsensori,<range>,<sens>,X,Y,Z;GNRMC,...;CAR,..."
-// without "$": X, Y and Z are counts of which <sens> make one g.
+// Fix text in a subtitle track: "tx3g" samples (u16 length, then text) of
+// a "text" or "sbtl" handler whose cues hold RMC sentences, one fix per
+// RMC, or other recorders' comma text, one fix per cue (the forms are in
+// subtitlecue.h). The comma text names its own family.
 class SubtitleNmeaReader : public GpsReader
 {
 public:

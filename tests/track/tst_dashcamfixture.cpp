@@ -107,6 +107,12 @@ void TestDashcamFixture::initTestCase_data()
     options.subtitleHandler = "sbtl";
     QTest::newRow("gsensori subtitles, sbtl handler") << options;
     options = FixtureOptions();
+    options.layout = FixtureLayout::SubtitleNmea;
+    options.commaCues = true;
+    QTest::newRow("comma-text subtitles") << options;
+    options.layout = FixtureLayout::Plain;
+    QTest::newRow("plain, its log beside it") << options;
+    options = FixtureOptions();
     options.layout = FixtureLayout::Gpmf;
     QTest::newRow("gpmf") << options;
     options.layout = FixtureLayout::Camm;
@@ -175,9 +181,11 @@ void TestDashcamFixture::laidOutAsRecorded()
         return;
     }
     if (options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::SubtitleNmea
-        || options.layout == FixtureLayout::Gpmf || options.layout == FixtureLayout::Camm) {
+        || options.layout == FixtureLayout::Gpmf || options.layout == FixtureLayout::Camm
+        || options.layout == FixtureLayout::Plain) {
         QVERIFY(!moovTypes.contains("gps "));
-        QCOMPARE(moovTypes.count("trak"), options.layout == FixtureLayout::GpsBox ? 2 : 3);
+        QCOMPARE(moovTypes.count("trak"),
+                 options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::Plain ? 2 : 3);
         return;
     }
     if (options.layout == FixtureLayout::Mp4) {
@@ -215,9 +223,15 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
         QVERIFY(bytes.contains(options.layout == FixtureLayout::Gpmf ? "gpmd" : "camm"));
         return;
     }
+    if (options.layout == FixtureLayout::Plain) {
+        QVERIFY(!bytes.contains("freeGPS"));
+        QVERIFY(!bytes.contains("RMC,"));
+        return;
+    }
     if (options.layout == FixtureLayout::SubtitleNmea) {
         QVERIFY(!bytes.contains("freeGPS"));
-        QCOMPARE(bytes.count(options.gsensorCues ? "GNRMC," : "$GPRMC,"), someRecords().size());
+        QCOMPARE(bytes.count(options.commaCues ? "M,+" : options.gsensorCues ? "GNRMC," : "$GPRMC,"),
+                 someRecords().size());
         QVERIFY(bytes.contains("hdlr" + QByteArray(8, '\0') + options.subtitleHandler));
         return;
     }

@@ -239,6 +239,11 @@ void TestExifToolAgreement::sameFixes_data()
     options.layout = FixtureLayout::SubtitleNmea;
     QTest::newRow("nmea subtitles") << makeRecording(m_dir.filePath("subtitles.mp4"), worldRecords(false), options)
                                     << 3 << 1.0;
+    // Nor comma text of a void fix; the comma text has no course, ExifTool none either.
+    options.commaCues = true;
+    QTest::newRow("comma-text subtitles")
+        << makeRecording(m_dir.filePath("comma.mp4"), worldRecords(false), options) << 3 << 1.0;
+    options.commaCues = false;
     // ExifTool gives GPMF speeds in m/s.
     options.layout = FixtureLayout::Gpmf;
     QTest::newRow("gpmf") << makeRecording(m_dir.filePath("gpmf.mp4"), worldRecords(false), options) << 3 << 3.6;

@@ -694,6 +694,26 @@ void TestGpsExtraction::subtitleTracks_data()
     beyond.offsetsBeyondTheFile = true;
     QTest::newRow("chunks beyond the file") << subtitleFile({cue(rmcCue)}, beyond) << QByteArray() << QByteArray()
                                             << true;
+
+    // Other recorders' comma text: km/h, no course, G in m/s².
+    const QByteArray comma = "comma-text subtitles";
+    QTest::newRow("comma text")
+        << subtitleFile({cue("A,150123,083045.000,3541.2500,N,13945.5000,E,022.7,12.0M,+00.46,-01.30,+09.81;\n")})
+        << comma << QByteArray("A20230115083045,3541.250000,N,13945.500000,E,12.26,0.00,12,-34,256\n") << false;
+    QTest::newRow("comma text, south west, whole seconds, no G")
+        << subtitleFile({cue("A,311299,235959,0100.0078,S,17959.9922,W,100.0")}) << comma
+        << QByteArray("A20991231235959,100.007800,S,17959.992200,W,54.00,0.00,0,0,0\n") << false;
+    QTest::newRow("comma text, void with empty fields")
+        << subtitleFile({cue("V,150123,083046.000,,,,,,,,,;\n"), cue("hello")}) << comma
+        << QByteArray("V20230115083046,0.000000,N,0.000000,E,0.00,0.00,0,0,0\n") << false;
+    QTest::newRow("comma text, G beyond range reads 0")
+        << subtitleFile({cue("A,150123,083045,3541.2500,N,13945.5000,E,0.0,0M,+1e300,-700.0,+09.81;")}) << comma
+        << QByteArray("A20230115083045,3541.250000,N,13945.500000,E,0.00,0.00,0,0,256\n") << false;
+    QTest::newRow("comma text with a malformed latitude gives no line")
+        << subtitleFile({cue("A,150123,083045.000,35x1.2500,N,13945.5000,E,022.7")}) << comma << QByteArray()
+        << false;
+    QTest::newRow("comma text cut before its time is not read")
+        << subtitleFile({cue("A,150123,0830")}) << QByteArray() << QByteArray() << true;
 }
 
 void TestGpsExtraction::subtitleTracks()

@@ -1,0 +1,131 @@
+#include "track/gpxlogreader.h"
+
+#include <cmath>
+#include <vector>
+
+#include <QDateTime>
+#include <QXmlStreamReader>
+
+#include "track/coordinateconversion.h"
+#include "track/gpsrecord.h"
+#include "track/textlog.h"
+
+namespace {
+
+const double knotsPerMetrePerSecond = 3.6 / 1.852;
+
+struct TrackPoint {
+    double lat = 0.0;
+    double lng = 0.0;
+    qint64 unixSeconds = 0;
+    bool fix = true;
+    // Negative when the point does not give it.
+    double speedMps = -1.0;
+    double course = -1.0;
+};
+
+double bearingDegrees(const TrackPoint &from, const TrackPoint &to)
+{
+    const double radians = M_PI / 180.0;
+    const double lat1 = from.lat * radians, lat2 = to.lat * radians;
+    const double dLng = (to.lng - from.lng) * radians;
+    const double y = std::sin(dLng) * std::cos(lat2);
+    const double x = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLng);
+    return std::fmod(std::atan2(y, x) / radians + 360.0, 360.0);
+}
+
+// Speed and course of the leg between two fixes; none when no time passed.
+void fillFromLeg(const TrackPoint &from, const TrackPoint &to, TrackPoint *point)
+{
+    const qint64 seconds = to.unixSeconds - from.unixSeconds;
+    if (seconds <= 0 || !from.fix || !to.fix)
+        return;
+    if (point->speedMps < 0)
+        point->speedMps = gpsDistance(from.lng, from.lat, to.lng, to.lat) / double(seconds);
+    if (point->course < 0)
+        point->course = bearingDegrees(from, to);
+}
+
+double number(const QString &text, bool *ok)
+{
+    const double value = text.trimmed().toDouble(ok);
+    *ok = *ok && std::isfinite(value);
+    return value;
+}
+
+// Extensions nest a point's speed and course a level or two deeper.
+const int maxDepth = 4;
+
+// The children of the element the reader stands on, as the point's fields.
+void readPoint(QXmlStreamReader *xml, TrackPoint *point, bool *timed, int depth = 0)
+{
+    while (xml->readNextStartElement()) {
+        const QStringRef name = xml->name();
+        bool ok = false;
+        if (name == QLatin1String("time")) {
+            const QDateTime time
+                = QDateTime::fromString(xml->readElementText(QXmlStreamReader::SkipChildElements).trimmed(),
+                                        Qt::ISODateWithMs);
+            *timed = time.isValid();
+            point->unixSeconds = time.toUTC().toSecsSinceEpoch();
+        } else if (name == QLatin1String("speed")) {
+            const double speed = number(xml->readElementText(QXmlStreamReader::SkipChildElements), &ok);
+            point->speedMps = ok && speed >= 0 ? speed : -1.0;
+        } else if (name == QLatin1String("course")) {
+            const double course = number(xml->readElementText(QXmlStreamReader::SkipChildElements), &ok);
+            point->course = ok && course >= 0 ? course : -1.0;
+        } else if (name == QLatin1String("fix")) {
+            point->fix = xml->readElementText(QXmlStreamReader::SkipChildElements).trimmed() != QLatin1String("none");
+        } else if (depth < maxDepth) {
+            readPoint(xml, point, timed, depth + 1);
+        } else {
+            xml->skipCurrentElement();
+        }
+    }
+}
+
+} // namespace
+
+bool GpxLogReader::detect(const MediaFile &file) const
+{
+    QXmlStreamReader xml(QByteArray::fromStdString(textLogHead(file)));
+    while (!xml.atEnd() && !xml.hasError()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            return xml.name() == QLatin1String("gpx");
+    }
+    return false;
+}
+
+void GpxLogReader::read(const MediaFile &file, GpsReadResult *result) const
+{
+    result->lines.clear();
+    QXmlStreamReader xml(QByteArray::fromStdString(textLog(file, &result->error)));
+    std::vector<TrackPoint> points;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("trkpt"))
+            continue;
+        TrackPoint point;
+        bool latOk = false, lngOk = false, timed = false;
+        point.lat = number(xml.attributes().value(QLatin1String("lat")).toString(), &latOk);
+        point.lng = number(xml.attributes().value(QLatin1String("lon")).toString(), &lngOk);
+        readPoint(&xml, &point, &timed);
+        if (latOk && lngOk && timed && !xml.hasError())
+            points.push_back(point);
+    }
+    if (xml.hasError() && result->error.empty())
+        result->error = "GPX: " + xml.errorString().toStdString();
+    for (size_t i = 0; i < points.size(); ++i) {
+        TrackPoint &point = points[i];
+        if (i > 0)
+            fillFromLeg(points[i - 1], point, &point);
+        if (i + 1 < points.size())
+            fillFromLeg(point, points[i + 1], &point);
+        GpsRecord record;
+        setUtcTime(&record, point.unixSeconds);
+        setPositionDegrees(&record, point.lat, point.lng);
+        record.status = point.fix ? 'A' : 'V';
+        record.speed = float(std::max(point.speedMps, 0.0) * knotsPerMetrePerSecond);
+        record.course = float(std::max(point.course, 0.0));
+        appendRecordLine(&result->lines, record);
+    }
+}
