@@ -8,22 +8,24 @@
 #include "track/gpxlogreader.h"
 #include "track/nmealogreader.h"
 #include "track/srtlogreader.h"
+#include "track/timednmeafilesreader.h"
 #include "track/tracklog.h"
 
 namespace {
 
-const char *const sidecarSuffixes[] = {".nmea", ".NMEA", ".gpx", ".GPX", ".srt", ".SRT"};
+const char *const sidecarSuffixes[] = {".nmea", ".NMEA", ".gpx", ".GPX", ".srt", ".SRT", ".gps", ".GPS"};
 // Cards keep their clips a folder or two below the root (DCIM/Movie).
 const int cardRootLevels = 3;
 
-// In the order they are asked: the XML and the cue structure are told
-// apart before the NMEA sentences that either may hold.
+// In the order they are asked: the XML, the cue structure and the time
+// prefixes are told apart before the NMEA sentences that each may hold.
 const GpsReader *const *sidecarReaders()
 {
     static const GpxLogReader gpx;
     static const SrtLogReader srt;
+    static const TimedNmeaFilesReader timedNmea;
     static const NmeaLogReader nmea;
-    static const GpsReader *const all[] = {&gpx, &srt, &nmea, nullptr};
+    static const GpsReader *const all[] = {&gpx, &srt, &timedNmea, &nmea, nullptr};
     return all;
 }
 

@@ -174,6 +174,20 @@ void TestGpsSidecar::sidecars_data()
         << CardFiles{{nmeaFile, "no sentence"}, {"GPSData000001.txt", cardLine("FILE0001.MP4")}}
         << QByteArray("GPSData card log") << cardLineRead << false;
 
+    // The older models' pair of the free-box family; their decoder has its
+    // own table, these rows find the files.
+    const QByteArray timed = "[1673771445000]" + rmc + "[1673771445000]$GPGGA,083045.000,3541.2500,N,13945.5000,E,1\r\n";
+    const QByteArray reading = be32(0) + be32(0x0062ff3c) + QByteArray::fromHex("03d5") + be32(0xffffffff);
+    const QByteArray gpsFiles = "gps/3gf files";
+    QTest::newRow("gps file with its 3gf")
+        << CardFiles{{"DCIM/Movie/FILE0001.gps", timed}, {"DCIM/Movie/FILE0001.3gf", reading}} << gpsFiles
+        << QByteArray(rmcLine).replace(",0,0,0", ",256,-512,2561") << false;
+    QTest::newRow("gps file in capitals, no 3gf")
+        << CardFiles{{"DCIM/Movie/FILE0001.GPS", timed}, {"DCIM/Movie/FILE0002.3gf", reading}} << gpsFiles << rmcLine
+        << false;
+    QTest::newRow("3gf alone is no log")
+        << CardFiles{{"DCIM/Movie/FILE0001.3gf", reading}} << QByteArray() << QByteArray() << true;
+
     // Card-root logs: 8 hours added to their clock, speeds in cm/s.
     const QByteArray card = "GPSData card log";
     QTest::newRow("card log, the lines of this clip")
@@ -285,7 +299,8 @@ void TestGpsSidecar::trackToolReadsEveryForm()
     const QString root = m_dir.filePath("tool");
     QVERIFY(QDir().mkpath(root + "/DCIM/Movie"));
     const QMap<QString, QByteArray> formats{{"nmea", "NMEA sidecar"}, {"gpx", "GPX sidecar"}, {"srt", "SRT sidecar"},
-                                            {"gpsdata", "GPSData card log"}, {"own", "freeGPS"}};
+                                            {"gpsdata", "GPSData card log"}, {"gps", "gps/3gf files"},
+                                            {"own", "freeGPS"}};
     for (auto it = formats.cbegin(); it != formats.cend(); ++it) {
         const QString clip = root + "/DCIM/Movie/" + it.key() + ".MP4";
         FixtureOptions options = it.key() == "own" ? FixtureOptions() : plainClip();
@@ -293,6 +308,7 @@ void TestGpsSidecar::trackToolReadsEveryForm()
         const SidecarForm form = it.key() == "gpx" ? SidecarForm::Gpx
             : it.key() == "srt"                    ? SidecarForm::Srt
             : it.key() == "gpsdata"                ? SidecarForm::GpsData
+            : it.key() == "gps"                    ? SidecarForm::TimedNmea
                                                    : SidecarForm::Nmea;
         const QString log = it.key() == "gpsdata" ? root + "/GPSData000001.txt"
             : it.key() == "own"                   ? root + "/DCIM/Movie/own.nmea"
