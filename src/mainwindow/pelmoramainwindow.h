@@ -208,6 +208,7 @@ private:
     void watchTripOf(const VoFileInfoModel *file);
     // The clip after the current one in its trip; null at the trip's end.
     VoFileInfoModel *nextInTrip() const;
+    void setUpNextInTrip();
     void clearMapRoute();
     // "Export trip…" for the trip of file, when it has clips besides file.
     void addExportTripAction(QMenu *menu, VoFileInfoModel *file);

@@ -44,6 +44,7 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
         return;
     }
 
+    setUpNextInTrip();
     setPlayControlsEnabled(true);
     m_ui->widget_display->startVideo();
 }

@@ -3,6 +3,7 @@
 #include "ui_pelmoramainwindow.h"
 
 #include "mappages/mapbridge.h"
+#include "playback/playbackcontroller.h"
 
 #include "mainwindow/telemetrytext.h"
 #include "playlist/playlist.h"
@@ -69,12 +70,22 @@ VoFileInfoModel *PelmoraMainWindow::nextInTrip() const
     return current ? m_playlist->find(m_trips->nextInTrip(current->identityPath())) : nullptr;
 }
 
+// The trip's next clip is prepared before the current one ends, so that
+// the picture runs on into it.
+void PelmoraMainWindow::setUpNextInTrip()
+{
+    const VoFileInfoModel *next = nextInTrip();
+    m_playback->setUpNext(next ? next->filePath() : QString());
+}
+
 void PelmoraMainWindow::tripsChangedSlot()
 {
     const int offset = m_trips->grouping().clockOffsetHours;
     if (offset != 0 && offset != m_shownClockOffset)
         showNotice(clockOffsetText(offset));
     m_shownClockOffset = offset;
+    if (m_playlist->current())
+        setUpNextInTrip();
     // A clip that joined the trip on the map.
     if (m_playlist->current() && m_mapTrip != m_trips->watchedOrder()) {
         m_mapTrip.clear();

@@ -1,7 +1,7 @@
 #include "playback/kdmediaplayer.h"
 
 #include "playback/kddecodethread.h"
-#include "playback/kdframesink.h"
+#include "playback/kdframeroute.h"
 #include "playback/planelayout.h"
 #include "playback/playbacklog.h"
 #include "storage/safefile.h"
@@ -51,12 +51,21 @@ struct KdSnapshotJob {
 };
 
 // What libVLC's callbacks of one player may touch: the picture size and the
-// display, nothing of the window. Lives until its player is stopped, after
-// which libVLC calls none of them.
+// route to the display, nothing of the window. Lives until its player is
+// stopped, after which libVLC calls none of them.
 struct KdPlayerSession {
-    KdMediaPlayer *owner = nullptr;
-    KdFrameSink *display = nullptr;
-    int id = 0;
+    KdPlayerSession(KdMediaPlayer *owner, KdFrameSink *display, int id, const QString &path, bool held)
+        : owner(owner)
+        , id(id)
+        , path(path)
+        , route(display, held)
+    {
+    }
+
+    KdMediaPlayer *const owner;
+    const int id;
+    const QString path;
+    KdFrameRoute route;
     KdVlcHandle<libvlc_media_player_t> player;
     unsigned width = 0;
     unsigned height = 0;
@@ -64,6 +73,12 @@ struct KdPlayerSession {
     // Set by the first frame format or time change: a file that ends
     // without either never played.
     std::atomic<bool> started{false};
+    // GUI thread only: whether a prepared player reached Playing, or its
+    // first picture and the pause, while it waited for its turn, and whether
+    // it was let run on before its turn.
+    bool reachedPlaying = false;
+    bool waitsPaused = false;
+    bool runsAhead = false;
 };
 
 namespace {
@@ -154,16 +169,24 @@ void *onVideoLock(void *opaque, void **planes)
     auto *session = static_cast<KdPlayerSession *>(opaque);
     const unsigned w = session->width;
     const unsigned h = session->height;
-    auto *frame = static_cast<char *>(session->display->lockFrame(int(w), int(h), int(session->bytes)));
+    auto *frame = static_cast<char *>(session->route.lockFrame(int(w), int(h), int(session->bytes)));
     planes[0] = frame;
     planes[1] = frame + w * h;
     planes[2] = frame + w * h * 5 / 4;
     return nullptr;
 }
 
+// A prepared player's first picture is kept back, and it is paused there
+// until its turn comes.
 void onVideoUnlock(void *opaque, void *, void *const *)
 {
-    static_cast<KdPlayerSession *>(opaque)->display->unlockFrame();
+    auto *session = static_cast<KdPlayerSession *>(opaque);
+    session->route.unlockFrame();
+    if (session->route.takeFirstHeld()) {
+        KdMediaPlayer *owner = session->owner;
+        const int id = session->id;
+        QMetaObject::invokeMethod(owner, [owner, id] { owner->deliverHeldPicture(id); }, Qt::QueuedConnection);
+    }
 }
 
 void onVideoDisplay(void *, void *)
@@ -241,7 +264,8 @@ KdMediaPlayer::~KdMediaPlayer()
         delete snapshot.first;
         delete snapshot.second;
     }
-    releaseSession();
+    releaseSession(m_prepared);
+    releaseSession(m_session);
 }
 
 bool KdMediaPlayer::isReady() const
@@ -251,28 +275,94 @@ bool KdMediaPlayer::isReady() const
 
 bool KdMediaPlayer::open(const QString &path)
 {
+    if (m_prepared && m_prepared->path == path) {
+        takeOverPrepared();
+        return true;
+    }
+    dropPrepared();
+    std::unique_ptr<KdPlayerSession> session = startSession(path, false);
+    if (!session)
+        return false;
+    releaseSession(m_session);
+    m_session = std::move(session);
+    applySound();
+    libvlc_media_player_play(m_session->player.get());
+    return true;
+}
+
+bool KdMediaPlayer::prepare(const QString &path)
+{
+    if (m_prepared && m_prepared->path == path)
+        return true;
+    dropPrepared();
+    m_prepared = startSession(path, true);
+    if (!m_prepared)
+        return false;
+    libvlc_audio_set_mute(m_prepared->player.get(), 1);
+    libvlc_media_player_play(m_prepared->player.get());
+    return true;
+}
+
+void KdMediaPlayer::dropPrepared()
+{
+    releaseSession(m_prepared);
+}
+
+QString KdMediaPlayer::preparedPath() const
+{
+    return m_prepared ? m_prepared->path : QString();
+}
+
+bool KdMediaPlayer::preparedWaits() const
+{
+    return m_prepared && m_prepared->waitsPaused;
+}
+
+void KdMediaPlayer::runPreparedAhead()
+{
+    if (!m_prepared || m_prepared->runsAhead)
+        return;
+    m_prepared->runsAhead = true;
+    if (m_prepared->waitsPaused) {
+        m_prepared->waitsPaused = false;
+        libvlc_media_player_set_pause(m_prepared->player.get(), 0);
+    }
+}
+
+std::unique_ptr<KdPlayerSession> KdMediaPlayer::startSession(const QString &path, bool prepared)
+{
     const KdVlcHandle<libvlc_media_t> media(m_instance ? libvlc_media_new_path(m_instance.get(), path.toUtf8().constData())
                                                        : nullptr);
     if (!media)
-        return false;
-    releaseSession();
-
-    m_session = std::make_unique<KdPlayerSession>();
-    KdPlayerSession *session = m_session.get();
-    session->owner = this;
-    session->display = m_display;
-    session->id = ++m_lastPlayerId;
+        return nullptr;
+    auto session = std::make_unique<KdPlayerSession>(this, m_display, ++m_lastPlayerId, path, prepared);
     session->player.reset(libvlc_media_player_new_from_media(media.get()));
-
-    libvlc_video_set_callbacks(session->player.get(), onVideoLock, onVideoUnlock, onVideoDisplay, session);
+    libvlc_video_set_callbacks(session->player.get(), onVideoLock, onVideoUnlock, onVideoDisplay, session.get());
     libvlc_video_set_format_callbacks(session->player.get(), onVideoFormat, nullptr);
     libvlc_event_manager_t *events = libvlc_media_player_event_manager(session->player.get());
     for (libvlc_event_type_t type : kPlayerEvents)
-        libvlc_event_attach(events, type, onMediaPlayerEvent, session);
+        libvlc_event_attach(events, type, onMediaPlayerEvent, session.get());
+    return session;
+}
 
+// The player that played stops before the prepared one's picture is handed
+// to the display, so only one of them ever writes into it. A prepared player
+// that is still starting or runs ahead goes on as it is; one that waits
+// paused resumes, and announces itself by its Playing event. One that
+// reached Playing before its turn, and is not paused, is announced here.
+void KdMediaPlayer::takeOverPrepared()
+{
+    releaseSession(m_session);
+    m_session = std::move(m_prepared);
+    m_session->route.release();
     applySound();
-    libvlc_media_player_play(session->player.get());
-    return true;
+    if (m_session->waitsPaused) {
+        libvlc_media_player_set_pause(m_session->player.get(), 0);
+    } else if (m_session->reachedPlaying) {
+        const int id = m_session->id;
+        QMetaObject::invokeMethod(this, [this, id] { deliverEvent(id, libvlc_MediaPlayerPlaying); },
+                                  Qt::QueuedConnection);
+    }
 }
 
 void KdMediaPlayer::stop()
@@ -283,15 +373,15 @@ void KdMediaPlayer::stop()
 
 // Stopping joins libVLC's decoder and video threads, and detaching returns
 // only once no event callback runs: nothing can reach the session after.
-void KdMediaPlayer::releaseSession()
+void KdMediaPlayer::releaseSession(std::unique_ptr<KdPlayerSession> &session)
 {
-    if (!m_session)
+    if (!session)
         return;
-    libvlc_event_manager_t *events = libvlc_media_player_event_manager(m_session->player.get());
+    libvlc_event_manager_t *events = libvlc_media_player_event_manager(session->player.get());
     for (libvlc_event_type_t type : kPlayerEvents)
-        libvlc_event_detach(events, type, onMediaPlayerEvent, m_session.get());
-    libvlc_media_player_stop(m_session->player.get());
-    m_session.reset();
+        libvlc_event_detach(events, type, onMediaPlayerEvent, session.get());
+    libvlc_media_player_stop(session->player.get());
+    session.reset();
 }
 
 bool KdMediaPlayer::hasPlayer() const
@@ -307,6 +397,11 @@ int KdMediaPlayer::playerId() const
 libvlc_media_player_t *KdMediaPlayer::handle() const
 {
     return m_session ? m_session->player.get() : nullptr;
+}
+
+libvlc_media_player_t *KdMediaPlayer::preparedHandle() const
+{
+    return m_prepared ? m_prepared->player.get() : nullptr;
 }
 
 void KdMediaPlayer::setPause(bool pause)
@@ -403,6 +498,10 @@ void KdMediaPlayer::takeSnapshot(const QString &folder, const QString &name)
 
 void KdMediaPlayer::deliverEvent(int playerId, int eventType)
 {
+    if (m_prepared && playerId == m_prepared->id) {
+        preparedEvent(eventType);
+        return;
+    }
     if (!m_session || playerId != m_session->id)
         return;
     switch (eventType) {
@@ -425,6 +524,34 @@ void KdMediaPlayer::deliverEvent(int playerId, int eventType)
     default:
         break;
     }
+}
+
+// A started sound output may reset the mute, so a prepared player is muted
+// again at Playing. One that fails is dropped: opened in its turn, it fails
+// again and says so then.
+void KdMediaPlayer::preparedEvent(int eventType)
+{
+    switch (eventType) {
+    case libvlc_MediaPlayerPlaying:
+        m_prepared->reachedPlaying = true;
+        libvlc_audio_set_mute(m_prepared->player.get(), 1);
+        break;
+    case libvlc_MediaPlayerEndReached:
+    case libvlc_MediaPlayerEncounteredError:
+        qCDebug(lcPlayback) << "prepared player failed on" << m_prepared->path;
+        dropPrepared();
+        break;
+    default:
+        break;
+    }
+}
+
+void KdMediaPlayer::deliverHeldPicture(int playerId)
+{
+    if (!m_prepared || playerId != m_prepared->id || m_prepared->runsAhead)
+        return;
+    libvlc_media_player_set_pause(m_prepared->player.get(), 1);
+    m_prepared->waitsPaused = true;
 }
 
 void KdMediaPlayer::deliverVideoSize(int playerId, int width, int height)

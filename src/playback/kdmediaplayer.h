@@ -27,10 +27,11 @@ template<typename T>
 using KdVlcHandle = std::unique_ptr<T, KdVlcRelease>;
 
 // Owns libVLC: the one instance and the player of the file being played,
-// with the callbacks of that player. libVLC calls back on its own threads
-// with the player's own session; events come to this object's thread
-// tagged with their player, and only those of the current player become
-// signals. Pictures are decoded straight into the frame sink.
+// with the callbacks of that player, and the player prepared to follow it.
+// libVLC calls back on its own threads with the player's own session;
+// events come to this object's thread tagged with their player, and only
+// those of the current player become signals. Pictures are decoded straight
+// into the frame sink.
 class KdMediaPlayer : public QObject
 {
     Q_OBJECT
@@ -43,8 +44,25 @@ public:
     bool isReady() const;
     // Stops and releases the previous player, then plays path in a new one
     // with the volume and mute of the previous. False when libVLC makes no
-    // media of the path; nothing plays then.
+    // media of the path; nothing plays then. The player prepared for path
+    // takes over at once: its picture is on the display before open returns.
+    // A player prepared for another file is dropped.
     bool open(const QString &path);
+    // Opens path ahead of its turn in a player of its own, beside the
+    // current one: silent, its pictures kept off the display, paused at its
+    // first picture. Replaces a player prepared for another file; false when
+    // libVLC makes no media of the path.
+    bool prepare(const QString &path);
+    void dropPrepared();
+    // Empty while none is prepared.
+    QString preparedPath() const;
+    // The prepared player has its first picture and waits paused.
+    bool preparedWaits() const;
+    // libVLC takes a tenth of a second or more from a resume, as from a
+    // start, to the next new picture: the prepared player is let run on,
+    // still silent and off the display, just before its turn, so that its
+    // pictures flow when it takes over.
+    void runPreparedAhead();
     // Stops the player; it stays current, and open starts the next one.
     void stop();
     bool hasPlayer() const;
@@ -73,11 +91,13 @@ public:
 
     // For tests and benchmarks that ask libVLC itself.
     libvlc_media_player_t *handle() const;
+    libvlc_media_player_t *preparedHandle() const;
 
     // libVLC's event thread queues each player event here with the number
     // of its player; events of a replaced player are dropped.
     void deliverEvent(int playerId, int eventType);
     void deliverVideoSize(int playerId, int width, int height);
+    void deliverHeldPicture(int playerId);
 
 signals:
     void playing();
@@ -91,12 +111,16 @@ signals:
     void snapshotTaken(const QString &path, bool saved, const QString &error);
 
 private:
-    void releaseSession();
+    std::unique_ptr<KdPlayerSession> startSession(const QString &path, bool prepared);
+    void takeOverPrepared();
+    void preparedEvent(int eventType);
+    void releaseSession(std::unique_ptr<KdPlayerSession> &session);
     void applySound();
 
     KdFrameSink *m_display;
     KdVlcHandle<libvlc_instance_t> m_instance;
     std::unique_ptr<KdPlayerSession> m_session;
+    std::unique_ptr<KdPlayerSession> m_prepared;
     int m_lastPlayerId = 0;
     int m_volume = -1;
     bool m_muted = false;

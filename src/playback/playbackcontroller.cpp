@@ -13,7 +13,13 @@ PlaybackController::PlaybackController(KdFrameSink *sink, QObject *parent)
         m_player->setRate(m_rate);
         emit updateVideoinfoSignal();
     });
-    connect(m_player, &KdMediaPlayer::timeChanged, this, &PlaybackController::updateProgressSignal);
+    connect(m_player, &KdMediaPlayer::timeChanged, this, [this] {
+        prepareUpNextIfDue();
+        scheduleRunAhead();
+        emit updateProgressSignal();
+    });
+    m_runAhead.setSingleShot(true);
+    connect(&m_runAhead, &QTimer::timeout, m_player, &KdMediaPlayer::runPreparedAhead);
     connect(m_player, &KdMediaPlayer::endReached, this, &PlaybackController::stopPlaySignal);
     connect(m_player, &KdMediaPlayer::error, this, &PlaybackController::playError);
     connect(m_player, &KdMediaPlayer::snapshotTaken, this, &PlaybackController::snapshotTaken);
@@ -26,14 +32,19 @@ bool PlaybackController::hasFile() const
 
 bool PlaybackController::open(const QString &path)
 {
+    m_upNext.clear();
+    m_upNextPrepared = false;
+    m_runAhead.stop();
     if (!m_player->open(path))
         return false;
     setState(PlayStatePlaying);
     return true;
 }
 
+// A prepared player may run ahead by now: it would play on unseen.
 void PlaybackController::pause()
 {
+    dropPrepared();
     m_player->setPause(true);
     setState(PlayStatePaused);
 }
@@ -48,6 +59,7 @@ void PlaybackController::resume()
 
 void PlaybackController::stop()
 {
+    dropPrepared();
     m_player->stop();
     m_resumeAfterScrub = false;
     setState(PlayStateStopped);
@@ -59,6 +71,7 @@ void PlaybackController::setRate(float rate)
         return;
     m_rate = rate;
     m_player->setRate(rate);
+    scheduleRunAhead();
     emit rateChanged(rate);
 }
 
@@ -101,6 +114,7 @@ void PlaybackController::seek(qint64 milliseconds)
 {
     if (m_state == PlayStateStopped || !m_player->hasPlayer())
         return;
+    dropPrepared();
     m_player->setTime(milliseconds);
     emit updateProgressSignal();
 }
@@ -109,6 +123,7 @@ void PlaybackController::seekToPosition(float position)
 {
     if (!m_player->hasPlayer())
         return;
+    dropPrepared();
     m_player->setPosition(position);
     emit updateProgressSignal();
 }
@@ -144,6 +159,42 @@ void PlaybackController::takeSnapshot(const QString &folder, const QString &name
 {
     if (m_state != PlayStateStopped)
         m_player->takeSnapshot(folder, name);
+}
+
+void PlaybackController::setUpNext(const QString &path)
+{
+    if (path == m_upNext)
+        return;
+    m_upNext = path;
+    dropPrepared();
+    prepareUpNextIfDue();
+}
+
+// Only while playing: a paused or dragged playback may never reach the end.
+// Once per play to the end: a file that fails while prepared is not tried
+// again before its turn.
+void PlaybackController::prepareUpNextIfDue()
+{
+    if (m_upNext.isEmpty() || m_upNextPrepared || m_state != PlayStatePlaying)
+        return;
+    if (!prepareAheadDue(m_player->time(), m_player->length(), m_rate))
+        return;
+    m_upNextPrepared = true;
+    m_player->prepare(m_upNext);
+}
+
+// Again at every time change: the nearer the end, the better the estimate.
+void PlaybackController::scheduleRunAhead()
+{
+    if (m_upNextPrepared && m_state == PlayStatePlaying)
+        m_runAhead.start(int(runAheadDelay(m_player->time(), m_player->length(), m_rate)));
+}
+
+void PlaybackController::dropPrepared()
+{
+    m_runAhead.stop();
+    m_upNextPrepared = false;
+    m_player->dropPrepared();
 }
 
 void PlaybackController::setState(int state)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class KdFrameSink;
 class KdMediaPlayer;
@@ -31,8 +32,16 @@ public:
     bool hasFile() const;
 
     // Stops the previous file and plays path; false, and nothing plays,
-    // when the engine makes nothing of it.
+    // when the engine makes nothing of it. The file set up next shows at
+    // once if its player was prepared.
     bool open(const QString &path);
+    // The file that plays after the current one (empty: none known). Its
+    // player is prepared within the last seconds of the current file, so
+    // that open(path) shows its pictures at once; a seek, a step, a pause,
+    // Stop or another open drops it, and a later play to the end prepares it
+    // again.
+    // Each open forgets it: say again what follows the new file.
+    void setUpNext(const QString &path);
     void pause();
     // Nothing while no file is open.
     void resume();
@@ -77,8 +86,14 @@ signals:
 
 private:
     void setState(int state);
+    void prepareUpNextIfDue();
+    void scheduleRunAhead();
+    void dropPrepared();
 
     KdMediaPlayer *m_player;
+    QTimer m_runAhead;
+    QString m_upNext;
+    bool m_upNextPrepared = false;
     int m_state = PlayStateStopped;
     float m_rate = 1.0f;
     bool m_resumeAfterScrub = false;

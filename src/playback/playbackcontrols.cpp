@@ -27,6 +27,20 @@ qint64 stepForwardTime(qint64 time, qint64 length)
     return std::min<qint64>(time + 1000, length);
 }
 
+bool prepareAheadDue(qint64 time, qint64 length, float rate)
+{
+    if (length <= 0 || time < 0 || rate <= 0.0f)
+        return false;
+    return double(length - time) <= double(kPrepareAheadMs) * double(rate);
+}
+
+qint64 runAheadDelay(qint64 time, qint64 length, float rate)
+{
+    if (rate <= 0.0f)
+        return 0;
+    return std::max<qint64>(qint64(double(length - time) / double(rate)) - kRunAheadMs, 0);
+}
+
 QString snapshotName(const QDateTime &when)
 {
     return when.toString(QStringLiteral("yyyyMMddhhmmss"));

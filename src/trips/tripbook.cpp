@@ -136,7 +136,10 @@ void TripBook::watch(const QString &path)
 {
     if (m_watched.contains(path))
         return;
-    m_watched = playOrder(tripOf(path));
+    // A clip played before its track was read is a trip of its own so far:
+    // the clips that join after it are played on to.
+    const int trip = tripOf(path);
+    m_watched = trip < 0 ? QStringList{path} : playOrder(trip);
 }
 
 QString TripBook::nextInTrip(const QString &path) const

@@ -44,7 +44,8 @@ public:
     QStringList playOrder(int trip) const;
 
     // Playback entered the trip of path: its order stays as it is now until
-    // playback leaves it, whatever arrives meanwhile.
+    // playback leaves it, whatever arrives meanwhile (path alone while it is
+    // in no trip yet).
     void watch(const QString &path);
     // Playback stopped: no trip is watched.
     void stopWatching() { m_watched.clear(); }

@@ -3,6 +3,7 @@
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
 
+#include <QAtomicInt>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,6 +16,25 @@ namespace {
 
 QString baseMp4() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"); }
 QString baseMov() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mov"); }
+
+// Counts the pictures handed over; no widget.
+class CountingSink : public KdFrameSink
+{
+public:
+    void *lockFrame(int, int, int bytes) override
+    {
+        buffer.resize(bytes);
+        return buffer.data();
+    }
+    void unlockFrame() override { frames.ref(); }
+    QByteArray buffer;
+    QAtomicInt frames;
+};
+
+int stateOf(libvlc_media_player_t *player)
+{
+    return player ? int(libvlc_media_player_get_state(player)) : -1;
+}
 
 } // namespace
 
@@ -36,6 +56,9 @@ private slots:
     void unplayableFilesReportAnError();
     void eventsOfAReplacedPlayerAreDropped();
     void soundSettingsCarryToTheNextPlayer();
+    void preparedPlayerTakesOverAtOnce();
+    void preparedPlayersAreDropped_data();
+    void preparedPlayersAreDropped();
 
 private:
     QTemporaryDir m_dir;
@@ -165,6 +188,73 @@ void TestKdMediaPlayer::soundSettingsCarryToTheNextPlayer()
     QCOMPARE(libvlc_audio_get_volume(m_player->handle()), 35);
     QCOMPARE(libvlc_audio_get_mute(m_player->handle()), 0);
     QVERIFY(!m_player->isMuted());
+}
+
+// Prepared, the player decodes its first picture but hands none over and
+// waits paused and silent; opened, it shows that picture before open
+// returns and plays on with the sound settings in force.
+void TestKdMediaPlayer::preparedPlayerTakesOverAtOnce()
+{
+    CountingSink sink;
+    KdMediaPlayer player(&sink);
+    player.setVolume(35);
+    QVERIFY(player.prepare(baseMp4()));
+    QCOMPARE(player.preparedPath(), baseMp4());
+    QVERIFY(!player.hasPlayer());
+    QTRY_VERIFY_WITH_TIMEOUT(player.preparedWaits(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(stateOf(player.preparedHandle()), int(libvlc_Paused), 5000);
+    QCOMPARE(libvlc_audio_get_mute(player.preparedHandle()), 1);
+    QCOMPARE(sink.frames.loadRelaxed(), 0);
+
+    QSignalSpy playing(&player, &KdMediaPlayer::playing);
+    QVERIFY(player.open(baseMp4()));
+    QVERIFY(sink.frames.loadRelaxed() > 0);
+    QVERIFY(player.preparedPath().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!playing.isEmpty(), 5000);
+    QCOMPARE(stateOf(player.handle()), int(libvlc_Playing));
+    QCOMPARE(libvlc_audio_get_mute(player.handle()), 0);
+    QCOMPARE(libvlc_audio_get_volume(player.handle()), 35);
+    const int shown = sink.frames.loadRelaxed();
+    QTRY_VERIFY_WITH_TIMEOUT(sink.frames.loadRelaxed() > shown + 5, 5000);
+}
+
+void TestKdMediaPlayer::preparedPlayersAreDropped_data()
+{
+    QTest::addColumn<bool>("unplayable");
+    QTest::addColumn<bool>("openAnother");
+    QTest::newRow("another file opened") << false << true;
+    QTest::newRow("an unplayable file") << true << false;
+}
+
+void TestKdMediaPlayer::preparedPlayersAreDropped()
+{
+    QFETCH(bool, unplayable);
+    QFETCH(bool, openAnother);
+    const QString broken = m_dir.filePath(QStringLiteral("text.MP4"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("no pictures in here\n").repeated(100));
+    file.close();
+
+    CountingSink sink;
+    KdMediaPlayer player(&sink);
+    QSignalSpy errors(&player, &KdMediaPlayer::error);
+    QVERIFY(player.prepare(unplayable ? broken : baseMp4()));
+    if (openAnother) {
+        QTRY_VERIFY_WITH_TIMEOUT(player.preparedWaits(), 10000);
+        QVERIFY(player.open(baseMov()));
+        QVERIFY(player.preparedPath().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(player.time() > 300, 10000);
+        QCOMPARE(QString::fromUtf8(libvlc_media_get_mrl(libvlc_media_player_get_media(player.handle()))).section('/', -1),
+                 QStringLiteral("base.mov"));
+    } else {
+        // A prepared player's failure is no one's error yet.
+        QTRY_VERIFY_WITH_TIMEOUT(player.preparedPath().isEmpty(), 10000);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(sink.frames.loadRelaxed(), 0);
+        QVERIFY(player.open(broken));
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 15000);
+    }
 }
 
 QTEST_MAIN(TestKdMediaPlayer)

@@ -2,6 +2,7 @@
 
 #include "playback/kdframesink.h"
 #include "playback/kdmediaplayer.h"
+#include "playback/playbackcontrols.h"
 
 #include <QAtomicInt>
 #include <QByteArray>
@@ -13,6 +14,7 @@
 namespace {
 
 QString baseMp4() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"); }
+QString baseMov() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mov"); }
 
 // Counts the pictures; no widget, no window.
 class CountingSink : public KdFrameSink
@@ -48,6 +50,9 @@ private slots:
     void rateKeptAcrossPlayers();
     void scrubResumesOnlyWhatPlayed();
     void endLeadsToPlayNext();
+    void nextFilePreparedInTheLastSeconds();
+    void preparedPlayerDropped_data();
+    void preparedPlayerDropped();
 
 private:
     CountingSink m_sink;
@@ -145,6 +150,76 @@ void TestPlaybackController::endLeadsToPlayNext()
     QTest::qWait(200);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(failed.count(), 0);
+}
+
+// The 3 s file: the next one is prepared within its last 2 s, not before,
+// and opened at the end it shows a picture at once and plays on.
+void TestPlaybackController::nextFilePreparedInTheLastSeconds()
+{
+    QVERIFY(m_playback->open(baseMp4()));
+    m_playback->setUpNext(baseMov());
+    QList<qint64> preparedAt;
+    QList<qint64> unpreparedAt;
+    qint64 length = 0;
+    connect(m_playback.get(), &PlaybackController::updateProgressSignal, this, [&] {
+        length = m_playback->length();
+        (m_playback->player()->preparedPath() == baseMov() ? preparedAt : unpreparedAt) << m_playback->time();
+    });
+    int framesBefore = -1;
+    int framesAfter = -1;
+    connect(m_playback.get(), &PlaybackController::stopPlaySignal, this, [&] {
+        framesBefore = m_sink.frames.loadRelaxed();
+        QVERIFY(m_playback->open(baseMov()));
+        framesAfter = m_sink.frames.loadRelaxed();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(framesAfter >= 0, 15000);
+    QVERIFY(!preparedAt.isEmpty());
+    QVERIFY(!unpreparedAt.isEmpty());
+    QVERIFY(length > kPrepareAheadMs);
+    for (qint64 time : qAsConst(unpreparedAt))
+        QVERIFY2(time < length - kPrepareAheadMs, qPrintable(QString::number(time)));
+    for (qint64 time : qAsConst(preparedAt))
+        QVERIFY2(time >= length - kPrepareAheadMs, qPrintable(QString::number(time)));
+    QVERIFY(framesAfter > framesBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sink.frames.loadRelaxed() > framesAfter + 5, 5000);
+    QCOMPARE(m_playback->state(), int(PlayStatePlaying));
+}
+
+void TestPlaybackController::preparedPlayerDropped_data()
+{
+    QTest::addColumn<QString>("intent");
+    QTest::newRow("seek back") << QStringLiteral("seek");
+    QTest::newRow("step back") << QStringLiteral("step");
+    QTest::newRow("pause") << QStringLiteral("pause");
+    QTest::newRow("stop") << QStringLiteral("stop");
+    QTest::newRow("another file follows") << QStringLiteral("other");
+    QTest::newRow("nothing follows") << QStringLiteral("none");
+}
+
+// Dropped at once; a seek back lets the file play to its last seconds again,
+// and the next one is prepared again then.
+void TestPlaybackController::preparedPlayerDropped()
+{
+    QFETCH(QString, intent);
+    QVERIFY(m_playback->open(baseMp4()));
+    m_playback->setUpNext(baseMov());
+    QTRY_COMPARE_WITH_TIMEOUT(m_playback->player()->preparedPath(), baseMov(), 10000);
+    if (intent == QLatin1String("seek"))
+        m_playback->seek(0);
+    else if (intent == QLatin1String("step"))
+        m_playback->step(false);
+    else if (intent == QLatin1String("pause"))
+        m_playback->pause();
+    else if (intent == QLatin1String("stop"))
+        m_playback->stop();
+    else
+        m_playback->setUpNext(intent == QLatin1String("other") ? baseMp4() : QString());
+    // Another file that follows is prepared at once in its place: it is due.
+    QCOMPARE(m_playback->player()->preparedPath(), intent == QLatin1String("other") ? baseMp4() : QString());
+    if (intent == QLatin1String("seek")) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_playback->time() > 0 && m_playback->time() < 900, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_playback->player()->preparedPath(), baseMov(), 10000);
+    }
 }
 
 QTEST_MAIN(TestPlaybackController)

@@ -9,6 +9,8 @@ class TestPlaybackControls : public QObject
 private slots:
     void steps_data();
     void steps();
+    void preparingAhead_data();
+    void preparingAhead();
     void snapshotNames_data();
     void snapshotNames();
 };
@@ -35,6 +37,39 @@ void TestPlaybackControls::steps()
     QFETCH(qint64, length);
     QFETCH(qint64, target);
     QCOMPARE(forward ? stepForwardTime(time, length) : stepBackTime(time), target);
+}
+
+void TestPlaybackControls::preparingAhead_data()
+{
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<float>("rate");
+    QTest::addColumn<bool>("due");
+    QTest::addColumn<qint64>("runAhead");
+    QTest::newRow("start of a long file") << qint64(0) << qint64(180000) << 1.0f << false << qint64(179840);
+    QTest::newRow("just before the last seconds") << qint64(177999) << qint64(180000) << 1.0f << false
+                                                  << qint64(1841);
+    QTest::newRow("the last seconds begin") << qint64(178000) << qint64(180000) << 1.0f << true << qint64(1840);
+    QTest::newRow("four seconds left at 2.5x pass in 1.6 s") << qint64(176000) << qint64(180000) << 2.5f << true
+                                                             << qint64(1440);
+    QTest::newRow("one second left at 0.25x lasts 4 s") << qint64(179000) << qint64(180000) << 0.25f << false
+                                                        << qint64(3840);
+    QTest::newRow("run ahead now") << qint64(179900) << qint64(180000) << 1.0f << true << qint64(0);
+    QTest::newRow("past the end") << qint64(181000) << qint64(180000) << 1.0f << true << qint64(0);
+    QTest::newRow("length unknown") << qint64(0) << qint64(0) << 1.0f << false << qint64(0);
+    QTest::newRow("no time yet") << qint64(-1) << qint64(3000) << 1.0f << false << qint64(2841);
+}
+
+void TestPlaybackControls::preparingAhead()
+{
+    QFETCH(qint64, time);
+    QFETCH(qint64, length);
+    QFETCH(float, rate);
+    QFETCH(bool, due);
+    QFETCH(qint64, runAhead);
+    QCOMPARE(prepareAheadDue(time, length, rate), due);
+    if (length > 0)
+        QCOMPARE(runAheadDelay(time, length, rate), runAhead);
 }
 
 void TestPlaybackControls::snapshotNames_data()

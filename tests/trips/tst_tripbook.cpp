@@ -34,6 +34,7 @@ private slots:
     void initTestCase();
     void placedAsTracksArrive();
     void watchedTripKeepsItsOrder();
+    void watchedBeforeItsTrackWasRead();
     void reopenedFromTheCatalogue();
 
 private:
@@ -111,6 +112,21 @@ void TestTripBook::watchedTripKeepsItsOrder()
     // Watching anew takes the trip as it is now.
     book.watch(m_paths.at(1));
     QCOMPARE(book.watchedOrder(), m_paths);
+}
+
+// The first clip of a card plays before any track was read: its trip is
+// found as the tracks arrive, and played on.
+void TestTripBook::watchedBeforeItsTrackWasRead()
+{
+    TripBook book(nullptr);
+    for (const QString &path : qAsConst(m_paths))
+        book.add(path);
+    book.watch(m_paths.at(0));
+    QCOMPARE(book.watchedOrder(), QStringList{m_paths.at(0)});
+    for (int i = 0; i < 3; ++i)
+        readTrack(&book, i);
+    QCOMPARE(book.nextInTrip(m_paths.at(0)), m_paths.at(1));
+    QCOMPARE(book.watchedOrder(), m_paths.mid(0, 3));
 }
 
 void TestTripBook::reopenedFromTheCatalogue()

@@ -1,0 +1,68 @@
+#include "playback/kdframeroute.h"
+
+#include <cstring>
+
+KdFrameRoute::KdFrameRoute(KdFrameSink *sink, bool held)
+    : m_sink(sink)
+    , m_held(held)
+{
+}
+
+void *KdFrameRoute::lockFrame(int width, int height, int bytes)
+{
+    QMutexLocker locker(&m_mutex);
+    m_writingHeld = m_held;
+    if (!m_writingHeld)
+        return m_sink->lockFrame(width, height, bytes);
+    m_picture.resize(bytes);
+    m_width = width;
+    m_height = height;
+    return m_picture.data();
+}
+
+void KdFrameRoute::unlockFrame()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_writingHeld) {
+        m_sink->unlockFrame();
+        return;
+    }
+    m_writingHeld = false;
+    if (!m_hasPicture)
+        m_firstHeld = true;
+    m_hasPicture = true;
+    if (m_passWhenWritten) {
+        m_passWhenWritten = false;
+        passHeldPicture();
+    }
+}
+
+// A picture being written into the held buffer is handed over once it is
+// complete, by the decoder's own unlock.
+void KdFrameRoute::release()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_writingHeld)
+        m_passWhenWritten = true;
+    else
+        passHeldPicture();
+}
+
+bool KdFrameRoute::takeFirstHeld()
+{
+    return m_firstHeld.exchange(false);
+}
+
+void KdFrameRoute::passHeldPicture()
+{
+    if (!m_hasPicture)
+        return;
+    void *frame = m_sink->lockFrame(m_width, m_height, m_picture.size());
+    std::memcpy(frame, m_picture.constData(), size_t(m_picture.size()));
+    m_sink->unlockFrame();
+    m_picture = QByteArray();
+    m_hasPicture = false;
+}
