@@ -212,6 +212,7 @@ void families(const QString &dir)
         {"free box NMEA", FixtureLayout::FreeBox, RecordForm::New},
         {"freeGPS/TS", FixtureLayout::TransportStream, RecordForm::New},
         {"gdat", FixtureLayout::Gdat, RecordForm::New},
+        {"PNDM", FixtureLayout::Pndm, RecordForm::New},
     };
     const QVector<FixtureRecord> records = loopDrive(36000, 10.0);
     fprintf(g_out, "reading a 1-hour 10 Hz recording (36,000 fixes), best of 5:\n");

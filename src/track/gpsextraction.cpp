@@ -16,6 +16,7 @@
 #include "track/subtitlenmeareader.h"
 #include "track/mdatgpsscan.h"
 #include "track/nongpmftrackreader.h"
+#include "track/pndmreader.h"
 #include "track/tracklog.h"
 #include "track/uuidgpsreader.h"
 
@@ -35,10 +36,11 @@ const GpsReader *const *readers()
     static const CammReader camm;
     static const UuidGpsReader uuidGps;
     static const GdatReader gdat;
+    static const PndmReader pndm;
     static const NonGpmfTrackReader nonGpmf;
     static const GpsReader *const all[] = {&freeGpsIndex, &freeGpsMov, &freeGpsTs, &gpsBox, &freeBoxNmea,
                                            &subtitleNmea, &gpmf, &camm, &uuidGps, &gdat,
-                                           &nonGpmf, nullptr};
+                                           &pndm, &nonGpmf, nullptr};
     return all;
 }
 

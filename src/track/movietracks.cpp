@@ -48,6 +48,9 @@ void readTrackBoxes(const MediaFile &file, int64_t begin, int64_t end, MovieTrac
         } else if (isBoxType(box.type, {"stsz"})) {
             track->sampleSizes = box;
             track->sampleSizesAt = at;
+        } else if (isBoxType(box.type, {"stts"})) {
+            track->sampleTimes = box;
+            track->sampleTimesAt = at;
         }
     }
 }
@@ -135,6 +138,25 @@ std::vector<TrackSample> trackSamples(const MediaFile &file, const MovieTrack &t
         }
     }
     return samples;
+}
+
+std::vector<int64_t> trackSampleTimes(const MediaFile &file, const MovieTrack &track, size_t count)
+{
+    std::vector<int64_t> times;
+    times.reserve(count);
+    const std::vector<unsigned char> stts = tableOf(file, track.sampleTimesAt, track.sampleTimes);
+    const uint64_t runs = stts.size() >= 8 ? std::min<uint64_t>(be32(&stts[4]), (stts.size() - 8) / 8) : 0;
+    int64_t time = 0;
+    for (uint64_t run = 0; run < runs && times.size() < count; ++run) {
+        const uint32_t samples = be32(&stts[size_t(8 + 8 * run)]);
+        const uint32_t duration = be32(&stts[size_t(12 + 8 * run)]);
+        for (uint32_t i = 0; i < samples && times.size() < count; ++i) {
+            times.push_back(time);
+            time += duration;
+        }
+    }
+    times.resize(count, time);
+    return times;
 }
 
 void forEachSample(const MediaFile &file, const std::vector<TrackSample> &samples, int64_t maxSample,

@@ -17,8 +17,8 @@ struct MovieTrack {
     // Offset of the first sample entry (its size word); -1 without one.
     int64_t sampleEntryAt = -1;
     int64_t sampleEntrySize = 0;
-    BoxHeader chunkOffsets, samplesToChunks, sampleSizes;
-    int64_t chunkOffsetsAt = -1, samplesToChunksAt = -1, sampleSizesAt = -1;
+    BoxHeader chunkOffsets, samplesToChunks, sampleSizes, sampleTimes;
+    int64_t chunkOffsetsAt = -1, samplesToChunksAt = -1, sampleSizesAt = -1, sampleTimesAt = -1;
 };
 
 using TrackSample = FileSpan;
@@ -35,6 +35,11 @@ int64_t movieCreationTime(const MediaFile &file);
 // samples-to-chunk runs and sample sizes. Counts are bounded by what the
 // boxes hold; error says why the table was cut short.
 std::vector<TrackSample> trackSamples(const MediaFile &file, const MovieTrack &track, std::string *error);
+
+// The start times of the track's first count samples in its time scale,
+// from its time-to-sample runs ("stts"); samples the runs do not reach
+// start where the last one ends.
+std::vector<int64_t> trackSampleTimes(const MediaFile &file, const MovieTrack &track, size_t count);
 
 // Calls sample(bytes, size) for every sample in order, read in runs
 // (MediaFile::readSpans); samples larger than maxSample bytes are passed cut

@@ -125,6 +125,8 @@ void TestDashcamFixture::initTestCase_data()
     QTest::newRow("transport stream") << options;
     options.layout = FixtureLayout::Gdat;
     QTest::newRow("gdat box") << options;
+    options.layout = FixtureLayout::Pndm;
+    QTest::newRow("pndm text track") << options;
 }
 
 void TestDashcamFixture::decodesInFfmpeg()
@@ -182,7 +184,7 @@ void TestDashcamFixture::laidOutAsRecorded()
     }
     if (options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::SubtitleNmea
         || options.layout == FixtureLayout::Gpmf || options.layout == FixtureLayout::Camm
-        || options.layout == FixtureLayout::Plain) {
+        || options.layout == FixtureLayout::Plain || options.layout == FixtureLayout::Pndm) {
         QVERIFY(!moovTypes.contains("gps "));
         QCOMPARE(moovTypes.count("trak"),
                  options.layout == FixtureLayout::GpsBox || options.layout == FixtureLayout::Plain ? 2 : 3);
@@ -246,6 +248,12 @@ void TestDashcamFixture::gpsBlocksLaidOutAsRecorded()
             QCOMPARE(payloads[i].left(6), QByteArray("\0\0\1\xbf\0\x38", 6));
             QCOMPARE(payloads[i].mid(6, 44), encodeGpsRecord(someRecords()[i]).left(44));
         }
+        return;
+    }
+    if (options.layout == FixtureLayout::Pndm) {
+        QVERIFY(!bytes.contains("freeGPS"));
+        QCOMPARE(bytes.count("PNDM"), someRecords().size());
+        QVERIFY(bytes.contains("hdlr" + QByteArray(8, '\0') + "text"));
         return;
     }
     if (options.layout == FixtureLayout::Gdat) {

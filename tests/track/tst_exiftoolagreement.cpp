@@ -256,6 +256,9 @@ void TestExifToolAgreement::sameFixes_data()
     options.layout = FixtureLayout::FreeBox;
     QTest::newRow("free box of gps and 3gf") << makeRecording(m_dir.filePath("free-box.mp4"), worldRecords(false), options)
                                              << 3 << 1.0;
+    // PNDM samples have no status, no time and no course of their own.
+    options.layout = FixtureLayout::Pndm;
+    QTest::newRow("pndm text track") << makeRecording(m_dir.filePath("pndm.mp4"), fixes, options) << 0 << 1.0;
     // ExifTool stops reading a PID at its first void record.
     options.layout = FixtureLayout::TransportStream;
     QTest::newRow("transport stream") << makeRecording(m_dir.filePath("stream.ts"), fixes, options) << 0 << 1.0;
