@@ -61,6 +61,7 @@ PelmoraMainWindow::PelmoraMainWindow(QWidget *parent)
     });
 
     createVlcInstance();
+    setUpChannels();
 
     m_ui->pushBtn_speed_fast_3->hide();
     loadMapPageAfterFirstPicture();

@@ -4,6 +4,7 @@
 
 #include "mainwindow/recordingtrip.h"
 #include "playback/playbackcontroller.h"
+#include "trips/channelpairing.h"
 
 #include <QList>
 #include <QModelIndex>
@@ -50,8 +51,10 @@ public:
     // The map type whose page the stored settings show, read now: the
     // OpenStreetMap page stands in for a vendor page without its key.
     int shownMapType() const;
-    // Opens the file in a new player and starts it; callers stop the
-    // previous playback first, except at the end of a file.
+    // Opens the file in a new player and starts it, with the other channels
+    // of its moment beside it (the moment's main channel plays the sound, and
+    // file shows large); callers stop the previous playback first, except
+    // at the end of a file.
     void playFile(VoFileInfoModel *file);
     void pausePlay();
     void resumePlay();
@@ -202,6 +205,21 @@ private:
     // A short line over the video that goes by itself; playback goes on.
     void showNotice(const QString &text);
 
+    // The players and pictures of the other channels of a moment.
+    void setUpChannels();
+    // The channels of file's moment among the listed recordings, its main
+    // one first: those a moment of it plays.
+    ChannelMoment listedMomentOf(const VoFileInfoModel *file) const;
+    // Keeps file's moment as the one playing (m_moment) and returns its main
+    // channel, which plays with the sound.
+    VoFileInfoModel *enterMomentOf(VoFileInfoModel *file);
+    // The next entry of the list that is not a channel of the moment playing.
+    VoFileInfoModel *nextListedMoment() const;
+    // A snapshot's names: one per channel playing, the channel after name.
+    QStringList snapshotNames(const QString &name) const;
+    // Side by side, swap, the inset's corner and size, while channels show.
+    void addChannelActions(QMenu *menu);
+
     void setUpTrips();
     // Playback entered file: its trip is the one the map, the figures and
     // what plays next follow.
@@ -229,6 +247,8 @@ private:
     const VoFileInfoModel *m_eventsFile = nullptr;
     double m_eventThreshold = 0.5;
     MapBridge *m_map = nullptr;
+    // The channels of the moment playing, the one played first.
+    ChannelMoment m_moment;
     QScopedPointer<TripCatalogue> m_tripCatalogue;
     TripBook *m_trips = nullptr;
     // The clips whose trip the map shows; empty while it shows one route.

@@ -75,6 +75,7 @@ void PelmoraMainWindow::stopPlay()
     m_ui->widget_draw_gsensor->setModel(nullptr);
     m_playlist->setCurrent(nullptr);
     m_ui->widget_display->stopVideo();
+    m_ui->widget_display->setChannelCount(0);
     m_trips->stopWatching();
     clearMapRoute();
     setPlayControlsEnabled(false);
@@ -185,7 +186,7 @@ void PelmoraMainWindow::on_pushBtn_capture_clicked()
     QString folder = KdDefaultSettings::instance()->snapDir();
     if (folder.isEmpty() || QDir::isRelativePath(folder))
         folder = KdFileManager::instance()->defaultSnapDir();
-    m_playback->takeSnapshot(folder, snapshotName(QDateTime::currentDateTime()));
+    m_playback->takeSnapshot(folder, snapshotNames(snapshotName(QDateTime::currentDateTime())));
 }
 
 void PelmoraMainWindow::snapshotTakenSlot(const QString &path, bool saved, const QString &error)
@@ -257,6 +258,7 @@ void PelmoraMainWindow::showCustomMenuSlot(void *data)
     previous->setEnabled(!m_eventFractions.isEmpty());
     connect(next, &QAction::triggered, this, &PelmoraMainWindow::seekToNextEvent);
     connect(previous, &QAction::triggered, this, &PelmoraMainWindow::seekToPreviousEvent);
+    addChannelActions(&menu);
 
     menu.exec(QCursor::pos());
 }

@@ -26,8 +26,9 @@ void PelmoraMainWindow::createVlcInstance()
     });
 }
 
-void PelmoraMainWindow::playFile(VoFileInfoModel *file)
+void PelmoraMainWindow::playFile(VoFileInfoModel *chosen)
 {
+    VoFileInfoModel *file = enterMomentOf(chosen);
     m_playlist->setCurrent(file);
     watchTripOf(file);
 
@@ -38,7 +39,7 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
     else
         m_playlist->loader()->prioritise(file);
 
-    if (!m_playback->open(file->filePath())) {
+    if (!m_playback->open(file->filePath(), m_moment.paths.mid(1))) {
         QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("打开文件失败"), QMessageBox::Ok,
                                  QMessageBox::NoButton);
         return;
@@ -46,6 +47,9 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *file)
 
     setUpNextInTrip();
     setPlayControlsEnabled(true);
+    m_ui->widget_display->setChannelCount(m_playback->channelCount());
+    if (chosen != file)
+        m_ui->widget_display->showLarge(m_moment.paths.indexOf(chosen->filePath()));
     m_ui->widget_display->startVideo();
 }
 

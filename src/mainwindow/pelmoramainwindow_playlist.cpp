@@ -221,7 +221,7 @@ void PelmoraMainWindow::autoPlayNext()
     // the next entry of the list.
     VoFileInfoModel *next = nextInTrip();
     if (!next) {
-        next = m_playlist->next();
+        next = nextListedMoment();
         if (!next) {
             stopPlay();
             return;

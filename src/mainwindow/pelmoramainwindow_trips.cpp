@@ -75,7 +75,13 @@ VoFileInfoModel *PelmoraMainWindow::nextInTrip() const
 void PelmoraMainWindow::setUpNextInTrip()
 {
     const VoFileInfoModel *next = nextInTrip();
-    m_playback->setUpNext(next ? next->filePath() : QString());
+    if (!next) {
+        m_playback->setUpNext(QString());
+        return;
+    }
+    // What playFile will open: the next moment's main channel and the others.
+    const ChannelMoment moment = listedMomentOf(next);
+    m_playback->setUpNext(moment.paths.first(), moment.paths.mid(1));
 }
 
 void PelmoraMainWindow::tripsChangedSlot()

@@ -7,6 +7,7 @@
 #include "storage/safefile.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <vlc_fourcc.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -79,9 +81,22 @@ struct KdPlayerSession {
     bool reachedPlaying = false;
     bool waitsPaused = false;
     bool runsAhead = false;
+    // Guards libVLC's latest time report and when it came: its event thread
+    // writes them, the GUI thread reads them for the clock.
+    QMutex reportLock;
+    qint64 reportTime = -1;
+    qint64 reportAtNs = 0;
 };
 
 namespace {
+
+qint64 steadyNs()
+{
+    static QElapsedTimer clock;
+    static std::once_flag started;
+    std::call_once(started, [] { clock.start(); });
+    return clock.nsecsElapsed();
+}
 
 const libvlc_event_type_t kPlayerEvents[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerTimeChanged,
                                              libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEncounteredError};
@@ -198,8 +213,12 @@ void onVideoDisplay(void *, void *)
 void onMediaPlayerEvent(const libvlc_event_t *event, void *data)
 {
     auto *session = static_cast<KdPlayerSession *>(data);
-    if (event->type == libvlc_MediaPlayerTimeChanged)
+    if (event->type == libvlc_MediaPlayerTimeChanged) {
         session->started = true;
+        QMutexLocker report(&session->reportLock);
+        session->reportTime = event->u.media_player_time_changed.new_time;
+        session->reportAtNs = steadyNs();
+    }
     KdMediaPlayer *owner = session->owner;
     const int id = session->id;
     const int type = event->type;
@@ -285,6 +304,7 @@ bool KdMediaPlayer::open(const QString &path)
         return false;
     releaseSession(m_session);
     m_session = std::move(session);
+    restartClock();
     applySound();
     libvlc_media_player_play(m_session->player.get());
     return true;
@@ -336,6 +356,8 @@ std::unique_ptr<KdPlayerSession> KdMediaPlayer::startSession(const QString &path
     if (!media)
         return nullptr;
     auto session = std::make_unique<KdPlayerSession>(this, m_display, ++m_lastPlayerId, path, prepared);
+    if (!m_withSound)
+        libvlc_media_add_option(media.get(), ":no-audio");
     session->player.reset(libvlc_media_player_new_from_media(media.get()));
     libvlc_video_set_callbacks(session->player.get(), onVideoLock, onVideoUnlock, onVideoDisplay, session.get());
     libvlc_video_set_format_callbacks(session->player.get(), onVideoFormat, nullptr);
@@ -355,6 +377,7 @@ void KdMediaPlayer::takeOverPrepared()
     releaseSession(m_session);
     m_session = std::move(m_prepared);
     m_session->route.release();
+    restartClock();
     applySound();
     if (m_session->waitsPaused) {
         libvlc_media_player_set_pause(m_session->player.get(), 0);
@@ -406,8 +429,11 @@ libvlc_media_player_t *KdMediaPlayer::preparedHandle() const
 
 void KdMediaPlayer::setPause(bool pause)
 {
-    if (m_session)
-        libvlc_media_player_set_pause(m_session->player.get(), pause ? 1 : 0);
+    if (!m_session)
+        return;
+    rebaseClock();
+    m_paused = pause;
+    libvlc_media_player_set_pause(m_session->player.get(), pause ? 1 : 0);
 }
 
 qint64 KdMediaPlayer::time() const
@@ -427,20 +453,104 @@ float KdMediaPlayer::position() const
 
 void KdMediaPlayer::setTime(qint64 milliseconds)
 {
-    if (m_session)
-        libvlc_media_player_set_time(m_session->player.get(), milliseconds);
+    if (!m_session)
+        return;
+    m_clockTime = m_seekTarget = qMax<qint64>(0, milliseconds);
+    m_clockAtNs = m_seekAtNs = steadyNs();
+    libvlc_media_player_set_time(m_session->player.get(), milliseconds);
 }
 
 void KdMediaPlayer::setPosition(float position)
 {
-    if (m_session)
-        libvlc_media_player_set_position(m_session->player.get(), position);
+    if (!m_session)
+        return;
+    m_clockTime = m_seekTarget = qint64(qBound(0.0f, position, 1.0f) * length());
+    m_clockAtNs = m_seekAtNs = steadyNs();
+    libvlc_media_player_set_position(m_session->player.get(), position);
 }
 
 void KdMediaPlayer::setRate(float rate)
 {
-    if (m_session)
-        libvlc_media_player_set_rate(m_session->player.get(), rate);
+    if (!m_session)
+        return;
+    rebaseClock();
+    m_rate = rate;
+    libvlc_media_player_set_rate(m_session->player.get(), rate);
+}
+
+qint64 KdMediaPlayer::clockTime() const
+{
+    qint64 time = m_clockTime;
+    qint64 atNs = m_clockAtNs;
+    if (m_session && isClockSettled()) {
+        QMutexLocker report(&m_session->reportLock);
+        if (m_session->reportTime >= 0 && m_session->reportAtNs > atNs) {
+            time = m_session->reportTime;
+            atNs = m_session->reportAtNs;
+        }
+    }
+    if (m_paused)
+        return time;
+    return time + qint64(double(steadyNs() - atNs) * m_rate / 1e6);
+}
+
+double KdMediaPlayer::frameRate() const
+{
+    if (!m_session)
+        return 0.0;
+    libvlc_media_t *media = libvlc_media_player_get_media(m_session->player.get());
+    if (!media)
+        return 0.0;
+    double rate = 0.0;
+    libvlc_media_track_t **tracks = nullptr;
+    const unsigned count = libvlc_media_tracks_get(media, &tracks);
+    for (unsigned i = 0; i < count && rate == 0.0; ++i) {
+        if (tracks[i]->i_type == libvlc_track_video && tracks[i]->video->i_frame_rate_den > 0)
+            rate = double(tracks[i]->video->i_frame_rate_num) / tracks[i]->video->i_frame_rate_den;
+    }
+    libvlc_media_tracks_release(tracks, count);
+    libvlc_media_release(media);
+    return rate;
+}
+
+bool KdMediaPlayer::isClockSettled() const
+{
+    return m_session && m_seekTarget < 0;
+}
+
+// A report that came after the seek but still tells of the time before it
+// is not the seek's; a seek that never reports is given up after a while.
+void KdMediaPlayer::settleClock()
+{
+    if (!m_session || m_seekTarget < 0)
+        return;
+    QMutexLocker report(&m_session->reportLock);
+    const qint64 expected = m_seekTarget + qint64(double(m_session->reportAtNs - m_seekAtNs) * m_rate / 1e6);
+    if ((m_session->reportAtNs > m_seekAtNs && qAbs(m_session->reportTime - expected) < 1000)
+        || steadyNs() - m_seekAtNs > 2000000000LL)
+        m_seekTarget = -1;
+}
+
+// A new file starts at 0, unsettled until libVLC tells its first time.
+void KdMediaPlayer::restartClock()
+{
+    m_paused = false;
+    m_clockTime = 0;
+    m_clockAtNs = steadyNs();
+    m_seekTarget = 0;
+    m_seekAtNs = m_clockAtNs;
+}
+
+void KdMediaPlayer::rebaseClock()
+{
+    const qint64 now = steadyNs();
+    m_clockTime = clockTime();
+    m_clockAtNs = now;
+}
+
+void KdMediaPlayer::setWithSound(bool withSound)
+{
+    m_withSound = withSound;
 }
 
 int KdMediaPlayer::volume() const
@@ -510,6 +620,7 @@ void KdMediaPlayer::deliverEvent(int playerId, int eventType)
         emit playing();
         break;
     case libvlc_MediaPlayerTimeChanged:
+        settleClock();
         emit timeChanged();
         break;
     case libvlc_MediaPlayerEndReached:

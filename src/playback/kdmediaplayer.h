@@ -77,11 +77,25 @@ public:
     void setTime(qint64 milliseconds);
     void setPosition(float position);
     void setRate(float rate);
+    float rate() const { return m_rate; }
     // libVLC's volume in percent; -1 while the player has no sound output.
     int volume() const;
     void setVolume(int percent);
     bool isMuted() const;
     void setMuted(bool muted);
+    // A player without sound decodes none: the other channels of a moment
+    // play silent beside the main one. Applies from the next open.
+    void setWithSound(bool withSound);
+
+    // The time of the picture showing now, in milliseconds, carried on from
+    // libVLC's latest time report at the rate in force (its reports come
+    // about four times a second); 0 before the first. Frozen while paused.
+    qint64 clockTime() const;
+    // Frames a second of the file's video as its header says; 0 when unknown.
+    double frameRate() const;
+    // False from a seek until libVLC reports a time near its target, and
+    // before the first report: clockTime says little meanwhile.
+    bool isClockSettled() const;
 
     // Saves the current picture as the JPEG file name + ".jpg" in folder,
     // creating the folder, on a thread of its own; a name already taken
@@ -116,6 +130,10 @@ private:
     void preparedEvent(int eventType);
     void releaseSession(std::unique_ptr<KdPlayerSession> &session);
     void applySound();
+    // Restarts the clock's carrying-on from its value now.
+    void rebaseClock();
+    void restartClock();
+    void settleClock();
 
     KdFrameSink *m_display;
     KdVlcHandle<libvlc_instance_t> m_instance;
@@ -124,6 +142,15 @@ private:
     int m_lastPlayerId = 0;
     int m_volume = -1;
     bool m_muted = false;
+    bool m_withSound = true;
+    // The clock as the GUI thread last set it; libVLC's reports (in the
+    // session) win when newer.
+    bool m_paused = false;
+    float m_rate = 1.0f;
+    qint64 m_clockTime = 0;
+    qint64 m_clockAtNs = 0;
+    qint64 m_seekTarget = -1;
+    qint64 m_seekAtNs = 0;
     QList<QPair<KdDecodeThread *, KdSnapshotJob *>> m_snapshots;
 };
 

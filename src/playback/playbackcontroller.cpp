@@ -1,7 +1,19 @@
 #include "playback/playbackcontroller.h"
 
+#include "playback/channelsync.h"
 #include "playback/kdmediaplayer.h"
+#include "playback/playbacklog.h"
 #include "playback/playbackcontrols.h"
+
+namespace {
+
+// Often enough to catch a lag before it shows, seldom enough that each
+// measure sees a fresh time report of libVLC (about four a second).
+const int kSyncIntervalMs = 250;
+// One frame at 30 fps, for files whose rate libVLC does not tell.
+const qint64 kDefaultFrameMs = 33;
+
+} // namespace
 
 PlaybackController::PlaybackController(KdFrameSink *sink, QObject *parent)
     : QObject(parent)
@@ -19,10 +31,52 @@ PlaybackController::PlaybackController(KdFrameSink *sink, QObject *parent)
         emit updateProgressSignal();
     });
     m_runAhead.setSingleShot(true);
-    connect(&m_runAhead, &QTimer::timeout, m_player, &KdMediaPlayer::runPreparedAhead);
+    connect(&m_runAhead, &QTimer::timeout, this, [this] {
+        m_player->runPreparedAhead();
+        for (const Channel &channel : qAsConst(m_channels)) {
+            if (channel.player)
+                channel.player->runPreparedAhead();
+        }
+    });
     connect(m_player, &KdMediaPlayer::endReached, this, &PlaybackController::stopPlaySignal);
     connect(m_player, &KdMediaPlayer::error, this, &PlaybackController::playError);
     connect(m_player, &KdMediaPlayer::snapshotTaken, this, &PlaybackController::snapshotTaken);
+    m_syncTimer.setInterval(kSyncIntervalMs);
+    connect(&m_syncTimer, &QTimer::timeout, this, &PlaybackController::keepChannelsInStep);
+}
+
+void PlaybackController::addChannel(KdFrameSink *sink)
+{
+    m_channels.append(Channel{sink, nullptr, false});
+}
+
+// Made at the first moment with channels: a viewer of one-channel cards
+// starts no engine it does not use.
+KdMediaPlayer *PlaybackController::channelEngine(int index)
+{
+    Channel &channel = m_channels[index];
+    if (channel.player)
+        return channel.player;
+    auto *player = new KdMediaPlayer(channel.sink, this);
+    player->setWithSound(false);
+    channel.player = player;
+    connect(player, &KdMediaPlayer::playing, this, [this, player] { player->setRate(m_rate); });
+    // A channel shorter than the main one stops by itself; the main one's end decides.
+    connect(player, &KdMediaPlayer::endReached, this, [this, index] { m_channels[index].playing = false; });
+    connect(player, &KdMediaPlayer::error, this, [this, index] {
+        qCWarning(lcPlayback) << "channel" << index + 1 << "cannot be played";
+        m_channels[index].playing = false;
+    });
+    connect(player, &KdMediaPlayer::snapshotTaken, this, &PlaybackController::snapshotTaken);
+    return player;
+}
+
+int PlaybackController::channelCount() const
+{
+    int count = 0;
+    for (const Channel &channel : m_channels)
+        count += channel.playing ? 1 : 0;
+    return count;
 }
 
 bool PlaybackController::hasFile() const
@@ -30,14 +84,26 @@ bool PlaybackController::hasFile() const
     return m_player->hasPlayer();
 }
 
-bool PlaybackController::open(const QString &path)
+bool PlaybackController::open(const QString &path, const QStringList &channelPaths)
 {
     m_upNext.clear();
+    m_upNextChannels.clear();
     m_upNextPrepared = false;
     m_runAhead.stop();
     if (!m_player->open(path))
         return false;
+    for (int i = 0; i < m_channels.size(); ++i) {
+        Channel &channel = m_channels[i];
+        if (i < channelPaths.size()) {
+            channel.playing = channelEngine(i)->open(channelPaths.at(i));
+        } else if (channel.player) {
+            // Nothing of the previous moment may linger in a channel.
+            channel.player->stop();
+            channel.playing = false;
+        }
+    }
     setState(PlayStatePlaying);
+    followPlayState();
     return true;
 }
 
@@ -46,7 +112,12 @@ void PlaybackController::pause()
 {
     dropPrepared();
     m_player->setPause(true);
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (channel.playing)
+            channel.player->setPause(true);
+    }
     setState(PlayStatePaused);
+    followPlayState();
 }
 
 void PlaybackController::resume()
@@ -54,15 +125,26 @@ void PlaybackController::resume()
     if (!m_player->hasPlayer())
         return;
     m_player->setPause(false);
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (channel.playing)
+            channel.player->setPause(false);
+    }
     setState(PlayStatePlaying);
+    followPlayState();
 }
 
 void PlaybackController::stop()
 {
     dropPrepared();
     m_player->stop();
+    for (Channel &channel : m_channels) {
+        if (channel.player)
+            channel.player->stop();
+        channel.playing = false;
+    }
     m_resumeAfterScrub = false;
     setState(PlayStateStopped);
+    followPlayState();
 }
 
 void PlaybackController::setRate(float rate)
@@ -72,6 +154,10 @@ void PlaybackController::setRate(float rate)
     m_rate = rate;
     m_player->setRate(rate);
     scheduleRunAhead();
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (channel.playing)
+            channel.player->setRate(rate);
+    }
     emit rateChanged(rate);
 }
 
@@ -115,16 +201,31 @@ void PlaybackController::seek(qint64 milliseconds)
     if (m_state == PlayStateStopped || !m_player->hasPlayer())
         return;
     dropPrepared();
-    m_player->setTime(milliseconds);
+    seekAll(milliseconds);
     emit updateProgressSignal();
 }
 
+void PlaybackController::seekAll(qint64 milliseconds)
+{
+    m_player->setTime(milliseconds);
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (channel.playing)
+            channel.player->setTime(milliseconds);
+    }
+}
+
+// The channels go to the main one's time there, as their lengths may differ
+// by a frame or two.
 void PlaybackController::seekToPosition(float position)
 {
     if (!m_player->hasPlayer())
         return;
     dropPrepared();
     m_player->setPosition(position);
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (channel.playing)
+            channel.player->setTime(qint64(double(position) * m_player->length()));
+    }
     emit updateProgressSignal();
 }
 
@@ -155,17 +256,52 @@ void PlaybackController::endScrub()
     resume();
 }
 
-void PlaybackController::takeSnapshot(const QString &folder, const QString &name)
+void PlaybackController::takeSnapshot(const QString &folder, const QStringList &names)
 {
-    if (m_state != PlayStateStopped)
-        m_player->takeSnapshot(folder, name);
+    if (m_state == PlayStateStopped || names.isEmpty())
+        return;
+    m_player->takeSnapshot(folder, names.first());
+    int next = 1;
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (channel.playing && next < names.size())
+            channel.player->takeSnapshot(folder, names.at(next++));
+    }
 }
 
-void PlaybackController::setUpNext(const QString &path)
+void PlaybackController::followPlayState()
 {
-    if (path == m_upNext)
+    if (m_state == PlayStatePlaying && channelCount() > 0)
+        m_syncTimer.start();
+    else
+        m_syncTimer.stop();
+}
+
+void PlaybackController::keepChannelsInStep()
+{
+    if (!m_player->isClockSettled())
+        return;
+    const double fps = m_player->frameRate();
+    const qint64 frameMs = fps > 1.0 ? qint64(1000.0 / fps) : kDefaultFrameMs;
+    const qint64 mainTime = m_player->clockTime();
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (!channel.playing || !channel.player->isClockSettled())
+            continue;
+        const qint64 lag = mainTime - channel.player->clockTime();
+        const ChannelCorrection correction = channelCorrection(lag, frameMs, m_rate);
+        qCDebug(lcPlayback) << "channel lag" << lag << "ms, rate" << correction.rate << "seek" << correction.seek;
+        if (correction.seek)
+            channel.player->setTime(mainTime);
+        else if (correction.rate != channel.player->rate())
+            channel.player->setRate(correction.rate);
+    }
+}
+
+void PlaybackController::setUpNext(const QString &path, const QStringList &channelPaths)
+{
+    if (path == m_upNext && channelPaths == m_upNextChannels)
         return;
     m_upNext = path;
+    m_upNextChannels = channelPaths;
     dropPrepared();
     prepareUpNextIfDue();
 }
@@ -181,6 +317,8 @@ void PlaybackController::prepareUpNextIfDue()
         return;
     m_upNextPrepared = true;
     m_player->prepare(m_upNext);
+    for (int i = 0; i < m_upNextChannels.size() && i < m_channels.size(); ++i)
+        channelEngine(i)->prepare(m_upNextChannels.at(i));
 }
 
 // Again at every time change: the nearer the end, the better the estimate.
@@ -195,6 +333,10 @@ void PlaybackController::dropPrepared()
     m_runAhead.stop();
     m_upNextPrepared = false;
     m_player->dropPrepared();
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (channel.player)
+            channel.player->dropPrepared();
+    }
 }
 
 void PlaybackController::setState(int state)

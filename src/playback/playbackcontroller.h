@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 class KdFrameSink;
 class KdMediaPlayer;
@@ -13,10 +15,13 @@ enum PlayState {
     PlayStatePlaying = 2,
 };
 
-// The playback of one file at a time: wraps the engine and holds the play
-// state, the chosen rate, the sound and the pause for a slider drag. The
-// controls send it intents; it announces what changed, and the controls and
-// read-outs follow. Lives on the GUI thread, as do all its signals.
+// The playback of one file at a time, with the other channels of its moment
+// beside it: wraps the engines and holds the play state, the chosen rate,
+// the sound and the pause for a slider drag. Every intent acts on all
+// channels; the main one carries the sound and is the clock the others
+// follow. The controls send it intents; it announces what changed (of the
+// main one), and the controls and read-outs follow. Lives on the GUI thread,
+// as do all its signals.
 class PlaybackController : public QObject
 {
     Q_OBJECT
@@ -26,22 +31,29 @@ public:
     explicit PlaybackController(KdFrameSink *sink, QObject *parent = nullptr);
 
     KdMediaPlayer *player() const { return m_player; }
+    // One more channel, silent, showing into sink.
+    void addChannel(KdFrameSink *sink);
+    // The player of the index-th channel added; null before it played.
+    KdMediaPlayer *channelPlayer(int index) const { return m_channels.at(index).player; }
+    // The channels playing beside the main one now.
+    int channelCount() const;
     int state() const { return m_state; }
     float rate() const { return m_rate; }
     // A player exists for the latest file opened (also while stopped).
     bool hasFile() const;
 
-    // Stops the previous file and plays path; false, and nothing plays,
-    // when the engine makes nothing of it. The file set up next shows at
-    // once if its player was prepared.
-    bool open(const QString &path);
-    // The file that plays after the current one (empty: none known). Its
-    // player is prepared within the last seconds of the current file, so
+    // Stops the previous file and plays path, and channelPaths in the
+    // channels (as many as were added); false, and nothing plays, when the
+    // engine makes nothing of path. A channel it makes nothing of stays dark.
+    // The file set up next shows at once if its player was prepared.
+    bool open(const QString &path, const QStringList &channelPaths = QStringList());
+    // The file that plays after the current one (empty: none known), with
+    // the other channels of its moment. Their players are prepared within the last seconds of the current file, so
     // that open(path) shows its pictures at once; a seek, a step, a pause,
     // Stop or another open drops it, and a later play to the end prepares it
     // again.
     // Each open forgets it: say again what follows the new file.
-    void setUpNext(const QString &path);
+    void setUpNext(const QString &path, const QStringList &channelPaths = QStringList());
     void pause();
     // Nothing while no file is open.
     void resume();
@@ -68,8 +80,9 @@ public:
     void beginScrub();
     void endScrub();
 
-    // As KdMediaPlayer::takeSnapshot, while a file plays or is paused.
-    void takeSnapshot(const QString &folder, const QString &name);
+    // As KdMediaPlayer::takeSnapshot, while a file plays or is paused: the
+    // main one as names' first, each channel playing as the next.
+    void takeSnapshot(const QString &folder, const QStringList &names);
 
 signals:
     void stateChanged(int state);
@@ -85,14 +98,28 @@ signals:
     void snapshotTaken(const QString &path, bool saved, const QString &error);
 
 private:
+    struct Channel {
+        KdFrameSink *sink = nullptr;
+        KdMediaPlayer *player = nullptr;
+        bool playing = false;
+    };
+
     void setState(int state);
     void prepareUpNextIfDue();
     void scheduleRunAhead();
     void dropPrepared();
+    KdMediaPlayer *channelEngine(int index);
+    void seekAll(qint64 milliseconds);
+    // Brings the channels that lag (or lead) back in step.
+    void keepChannelsInStep();
+    void followPlayState();
 
     KdMediaPlayer *m_player;
+    QVector<Channel> m_channels;
+    QTimer m_syncTimer;
     QTimer m_runAhead;
     QString m_upNext;
+    QStringList m_upNextChannels;
     bool m_upNextPrepared = false;
     int m_state = PlayStateStopped;
     float m_rate = 1.0f;

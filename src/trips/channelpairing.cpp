@@ -89,3 +89,23 @@ ChannelCandidate channelCandidate(const QString &path)
         candidate.start = recogniseClipName(path).clockTime;
     return candidate;
 }
+
+ChannelMoment momentOf(const QString &path, const QStringList &paths)
+{
+    const ClipName name = recogniseClipName(path);
+    QVector<ChannelCandidate> candidates{channelCandidate(path)};
+    if (name.channel != ClipChannel::Unknown) {
+        for (const QString &other : paths) {
+            if (other == path)
+                continue;
+            const ClipName otherName = recogniseClipName(other);
+            if (otherName.momentKey == name.momentKey && otherName.momentFolder == name.momentFolder)
+                candidates.append(channelCandidate(other));
+        }
+    }
+    for (const ChannelMoment &moment : pairChannels(candidates)) {
+        if (moment.paths.contains(path))
+            return moment;
+    }
+    return ChannelMoment{{path}, {name.channel}};
+}

@@ -34,4 +34,9 @@ QVector<ChannelMoment> pairChannels(const QVector<ChannelCandidate> &clips);
 // The candidate of the file at path: its start read from the movie header.
 ChannelCandidate channelCandidate(const QString &path);
 
+// The moment of path among paths (path itself need not be among them):
+// only the files that share its name but for the channel marker are opened
+// for their starts, so a card of thousands costs a few reads.
+ChannelMoment momentOf(const QString &path, const QStringList &paths);
+
 #endif

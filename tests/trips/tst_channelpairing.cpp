@@ -18,6 +18,7 @@ private slots:
     void pairs_data();
     void pairs();
     void startComesFromTheMovieHeader();
+    void momentOfOneClipAmongMany();
 };
 
 void TestChannelPairing::pairs_data()
@@ -125,6 +126,17 @@ void TestChannelPairing::startComesFromTheMovieHeader()
     QCOMPARE(moments.size(), 3);
     QCOMPARE(moments.at(0).paths, QStringList({front, rear}));
     QCOMPARE(moments.at(0).channels, QVector<ClipChannel>({ClipChannel::Front, ClipChannel::Rear}));
+}
+
+void TestChannelPairing::momentOfOneClipAmongMany()
+{
+    const QStringList card{"/c/20230115_083045F.MP4", "/c/20230115_083045R.MP4", "/c/20230115_083145F.MP4",
+                           "/c/20230115_083145R.MP4", "/c/20230115_083245F.MP4"};
+    const ChannelMoment rear = momentOf(card.at(3), card);
+    QCOMPARE(rear.paths, QStringList({card.at(2), card.at(3)}));
+    QCOMPARE(rear.channels, QVector<ClipChannel>({ClipChannel::Front, ClipChannel::Rear}));
+    QCOMPARE(momentOf(card.at(4), card).paths, QStringList{card.at(4)});
+    QCOMPARE(momentOf(QStringLiteral("/c/MOVI0001.MOV"), card).paths, QStringList{"/c/MOVI0001.MOV"});
 }
 
 QTEST_APPLESS_MAIN(TestChannelPairing)

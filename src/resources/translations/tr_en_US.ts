@@ -532,4 +532,58 @@
         <translation>Recording cut short: its index is missing</translation>
     </message>
 </context>
+<context>
+    <name>KdPlayWidget</name>
+    <message>
+        <source>并排</source>
+        <translation>Side by side</translation>
+    </message>
+    <message>
+        <source>并排显示各路画面</source>
+        <translation>Show the channels side by side</translation>
+    </message>
+</context>
+<context>
+    <name>Channels</name>
+    <message>
+        <source>并排显示</source>
+        <translation>Side by side</translation>
+    </message>
+    <message>
+        <source>交换画面</source>
+        <translation>Swap pictures</translation>
+    </message>
+    <message>
+        <source>小画面位置</source>
+        <translation>Small picture's corner</translation>
+    </message>
+    <message>
+        <source>左上</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>右上</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>左下</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>右下</source>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>小画面大小</source>
+        <translation>Small picture's size</translation>
+    </message>
+    <message>
+        <source>四分之一</source>
+        <translation>A quarter</translation>
+    </message>
+    <message>
+        <source>三分之一</source>
+        <translation>A third</translation>
+    </message>
+</context>
 </TS>

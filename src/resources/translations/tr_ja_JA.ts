@@ -530,4 +530,58 @@
         <translation>録画が途中で切れています：インデックスがありません</translation>
     </message>
 </context>
+<context>
+    <name>KdPlayWidget</name>
+    <message>
+        <source>并排</source>
+        <translation>並べて表示</translation>
+    </message>
+    <message>
+        <source>并排显示各路画面</source>
+        <translation>各チャンネルを並べて表示</translation>
+    </message>
+</context>
+<context>
+    <name>Channels</name>
+    <message>
+        <source>并排显示</source>
+        <translation>並べて表示</translation>
+    </message>
+    <message>
+        <source>交换画面</source>
+        <translation>画面を入れ替え</translation>
+    </message>
+    <message>
+        <source>小画面位置</source>
+        <translation>小画面の位置</translation>
+    </message>
+    <message>
+        <source>左上</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>右上</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>左下</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>右下</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>小画面大小</source>
+        <translation>小画面の大きさ</translation>
+    </message>
+    <message>
+        <source>四分之一</source>
+        <translation>4分の1</translation>
+    </message>
+    <message>
+        <source>三分之一</source>
+        <translation>3分の1</translation>
+    </message>
+</context>
 </TS>
