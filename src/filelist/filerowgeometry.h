@@ -36,6 +36,46 @@ inline QRect fileNameRect(int top)
     return QRect(10, top, fileSizeRect(top).left() - 10 - 12, kFileRowHeight);
 }
 
+// A clip below its trip's row is set in by this much.
+constexpr int kChildIndent = 20;
+
+inline QRect childNameRect(int top)
+{
+    return fileNameRect(top).adjusted(kChildIndent, 0, 0, 0);
+}
+
+// The fold mark of a trip's row, a chevron pointing right (folded) or down.
+inline QRect foldMarkRect(int top)
+{
+    return QRect(10, top + (kFileRowHeight - 12) / 2, 12, 12);
+}
+
+// A press this far from the left of a trip's row folds or opens it.
+inline bool onFoldMark(int x)
+{
+    return x < foldMarkRect(0).right() + 1 + 6;
+}
+
+// The start, length and distance of a trip's row; its clip count goes
+// where a clip's size does.
+inline QRect tripSummaryRect(int top)
+{
+    const int left = foldMarkRect(top).right() + 1 + 8;
+    return QRect(left, top, fileNameRect(top).right() + 1 - left, kFileRowHeight);
+}
+
+// The event mark before the text of a row, and where the text goes after it.
+constexpr int kEventMarkSize = 8;
+inline QRect eventMarkRect(const QRect &text)
+{
+    return QRect(text.left(), text.top() + (text.height() - kEventMarkSize) / 2, kEventMarkSize, kEventMarkSize);
+}
+
+inline QRect afterEventMark(const QRect &text)
+{
+    return text.adjusted(kEventMarkSize + 5, 0, 0, 0);
+}
+
 // A name and, after it, the folders that tell it apart from a row of the
 // same name. The hint takes what the name leaves, but never more than a
 // third of the rectangle; each text is elided in the middle to its part.

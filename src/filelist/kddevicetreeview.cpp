@@ -1,5 +1,6 @@
 #include "filelist/kddevicetreeview.h"
 
+#include "filelist/filerowgeometry.h"
 #include "filelist/kdplaylistmodel.h"
 #include "filelist/kdtreeitemdelegate.h"
 #include "playlist/playlist.h"
@@ -13,9 +14,11 @@ KdDeviceTreeView::KdDeviceTreeView(QWidget *parent)
     : QTreeView(parent)
 {
     header()->hide();
-    // A flat list: no branch column, whose selection highlight would show
-    // beside the painted name.
+    // No branch column, whose selection highlight would show beside the
+    // painted name: the delegate paints the fold marks and sets clips in.
     setRootIsDecorated(false);
+    setIndentation(0);
+    setExpandsOnDoubleClick(false);
     setFocusPolicy(Qt::NoFocus);
     // Hover events tell the delegate which row is under the pointer, whatever
     // the platform style, so that its name turns blue.
@@ -46,18 +49,84 @@ void KdDeviceTreeView::setPlaylist(Playlist *playlist)
     setModel(model);
     delete m_itemModel;
     m_itemModel = model;
-    connect(playlist, &Playlist::currentChanged, model, [this, playlist](VoFileInfoModel *file) {
-        const int row = playlist->rowOf(file);
-        if (row >= 0)
-            scrollTo(m_itemModel->index(row, 0), QAbstractItemView::EnsureVisible);
+    m_playlist = playlist;
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &KdDeviceTreeView::keepWatchedRows);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &KdDeviceTreeView::restoreWatchedRows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, &KdDeviceTreeView::keepWatchedRows);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &KdDeviceTreeView::restoreWatchedRows);
+    connect(playlist, &Playlist::currentChanged, model, [this](VoFileInfoModel *file) {
+        const QModelIndex row = m_itemModel->indexOf(file);
+        if (row.isValid())
+            scrollTo(shownRow(row), QAbstractItemView::EnsureVisible);
     });
+}
+
+QModelIndex KdDeviceTreeView::shownRow(const QModelIndex &index) const
+{
+    QModelIndex shown = index;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
+        if (!isExpanded(up))
+            shown = up;
+    }
+    return shown;
+}
+
+void KdDeviceTreeView::keepWatchedRows()
+{
+    // A list at its top stays there: rows listed above the first come into sight.
+    m_topRow = verticalScrollBar()->value() > 0 ? indexAt(QPoint(1, 1)) : QModelIndex();
+    m_rowsInSight.clear();
+    QModelIndexList watched = selectionModel()->selectedIndexes();
+    if (m_playlist && m_playlist->current())
+        watched << m_itemModel->indexOf(m_playlist->current());
+    if (m_topRow.isValid())
+        watched << m_topRow;
+    for (const QModelIndex &row : qAsConst(watched)) {
+        if (row.isValid() && shownRow(row) == row)
+            m_rowsInSight << row;
+    }
+}
+
+// A row in sight before stays in sight: a trip that formed around it opens,
+// and the row that was at the top stays there (or its trip's row, folded),
+// whatever was listed or grouped above it.
+void KdDeviceTreeView::restoreWatchedRows()
+{
+    for (const QPersistentModelIndex &row : qAsConst(m_rowsInSight)) {
+        for (QModelIndex up = row.parent(); row.isValid() && up.isValid(); up = up.parent())
+            expand(up);
+    }
+    m_rowsInSight.clear();
+    if (m_topRow.isValid())
+        scrollTo(shownRow(m_topRow), QAbstractItemView::PositionAtTop);
+    m_topRow = QPersistentModelIndex();
+}
+
+bool KdDeviceTreeView::toggleFoldAt(const QPoint &pos)
+{
+    const QModelIndex row = indexAt(pos);
+    if (!row.isValid() || !onFoldMark(pos.x()) || m_itemModel->rowCount(row) == 0)
+        return false;
+    setExpanded(row, !isExpanded(row));
+    return true;
 }
 
 void KdDeviceTreeView::mousePressEvent(QMouseEvent *event)
 {
     if (!indexAt(event->pos()).isValid())
         clearSelection();
+    if (event->button() == Qt::LeftButton)
+        toggleFoldAt(event->pos());
     QTreeView::mousePressEvent(event);
+}
+
+// The second press of a double-click on a fold mark folds back what the
+// first one opened; it plays nothing.
+void KdDeviceTreeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && toggleFoldAt(event->pos()))
+        return;
+    QTreeView::mouseDoubleClickEvent(event);
 }
 
 bool KdDeviceTreeView::viewportEvent(QEvent *event)

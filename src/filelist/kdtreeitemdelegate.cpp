@@ -4,6 +4,7 @@
 #include "filelist/filerowgeometry.h"
 #include "filelist/kddevicetreeview.h"
 #include "filelist/kdplaylistmodel.h"
+#include "filelist/listrows.h"
 #include "track/vofileinfomodel.h"
 
 #include <QApplication>
@@ -103,12 +104,42 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     m_deleteButton->style()->drawControl(QStyle::CE_PushButton, &button, painter, m_deleteButton.get());
 
+    painter->save();
+    painter->setFont(fileRowFont());
+    if (RowKind(index.data(KdPlaylistModel::RowKindRole).toInt()) == RowKind::Trip)
+        paintTrip(painter, option, index);
+    else
+        paintRecording(painter, option, index);
+    painter->restore();
+
+    qCDebug(lcFilelist) << "option state" << option.state;
+}
+
+namespace {
+
+const QColor kBlue(74, 127, 235);
+// The amber of the progress slider's event marks.
+const QColor kEventAmber(0xf5, 0xa6, 0x23);
+
+void paintEventMark(QPainter *painter, const QRect &mark)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(kEventAmber);
+    painter->drawEllipse(mark);
+    painter->restore();
+}
+
+} // namespace
+
+void KdTreeItemDelegate::paintRecording(QPainter *painter, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
     const auto *file = index.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>();
     if (!file)
         return;
-
-    painter->save();
-    painter->setFont(fileRowFont());
+    const int top = option.rect.top();
     const QFontMetrics metrics = painter->fontMetrics();
 
     // A row is filled in once its file's track has been read.
@@ -119,10 +150,14 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QString size = ready ? fileSizeText(file->fileInfo().size()) : QStringLiteral("…");
     painter->drawText(sizeRect, Qt::AlignCenter, metrics.elidedText(size, Qt::ElideMiddle, sizeRect.width()));
 
-    const QRect nameRect = fileNameRect(top);
+    QRect nameRect = index.parent().isValid() ? childNameRect(top) : fileNameRect(top);
+    if (index.data(KdPlaylistModel::EventRole).toBool()) {
+        paintEventMark(painter, eventMarkRect(nameRect));
+        nameRect = afterEventMark(nameRect);
+    }
     const bool highlighted = index.data(KdPlaylistModel::CurrentRole).toBool() || (option.state & QStyle::State_MouseOver);
     if (highlighted)
-        painter->setPen(QColor(74, 127, 235));
+        painter->setPen(kBlue);
     else
         painter->setPen(index.data(KdPlaylistModel::UnplayableRole).toBool() ? QColor(224, 82, 82) : grey);
     const FileNameLine line = fileNameLine(metrics, nameRect, file->fileName(),
@@ -132,9 +167,41 @@ void KdTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(kFolderHintColour);
         painter->drawText(line.hintRect, Qt::AlignLeft | Qt::AlignVCenter, line.hint);
     }
+}
+
+// Darker than its clips, so that a drive stands out from the clips below it.
+void KdTreeItemDelegate::paintTrip(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    const int top = option.rect.top();
+    const QFontMetrics metrics = painter->fontMetrics();
+    const bool highlighted = index.data(KdPlaylistModel::CurrentRole).toBool() || (option.state & QStyle::State_MouseOver);
+    const QColor colour = highlighted ? kBlue : QColor(102, 102, 102);
+
+    const QRect fold = foldMarkRect(top);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(colour, 1.5));
+    const QPointF c = QRectF(fold).center();
+    if (m_view->isExpanded(index))
+        painter->drawPolyline(QPolygonF({c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)}));
+    else
+        painter->drawPolyline(QPolygonF({c + QPointF(-2, -4), c + QPointF(2, 0), c + QPointF(-2, 4)}));
     painter->restore();
 
-    qCDebug(lcFilelist) << "option state" << option.state;
+    QRect summary = tripSummaryRect(top);
+    if (index.data(KdPlaylistModel::EventRole).toBool()) {
+        paintEventMark(painter, eventMarkRect(summary));
+        summary = afterEventMark(summary);
+    }
+    painter->setPen(colour);
+    painter->drawText(summary, Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, summary.width()));
+    const QRect countRect = fileSizeRect(top);
+    painter->setPen(QColor(153, 153, 153));
+    painter->drawText(countRect, Qt::AlignCenter,
+                      metrics.elidedText(index.data(KdPlaylistModel::ClipCountRole).toString(), Qt::ElideRight,
+                                         countRect.width()));
 }
 
 void KdTreeItemDelegate::showPointingHand()

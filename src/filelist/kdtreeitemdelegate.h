@@ -8,7 +8,8 @@
 class KdDeviceTreeView;
 class QPushButton;
 
-// Paints each file list row (name, size, delete button) and turns a release
+// Paints each file list row (a clip's name and size, a trip's start, length,
+// distance and clip count, the delete button) and turns a release
 // over a row's delete button into the view's willDeleteFileSignal.
 class KdTreeItemDelegate : public QStyledItemDelegate
 {
@@ -33,6 +34,8 @@ public:
 
 private:
     void showPointingHand();
+    void paintRecording(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintTrip(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     // Never shown: its style sheet picks the plain or highlighted bin picture.
     std::unique_ptr<QPushButton> m_deleteButton;

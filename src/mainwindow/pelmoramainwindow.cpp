@@ -124,6 +124,7 @@ void PelmoraMainWindow::resetTelemetry()
 
     // Not a user drag, so it does not seek.
     m_ui->horizontalSlider_progress->setValue(0);
+    m_ui->widget_trip_bar->hide();
     m_eventFractions.clear();
     m_eventsFile = nullptr;
     m_ui->horizontalSlider_progress->setMarks({});

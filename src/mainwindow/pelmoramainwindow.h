@@ -221,6 +221,13 @@ private:
     void addChannelActions(QMenu *menu);
 
     void setUpTrips();
+    // Double-click on a trip's row.
+    void playTrip(const QList<VoFileInfoModel *> &clips);
+    // The whole-trip bar under the slider, while the file plays in a trip
+    // of several clips; hidden otherwise.
+    void showTripBar();
+    // A press on it: the clip that holds that time plays from there.
+    void seekInTrip(int clip, double seconds);
     // Playback entered file: its trip is the one the map, the figures and
     // what plays next follow.
     void watchTripOf(const VoFileInfoModel *file);
@@ -253,6 +260,8 @@ private:
     TripBook *m_trips = nullptr;
     // The clips whose trip the map shows; empty while it shows one route.
     QStringList m_mapTrip;
+    // Where the clip opened from the trip bar is to start, ms; -1 for none.
+    qint64 m_tripSeekMs = -1;
     // The cameras' clock offset last told, so that it is told once.
     int m_shownClockOffset = 0;
     // The clip marks, in the time of the trip they were set in; negative

@@ -54,6 +54,10 @@ void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
             connect(menu.addAction(tr("修复…")), &QAction::triggered, this, [this, path] { repairRecording(path); });
         }
     }
+    const QList<VoFileInfoModel *> tripClips
+        = index.data(KdPlaylistModel::TripFilesRole).value<QList<VoFileInfoModel *>>();
+    if (!tripClips.isEmpty())
+        addExportTripAction(&menu, tripClips.first());
     QAction *all = menu.addAction(tr("导出全部轨迹…"));
     all->setEnabled(!m_playlist->isEmpty());
     // A copy: the list may change while the tracks are waited for.

@@ -7,6 +7,7 @@
 #include "mainwindow/mainwindowlog.h"
 #include "mainwindow/menusheet.h"
 #include "filelist/kdplaylistmodel.h"
+#include "filelist/listrows.h"
 #include "mappages/mapbridge.h"
 #include "playlist/playlist.h"
 #include "trips/tripbook.h"
@@ -169,6 +170,10 @@ void PelmoraMainWindow::dropEvent(QDropEvent *event)
 
 void PelmoraMainWindow::on_treeView_filelist_doubleClicked(QModelIndex index)
 {
+    if (RowKind(index.data(KdPlaylistModel::RowKindRole).toInt()) == RowKind::Trip) {
+        playTrip(index.data(KdPlaylistModel::TripFilesRole).value<QList<VoFileInfoModel *>>());
+        return;
+    }
     VoFileInfoModel *model = modelOfRow(index);
     if (!model || model == m_playlist->current())
         return;
@@ -178,16 +183,20 @@ void PelmoraMainWindow::on_treeView_filelist_doubleClicked(QModelIndex index)
 
 // Nothing refers to a removed entry once its rows are rebuilt and its
 // playback is stopped, so its model goes with it.
+// Nothing refers to a removed entry once its rows are rebuilt and its
+// playback is stopped, so its model goes with it. The bin on a trip's row
+// takes all its clips.
 void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
 {
     if (!index.isValid())
         return;
-    VoFileInfoModel *model = modelOfRow(index);
-    if (!model)
-        return;
-    if (model == m_playlist->current())
+    QList<VoFileInfoModel *> files = index.data(KdPlaylistModel::TripFilesRole).value<QList<VoFileInfoModel *>>();
+    if (VoFileInfoModel *model = modelOfRow(index))
+        files = {model};
+    if (files.contains(m_playlist->current()))
         stopPlay();
-    m_playlist->remove(model);
+    for (VoFileInfoModel *file : qAsConst(files))
+        m_playlist->remove(file);
     m_ui->pushBtn_play->setEnabled(m_playback->state() != PlayStateStopped || m_playlist->last());
 }
 

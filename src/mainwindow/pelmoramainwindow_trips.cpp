@@ -4,7 +4,9 @@
 
 #include "mappages/mapbridge.h"
 #include "playback/playbackcontroller.h"
+#include "playback/votripbar.h"
 
+#include "filelist/kdplaylistmodel.h"
 #include "mainwindow/telemetrytext.h"
 #include "playlist/playlist.h"
 #include "settings/kddefaultsettings.h"
@@ -52,6 +54,81 @@ void PelmoraMainWindow::setUpTrips()
     KdDefaultSettings *settings = KdDefaultSettings::instance();
     connect(settings, &KdDefaultSettings::tripGapSecondsChanged, this, [this] { m_trips->setRules(tripRules()); });
     connect(settings, &KdDefaultSettings::gsensorEventThresholdChanged, m_trips, &TripBook::setGThreshold);
+
+    // The list's trip rows: distances in the unit in force, times in the
+    // zone in force, texts in the language in force.
+    KdPlaylistModel *rows = m_ui->treeView_filelist->playlistModel();
+    rows->setTrips(m_trips);
+    const auto distanceText = [](int unit) {
+        return [unit](double metres) { return tripTexts(0.0f, metres, unit).distance; };
+    };
+    rows->setDistanceText(distanceText(settings->speedUnit()));
+    rows->setTimeZone(settings->tripTimeZone());
+    connect(settings, &KdDefaultSettings::speedUnitChanged, rows,
+            [rows, distanceText](int unit) { rows->setDistanceText(distanceText(unit)); });
+    connect(settings, &KdDefaultSettings::tripTimeZoneChanged, rows, &KdPlaylistModel::setTimeZone);
+    connect(settings, &KdDefaultSettings::languageChanged, rows, &KdPlaylistModel::textsChanged);
+
+    connect(m_ui->widget_trip_bar, &VoTripBar::seekRequested, this, &PelmoraMainWindow::seekInTrip);
+    // A clip opened from the trip bar starts where it was pressed.
+    connect(m_playback, &PlaybackController::updateVideoinfoSignal, this, [this] {
+        if (m_tripSeekMs >= 0)
+            m_playback->seek(m_tripSeekMs);
+        m_tripSeekMs = -1;
+    });
+    connect(m_playback, &PlaybackController::stateChanged, this, [this](int state) {
+        if (state == PlayStateStopped)
+            m_tripSeekMs = -1;
+    });
+}
+
+void PelmoraMainWindow::showTripBar()
+{
+    VoTripBar *bar = m_ui->widget_trip_bar;
+    const VoFileInfoModel *current = m_playlist->current();
+    const RecordingTrip trip = current ? watchedTripOf(*m_trips, *current) : RecordingTrip();
+    if (trip.recordings.size() < 2) {
+        bar->hide();
+        return;
+    }
+    bar->setClips(trip.seconds);
+    bar->setPosition({trip.index, m_playback->time() / 1000.0});
+    bar->show();
+}
+
+// The same trip plays on: its route, figures and top speed stay.
+void PelmoraMainWindow::seekInTrip(int clip, double seconds)
+{
+    const VoFileInfoModel *current = m_playlist->current();
+    const RecordingTrip trip = current ? watchedTripOf(*m_trips, *current) : RecordingTrip();
+    if (clip < 0 || clip >= trip.recordings.size())
+        return;
+    const qint64 ms = qint64(seconds * 1000.0);
+    if (clip == trip.index) {
+        m_playback->seek(ms);
+        return;
+    }
+    VoFileInfoModel *file = m_playlist->find(trip.recordings.at(clip));
+    if (!file)
+        return;
+    m_tripSeekMs = ms;
+    playFile(file);
+    // A clip prepared ahead is playing already when it is taken over.
+    if (m_tripSeekMs >= 0 && m_playback->length() > 0) {
+        m_playback->seek(m_tripSeekMs);
+        m_tripSeekMs = -1;
+    }
+}
+
+// From its first clip, unless that is playing already.
+void PelmoraMainWindow::playTrip(const QList<VoFileInfoModel *> &clips)
+{
+    const int trip = clips.isEmpty() ? -1 : m_trips->tripOf(clips.first()->identityPath());
+    VoFileInfoModel *first = m_playlist->find(m_trips->playOrder(trip).value(0));
+    if (!first || first == m_playlist->current())
+        return;
+    stopPlay();
+    playFile(first);
 }
 
 // The trip of the file now playing is the one watched; a new trip starts
@@ -92,6 +169,7 @@ void PelmoraMainWindow::tripsChangedSlot()
     m_shownClockOffset = offset;
     if (m_playlist->current())
         setUpNextInTrip();
+    showTripBar();
     // A clip that joined the trip on the map.
     if (m_playlist->current() && m_mapTrip != m_trips->watchedOrder()) {
         m_mapTrip.clear();

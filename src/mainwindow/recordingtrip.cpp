@@ -31,3 +31,18 @@ RecordingTrip recordingTripOf(const TripBook &trips, const VoFileInfoModel &file
     trip.seconds << tripClipOf(file, gThresholdG).durationMs / 1000.0;
     return trip;
 }
+
+RecordingTrip watchedTripOf(const TripBook &trips, const VoFileInfoModel &file)
+{
+    RecordingTrip trip;
+    const QStringList order = trips.watchedOrder();
+    trip.index = order.indexOf(file.identityPath());
+    if (trip.index < 0)
+        return RecordingTrip();
+    for (const QString &path : order) {
+        const TripClip *clip = trips.clipOf(path);
+        trip.recordings << path;
+        trip.seconds << (clip ? clip->durationMs / 1000.0 : 0.0);
+    }
+    return trip;
+}

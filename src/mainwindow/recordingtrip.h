@@ -21,3 +21,7 @@ struct RecordingTrip {
 };
 
 RecordingTrip recordingTripOf(const TripBook &trips, const VoFileInfoModel &file, double gThresholdG);
+
+// The trip being watched, as it plays on (TripBook::watchedOrder), with
+// file's place in it; empty when file is not in it.
+RecordingTrip watchedTripOf(const TripBook &trips, const VoFileInfoModel &file);

@@ -59,10 +59,29 @@ void TripBook::remove(const QString &path)
     m_indexOf.clear();
     for (int i = 0; i < m_clips.size(); ++i)
         m_indexOf.insert(m_clips.at(i).path, i);
+    // Until the regrouping, the trips name the clips by their new places
+    // and no longer hold this one: what is asked meanwhile stays in range.
+    if (index < m_tripOfClip.size())
+        m_tripOfClip.remove(index);
+    for (Trip &trip : m_grouping.trips) {
+        for (int m = trip.members.size() - 1; m >= 0; --m) {
+            int &clip = trip.members[m].clip;
+            if (clip == index)
+                trip.members.remove(m);
+            else if (clip > index)
+                --clip;
+        }
+    }
     m_watched.removeAll(path);
     m_unstored.removeAll(path);
     m_stamps.remove(path);
     regroupSoon();
+}
+
+const TripClip *TripBook::clipOf(const QString &path) const
+{
+    const auto it = m_indexOf.constFind(path);
+    return it == m_indexOf.cend() ? nullptr : &m_clips.at(it.value());
 }
 
 void TripBook::place(const TripClip &clip)
@@ -91,9 +110,14 @@ void TripBook::regroup()
         for (const TripMember &member : qAsConst(m_grouping.trips.at(t).members))
             m_tripOfClip[member.clip] = t;
     }
-    // The trip being watched runs on into clips that joined after its end;
+    // A clip watched before its trip was known takes the trip whole; the
+    // trip being watched runs on into clips that joined after its end,
     // what joined elsewhere waits for the next time it is watched.
-    if (!m_watched.isEmpty()) {
+    if (m_watched.size() == 1) {
+        const QStringList now = playOrder(tripOf(m_watched.first()));
+        if (now.contains(m_watched.first()))
+            m_watched = now;
+    } else if (!m_watched.isEmpty()) {
         const QStringList now = playOrder(tripOf(m_watched.last()));
         const int at = now.indexOf(m_watched.last());
         if (at >= 0)

@@ -38,6 +38,8 @@ public:
 
     const TripGrouping &grouping() const { return m_grouping; }
     const TripClip &clip(int index) const { return m_clips.at(index); }
+    // The placed clip of path, null for none.
+    const TripClip *clipOf(const QString &path) const;
     // The trip that holds path, -1 for none (not listed, or not placed yet).
     int tripOf(const QString &path) const;
     // The paths of a trip's clips in playing order.
@@ -45,7 +47,7 @@ public:
 
     // Playback entered the trip of path: its order stays as it is now until
     // playback leaves it, whatever arrives meanwhile (path alone while it is
-    // in no trip yet).
+    // in no trip yet, until its trip is known: then the trip whole).
     void watch(const QString &path);
     // Playback stopped: no trip is watched.
     void stopWatching() { m_watched.clear(); }

@@ -13,4 +13,8 @@ QDateTime tripLocalTime(const QDateTime &utc, const QString &zoneId);
 // translator in force words it; empty for 0.
 QString clockOffsetText(int hours);
 
+// A trip's length for its row: "45 s" under a minute, "12 min", "1 h 5 min",
+// as the translator in force words them; minutes truncated.
+QString tripDurationText(qint64 milliseconds);
+
 #endif

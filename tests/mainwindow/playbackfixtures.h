@@ -2,6 +2,8 @@
 
 #include "app/platformsetup.h"
 #include "dashcamfixture.h"
+#include "filelist/filerowgeometry.h"
+#include "filelist/kdplaylistmodel.h"
 #include "mainwindow/pelmoramainwindow.h"
 #include "playback/kdmediaplayer.h"
 #include "playback/voopenglwidget.h"
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QVector>
 
 #include <functional>
@@ -128,6 +131,49 @@ inline bool pickFromPopupMenu(const QString &choice, const std::function<void(QA
     if (chosen)
         chosen->trigger();
     return chosen;
+}
+
+// Every recording's row of the file list in the order shown, the clips of
+// trips (folded or not) where their trip's row is.
+inline QModelIndexList recordingRows(const QTreeView *view, const QModelIndex &parent = QModelIndex())
+{
+    QModelIndexList rows;
+    const QAbstractItemModel *model = view->model();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex row = model->index(r, 0, parent);
+        if (row.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>())
+            rows << row;
+        rows << recordingRows(view, row);
+    }
+    return rows;
+}
+
+// The row of the recording at path, in sight: a folded trip that holds it
+// is opened by a click on its fold mark. Invalid when it is not listed.
+inline QModelIndex shownRowOf(QTreeView *view, const QString &path)
+{
+    for (const QModelIndex &row : recordingRows(view)) {
+        if (row.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>()->filePath() != path)
+            continue;
+        const QModelIndex trip = row.parent();
+        if (trip.isValid() && !view->isExpanded(trip)) {
+            view->scrollTo(trip);
+            const QRect fold = foldMarkRect(view->visualRect(trip).top());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, fold.center());
+        }
+        view->scrollTo(row);
+        return row;
+    }
+    return QModelIndex();
+}
+
+// The i-th recording's row as recordingRows orders them, in sight.
+inline QModelIndex shownRecordingRow(QTreeView *view, int i)
+{
+    const QModelIndexList rows = recordingRows(view);
+    if (i < 0 || i >= rows.size())
+        return QModelIndex();
+    return shownRowOf(view, rows.at(i).data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>()->filePath());
 }
 
 // What the window tests share: settings and recordings in folders of their

@@ -240,21 +240,19 @@ void TestPlaylist::doubleClickRow(const QModelIndex &index)
 
 QModelIndex TestPlaylist::row(const QString &name) const
 {
-    QAbstractItemModel *model = view()->model();
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const QModelIndex index = model->index(r, 0);
-        if (index.data(Qt::UserRole + 1).value<VoFileInfoModel *>()->fileName() == name)
-            return index;
+    for (const QModelIndex &index : recordingRows(view())) {
+        const auto *file = index.data(Qt::UserRole + 1).value<VoFileInfoModel *>();
+        if (file->fileName() == name)
+            return shownRowOf(view(), file->filePath());
     }
     return QModelIndex();
 }
 
 QStringList TestPlaylist::rows() const
 {
-    QAbstractItemModel *model = view()->model();
     QList<VoFileInfoModel *> files;
-    for (int r = 0; r < model->rowCount(); ++r)
-        files << model->index(r, 0).data(Qt::UserRole + 1).value<VoFileInfoModel *>();
+    for (const QModelIndex &row : recordingRows(view()))
+        files << row.data(Qt::UserRole + 1).value<VoFileInfoModel *>();
     return names(files, m_window->currentFile());
 }
 

@@ -57,7 +57,7 @@ void TestRepairMenu::withRowMenu(int row, const std::function<void(QMenu *)> &in
             inMenu(menu);
     });
     QWidget *viewport = view()->viewport();
-    const QPoint at = view()->visualRect(view()->model()->index(row, 0)).center();
+    const QPoint at = view()->visualRect(shownRecordingRow(view(), row)).center();
     // The window system turns a right press into the menu request.
     QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier, viewport->mapTo(m_window.get(), at));
     QTRY_VERIFY(shown);

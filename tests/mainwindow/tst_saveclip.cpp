@@ -158,15 +158,9 @@ void TestSaveClip::rangeAroundTheCurrentTime()
 void TestSaveClip::fileListOffersAFileOfTheTrip()
 {
     auto *view = m_window->findChild<QTreeView *>("treeView_filelist");
-    int row = -1;
-    for (int i = 0; i < view->model()->rowCount(); ++i) {
-        if (view->model()->index(i, 0).data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>()->filePath()
-            == m_second)
-            row = i;
-    }
-    QVERIFY(row >= 0);
-    VoSaveClipDialog *dialog
-        = saveClipThroughMenu(view->viewport(), view->visualRect(view->model()->index(row, 0)).center());
+    const QModelIndex row = shownRowOf(view, m_second);
+    QVERIFY(row.isValid());
+    VoSaveClipDialog *dialog = saveClipThroughMenu(view->viewport(), view->visualRect(row).center());
     QVERIFY(dialog);
     // Not playing: its first half minute, from where it starts in the trip.
     double start = 0.0;

@@ -113,7 +113,7 @@ QStringList TestTrackExport::exportThroughMenu(int row, const QString &choice, c
         pickFromPopupMenu(choice, [&](QAction *action) { texts << action->text(); });
     });
     QWidget *viewport = view()->viewport();
-    const QPoint at = row >= 0 ? view()->visualRect(view()->model()->index(row, 0)).center()
+    const QPoint at = row >= 0 ? view()->visualRect(shownRecordingRow(view(), row)).center()
                                : QPoint(100, viewport->height() - 10);
     // The window system turns a right press into the menu request.
     QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier, viewport->mapTo(m_window.get(), at));

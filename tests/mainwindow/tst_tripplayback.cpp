@@ -6,6 +6,7 @@
 #include "mappages/pagetesting.h"
 
 #include "playback/playbackcontroller.h"
+#include "playback/votripbar.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "track/coordinateconversion.h"
@@ -61,11 +62,13 @@ private slots:
     void initTestCase();
     void cleanup();
     void tripPlaysEndToEnd();
+    void tripBarOpensTheClipOfThatTime();
 
 private:
     QWebEnginePage *map() { return m_window->findChild<QWebEngineView *>(QStringLiteral("webview"))->page(); }
     QVariant run(const QString &script) { return evaluate(map(), script); }
-    std::unique_ptr<VoFileInfoModel> clip(const QString &name, const QVector<FixtureRecord> &records, int minute);
+    std::unique_ptr<VoFileInfoModel> clip(const QString &name, const QVector<FixtureRecord> &records, int minute,
+                                          const QString &base = baseMp4());
 };
 
 void TestTripPlayback::initTestCase()
@@ -79,9 +82,9 @@ void TestTripPlayback::cleanup()
 }
 
 std::unique_ptr<VoFileInfoModel> TestTripPlayback::clip(const QString &name, const QVector<FixtureRecord> &records,
-                                                        int minute)
+                                                        int minute, const QString &base)
 {
-    auto model = makeRecording(m_dir.path(), name, records);
+    auto model = makeRecording(m_dir.path(), name, records, base);
     QFile file(m_dir.filePath(name));
     if (!file.open(QIODevice::ReadWrite)
         || !file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(10, minute)), QFileDevice::FileModificationTime))
@@ -139,6 +142,51 @@ void TestTripPlayback::tripPlaysEndToEnd()
     QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("trip.active()")).toBool(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("arrPois.length")).toInt(), 3, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(label(m_window.get(), "label_average_speed"), QStringLiteral("31 Knot"), 5000);
+}
+
+// Presses on the whole-trip bar: inside the clip playing it seeks, in
+// another clip it opens that one there, and the trip plays on.
+void TestTripPlayback::tripBarOpensTheClipOfThatTime()
+{
+    // Two ten-second clips of one drive.
+    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), fixes(0, 0, 0.0f, 13545.0f), 1, tenSecondsMp4());
+    const auto b = clip(QStringLiteral("20240412_100010_F.MP4"), fixes(0, 10, 10.0f, 13547.0f), 2, tenSecondsMp4());
+    QVERIFY(a && b);
+    QVERIFY(openActiveWindow());
+    auto *bar = m_window->findChild<VoTripBar *>(QStringLiteral("widget_trip_bar"));
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible());
+    m_window->openFiles({a->filePath(), b->filePath()});
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 10000);
+    QCOMPARE(bar->clips(), (QList<double>{10.0, 10.0}));
+    PlaybackController *playback = m_window->playback();
+    QSignalSpy states(playback, &PlaybackController::stateChanged);
+    const auto pressAt = [&](double fraction) {
+        const QPoint at(int(fraction * bar->width()), bar->height() / 2);
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, bar->mapTo(m_window.get(), at));
+    };
+
+    // 30 % of the trip is six seconds into the first clip: no clip change.
+    QTRY_VERIFY(playback->time() > 0);
+    pressAt(0.3);
+    QTRY_VERIFY_WITH_TIMEOUT(playback->time() >= 5500, 1500);
+    QCOMPARE(m_window->currentFile()->fileName(), a->fileName());
+
+    // 85 % is seven seconds into the second clip, whose first second could
+    // not reach that by playing.
+    pressAt(0.85);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile()->fileName(), b->fileName(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(playback->time() >= 6500 && playback->time() < 9500, 1500);
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->position() > 0.8);
+
+    // And back into the first one, at two seconds.
+    pressAt(0.1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile()->fileName(), a->fileName(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(playback->time() >= 1500 && playback->time() < 4000, 1500);
+    QTRY_VERIFY(bar->position() < 0.25);
+    for (const QList<QVariant> &state : qAsConst(states))
+        QVERIFY(state.first().toInt() != PlayStateStopped);
 }
 
 QTEST_MAIN(TestTripPlayback)

@@ -79,6 +79,13 @@ void TestTripBook::placedAsTracksArrive()
 
     QSignalSpy regrouped(&book, &TripBook::tripsChanged);
     book.remove(m_paths.at(1));
+    // Before the regrouping the trips already leave it out, and name the
+    // clips after it by their new places.
+    QCOMPARE(book.playOrder(0), (QStringList{m_paths.at(0), m_paths.at(2)}));
+    QCOMPARE(book.tripOf(m_paths.at(3)), 1);
+    QCOMPARE(book.playOrder(1), QStringList{m_paths.at(3)});
+    QVERIFY(!book.clipOf(m_paths.at(1)));
+    QCOMPARE(book.clipOf(m_paths.at(2))->path, m_paths.at(2));
     QVERIFY(regrouped.wait(2000));
     // Four seconds apart without the middle clip: still one drive.
     QCOMPARE(book.playOrder(0), (QStringList{m_paths.at(0), m_paths.at(2)}));
@@ -112,6 +119,19 @@ void TestTripBook::watchedTripKeepsItsOrder()
     // Watching anew takes the trip as it is now.
     book.watch(m_paths.at(1));
     QCOMPARE(book.watchedOrder(), m_paths);
+
+    // Watched before its track placed it: its trip, once known, whole, the
+    // clips before it too.
+    TripBook early(nullptr);
+    early.watch(m_paths.at(1));
+    QCOMPARE(early.watchedOrder(), QStringList{m_paths.at(1)});
+    QCOMPARE(early.nextInTrip(m_paths.at(1)), QString());
+    readTrack(&early, 1);
+    readTrack(&early, 0);
+    QCOMPARE(early.watchedOrder(), m_paths.mid(0, 2));
+    readTrack(&early, 2);
+    QCOMPARE(early.watchedOrder(), m_paths.mid(0, 3));
+    QCOMPARE(early.nextInTrip(m_paths.at(1)), m_paths.at(2));
 }
 
 // The first clip of a card plays before any track was read: its trip is

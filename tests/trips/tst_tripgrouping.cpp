@@ -67,6 +67,8 @@ private slots:
     void localTimes();
     void clockOffsetTexts_data();
     void clockOffsetTexts();
+    void durationTexts_data();
+    void durationTexts();
 };
 
 void TestTripGrouping::initTestCase()
@@ -290,6 +292,37 @@ void TestTripGrouping::clockOffsetTexts()
         QCoreApplication::installTranslator(&translator);
     }
     QCOMPARE(clockOffsetText(hours), text);
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TestTripGrouping::durationTexts_data()
+{
+    QTest::addColumn<QString>("translation"); // empty: the sources' Chinese
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("seconds") << "tr_en_US" << qint64(45999) << "45 s";
+    QTest::newRow("a minute exactly") << "tr_en_US" << qint64(60000) << "1 min";
+    QTest::newRow("minutes truncated") << "tr_en_US" << qint64(59 * 60000 + 59999) << "59 min";
+    QTest::newRow("hours and minutes") << "tr_en_US" << qint64(65 * 60000) << "1 h 5 min";
+    QTest::newRow("a parking day") << "tr_en_US" << qint64(25 * 3600000LL) << "25 h 0 min";
+    QTest::newRow("Japanese") << "tr_ja_JA" << qint64(65 * 60000) << "1時間5分";
+    QTest::newRow("Chinese") << "" << qint64(12 * 60000) << "12 分钟";
+    QTest::newRow("nothing known") << "tr_en_US" << qint64(-5) << "0 s";
+}
+
+void TestTripGrouping::durationTexts()
+{
+    QFETCH(QString, translation);
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/translate/") + translation));
+        QCoreApplication::installTranslator(&translator);
+    }
+    QCOMPARE(tripDurationText(ms), text);
     QCoreApplication::removeTranslator(&translator);
 }
 

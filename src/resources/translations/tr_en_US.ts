@@ -287,6 +287,18 @@
         <source>相机时钟比 GPS 时间慢 %1 小时</source>
         <translation>camera clock is %1 h behind GPS time</translation>
     </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 小时 %2 分钟</source>
+        <translation>%1 h %2 min</translation>
+    </message>
 </context>
 <context>
     <name>VoAppSettingDialog</name>
@@ -584,6 +596,39 @@
     <message>
         <source>三分之一</source>
         <translation>A third</translation>
+    </message>
+</context>
+<context>
+    <name>KdPlaylistModel</name>
+    <message numerus="yes">
+        <source>%n 个片段</source>
+        <translation>
+            <numerusform>%n clip</numerusform>
+            <numerusform>%n clips</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>行程 %1 – %2</source>
+        <translation>Trip %1 – %2</translation>
+    </message>
+    <message>
+        <source>含事件录像</source>
+        <translation>Includes event recordings</translation>
+    </message>
+    <message>
+        <source>开始：%1</source>
+        <translation>Start: %1</translation>
+    </message>
+    <message>
+        <source>事件录像</source>
+        <translation>Event recording</translation>
+    </message>
+</context>
+<context>
+    <name>VoTripBar</name>
+    <message>
+        <source>整个行程：点击跳到该处</source>
+        <translation>Whole trip: click to go to that point</translation>
     </message>
 </context>
 </TS>

@@ -285,6 +285,18 @@
         <source>相机时钟比 GPS 时间慢 %1 小时</source>
         <translation>カメラの時計は GPS 時刻より %1 時間遅れています</translation>
     </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1分</translation>
+    </message>
+    <message>
+        <source>%1 小时 %2 分钟</source>
+        <translation>%1時間%2分</translation>
+    </message>
 </context>
 <context>
     <name>VoAppSettingDialog</name>
@@ -582,6 +594,38 @@
     <message>
         <source>三分之一</source>
         <translation>3分の1</translation>
+    </message>
+</context>
+<context>
+    <name>KdPlaylistModel</name>
+    <message numerus="yes">
+        <source>%n 个片段</source>
+        <translation>
+            <numerusform>%n クリップ</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>行程 %1 – %2</source>
+        <translation>ドライブ %1 – %2</translation>
+    </message>
+    <message>
+        <source>含事件录像</source>
+        <translation>イベント録画を含む</translation>
+    </message>
+    <message>
+        <source>开始：%1</source>
+        <translation>開始：%1</translation>
+    </message>
+    <message>
+        <source>事件录像</source>
+        <translation>イベント録画</translation>
+    </message>
+</context>
+<context>
+    <name>VoTripBar</name>
+    <message>
+        <source>整个行程：点击跳到该处</source>
+        <translation>ドライブ全体：クリックでその位置へ</translation>
     </message>
 </context>
 </TS>

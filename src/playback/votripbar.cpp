@@ -1,0 +1,63 @@
+#include "playback/votripbar.h"
+
+#include "playback/playbacklog.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+VoTripBar::VoTripBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setToolTip(tr("整个行程：点击跳到该处"));
+    setCursor(Qt::PointingHandCursor);
+}
+
+void VoTripBar::setClips(const QList<double> &seconds)
+{
+    if (seconds == m_seconds)
+        return;
+    m_seconds = seconds;
+    m_segments = tripBarSegments(m_seconds, size());
+    update();
+}
+
+void VoTripBar::setPosition(const TripBarPoint &point)
+{
+    const double before = m_fraction;
+    m_fraction = tripBarFraction(point, m_seconds);
+    // Repainted only when the played part moves by a pixel or more.
+    if (int(before * width()) != int(m_fraction * width()))
+        update();
+}
+
+QSize VoTripBar::sizeHint() const
+{
+    return QSize(200, kTripBarHeight + 6);
+}
+
+void VoTripBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || width() <= 0)
+        return;
+    const TripBarPoint point = tripBarPointAt(double(event->x()) / double(width()), m_seconds);
+    qCDebug(lcPlayback) << "trip bar pressed at clip" << point.clip << point.seconds;
+    if (point.clip >= 0)
+        emit seekRequested(point.clip, point.seconds);
+}
+
+void VoTripBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_segments = tripBarSegments(m_seconds, size());
+}
+
+void VoTripBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int played = int(m_fraction * width());
+    // The slider's blue and grey.
+    for (const QRect &segment : qAsConst(m_segments)) {
+        painter.fillRect(segment, QColor(0xbb, 0xbb, 0xbb));
+        painter.fillRect(segment.intersected(QRect(0, 0, played, height())), QColor(0x4a, 0x7f, 0xeb));
+    }
+}
