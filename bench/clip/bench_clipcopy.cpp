@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     printf("whole save with tracks and checksums %.1f ms: %.2fx cp\n", saveMs, saveMs / cpMs);
 
     OverlayOptions overlay;
-    overlay.speedText = [](const VoGPSModel &s) { return QStringLiteral("%1 Km/h").arg(int(s.m_speedKmh)); };
+    overlay.speedText = [](const VoGPSModel &s) { return QStringLiteral("%1 Km/h").arg(int(s.speedKmh())); };
     const double overlayMs = bestMs(
         [&] {
             return overlayClip(overlay, recordings, start, end, out.filePath("overlay.mp4"), QStringLiteral("mp4"),

@@ -158,10 +158,10 @@ void model(const QString &dir, const char *label, int count, double hz)
     // the extraction: the cost of the text alone.
     const QByteArray cache = readAll(dir + QStringLiteral("/bench.txt"));
     const double cacheOnly = bestMs(5, [&] {
-        QObject parent;
+        QVector<VoGPSModel> parsed;
         for (const QByteArray &line : cache.split('\n')) {
             if (!line.isEmpty())
-                new VoGPSModel(line.constData(), &parent);
+                parsed.append(VoGPSModel(line.constData()));
         }
     });
     fprintf(g_out, "%s, %d samples\n", label, samples);

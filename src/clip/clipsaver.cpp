@@ -204,7 +204,7 @@ ClipOutcome saveClip(const ClipRequest &request, const ClipProgress &progress, C
         gpx.add(model, span.first, span.end);
         csv.add(model, span.first, span.end);
         for (int i = span.first; i < span.end; ++i) {
-            const QDateTime time = model.samples().at(i)->utcTime();
+            const QDateTime time = model.samples().at(i).utcTime();
             if (!time.isValid())
                 continue;
             if (!manifest->utcStart.isValid())

@@ -42,10 +42,10 @@ struct ScalerFree {
 QString positionText(const VoGPSModel &s)
 {
     return QStringLiteral("%1° %2  %3° %4")
-        .arg(std::fabs(s.m_wgsLat), 0, 'f', 5)
-        .arg(s.m_wgsLat < 0 ? QLatin1Char('S') : QLatin1Char('N'))
-        .arg(std::fabs(s.m_wgsLng), 0, 'f', 5)
-        .arg(s.m_wgsLng < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+        .arg(std::fabs(s.wgsLat()), 0, 'f', 5)
+        .arg(s.wgsLat() < 0 ? QLatin1Char('S') : QLatin1Char('N'))
+        .arg(std::fabs(s.wgsLng()), 0, 'f', 5)
+        .arg(s.wgsLng() < 0 ? QLatin1Char('W') : QLatin1Char('E'));
 }
 
 // The fixes of the clip's recordings, and what is drawn at a moment of one.
@@ -60,13 +60,13 @@ public:
             m_models.emplace_back(
                 std::make_unique<VoFileInfoModel>(info.fileName(), info.absoluteFilePath(), m_cacheDir.path()));
             m_durations.push_back(cut.durations.at(piece.recording));
-            const QList<VoGPSModel *> samples = m_models.back()->samples();
+            const QVector<VoGPSModel> &samples = m_models.back()->samples();
             std::vector<int> routeIndex(size_t(samples.size()), -1);
             for (int i = 0; i < samples.size(); ++i) {
                 const double t = i * m_durations.back() / samples.size();
-                if (t + 1e-9 >= piece.from && t < piece.to && samples.at(i)->m_status == 'A') {
+                if (t + 1e-9 >= piece.from && t < piece.to && samples.at(i).m_status == 'A') {
                     routeIndex[size_t(i)] = m_route.size();
-                    m_route << QPointF(samples.at(i)->m_wgsLng, samples.at(i)->m_wgsLat);
+                    m_route << QPointF(samples.at(i).wgsLng(), samples.at(i).wgsLat());
                 }
             }
             m_routeIndex.push_back(std::move(routeIndex));
@@ -90,7 +90,7 @@ public:
         content.route = m_route;
         if (sample < 0)
             return content;
-        const VoGPSModel &s = *m_models[size_t(piece)]->samples().at(sample);
+        const VoGPSModel &s = m_models[size_t(piece)]->samples().at(sample);
         const QDateTime time = s.utcTime();
         if (time.isValid())
             content.time = time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" UTC");

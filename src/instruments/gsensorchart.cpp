@@ -86,7 +86,7 @@ void paintMarker(QPainter &painter, QSize size, float x)
     painter.drawLine(QLineF(x, 0, x, size.height()));
 }
 
-void paintSegment(QPainter &painter, const QPen &pen, const QList<float> &values, int i,
+void paintSegment(QPainter &painter, const QPen &pen, const QVector<float> &values, int i,
                   float x1, float x2, float half, float scale)
 {
     painter.setPen(pen);

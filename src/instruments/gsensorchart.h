@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QList>
+#include <QVector>
 #include <QSize>
 #include <QString>
 
@@ -11,9 +11,9 @@ struct GsensorChartState
 {
     QSize size;
     bool hasModel = false;
-    QList<float> x;
-    QList<float> y;
-    QList<float> z;
+    QVector<float> x;
+    QVector<float> y;
+    QVector<float> z;
     int currentIndex = 0;
     bool showX = true;
     bool showY = true;

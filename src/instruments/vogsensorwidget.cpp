@@ -27,9 +27,9 @@ void VoGsensorWidget::setModel(VoFileInfoModel *model)
     m_maxAbs = 0.0f;
     m_maxAbsY = 0.0f;
     m_maxAbsZ = 0.0f;
-    const QList<float> x = m_model->gsensorXList();
-    const QList<float> y = m_model->gsensorYList();
-    const QList<float> z = m_model->gsensorZList();
+    const QVector<float> &x = m_model->gsensorXList();
+    const QVector<float> &y = m_model->gsensorYList();
+    const QVector<float> &z = m_model->gsensorZList();
     const int samples = std::min({x.size(), y.size(), z.size()});
     for (int i = 0; i < samples; ++i) {
         m_maxAbs = std::max(m_maxAbs, std::fabs(x.at(i)));

@@ -87,7 +87,7 @@ void PelmoraMainWindow::saveClip(VoFileInfoModel *file)
         = QDir(folder).filePath(recording.completeBaseName() + QStringLiteral("_clip.") + recording.suffix().toLower());
     const int unit = KdDefaultSettings::instance()->speedUnit();
     setup.speedText = [unit](const VoGPSModel &s) {
-        const SpeedReadout readout = speedReadout(unit, 0.0f, s.m_speedKnot, s.m_speedKmh);
+        const SpeedReadout readout = speedReadout(unit, 0.0f, s.m_speedKnot, s.speedKmh());
         return QStringLiteral("%1 %2").arg(readout.needle).arg(readout.unit);
     };
     auto *dialog = new VoSaveClipDialog(setup, this);

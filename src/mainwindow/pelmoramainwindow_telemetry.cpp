@@ -43,11 +43,11 @@ void PelmoraMainWindow::updateProgress()
     refreshEventMarks();
     showClipMarks();
 
-    const QList<VoGPSModel *> samples = m_playlist->current()->samples();
+    const QVector<VoGPSModel> &samples = m_playlist->current()->samples();
     const int i = sampleIndexAt(samples.size(), pos);
     if (i < 0)
         return;
-    const VoGPSModel *s = samples.at(i);
+    const VoGPSModel *s = &samples.at(i);
     m_ui->widget_draw_gsensor->setCurrentIndex(i);
     m_ui->pushBtn_gsensor_x->setText(gsensorText('X', s->m_gx));
     m_ui->pushBtn_gsensor_y->setText(gsensorText('Y', s->m_gy));
@@ -57,18 +57,19 @@ void PelmoraMainWindow::updateProgress()
 
     KdDefaultSettings *settings = KdDefaultSettings::instance();
     if (shownMapType() == BaiduMap) {
-        m_ui->label_lng->setText(QString::number(s->m_bdLng, 'f', 4));
-        m_ui->label_lat->setText(QString::number(s->m_bdLat, 'f', 4));
+        const VoGPSModel::Position bd = s->bdPosition();
+        m_ui->label_lng->setText(QString::number(bd.lng, 'f', 4));
+        m_ui->label_lat->setText(QString::number(bd.lat, 'f', 4));
     } else {
-        qCDebug(lcMainWindow, "----------(N%f, E%f)", s->m_wgsLat, s->m_wgsLng);
-        m_ui->label_lng->setText(QString::number(s->m_wgsLng, 'f', 4));
-        m_ui->label_lat->setText(QString::number(s->m_wgsLat, 'f', 4));
+        qCDebug(lcMainWindow, "----------(N%f, E%f)", s->wgsLat(), s->wgsLng());
+        m_ui->label_lng->setText(QString::number(s->wgsLng(), 'f', 4));
+        m_ui->label_lat->setText(QString::number(s->wgsLat(), 'f', 4));
     }
 
     if (s->m_speedKnot > m_maxSpeed)
         m_maxSpeed = s->m_speedKnot;
     const int unit = settings->speedUnit();
-    const SpeedReadout speed = speedReadout(unit, m_maxSpeed, s->m_speedKnot, s->m_speedKmh);
+    const SpeedReadout speed = speedReadout(unit, m_maxSpeed, s->m_speedKnot, s->speedKmh());
     const TripTexts trip = currentTripTexts(unit);
     m_ui->label_average_speed->setText(trip.average);
     m_ui->label_driving_distance->setText(trip.distance);
@@ -87,7 +88,7 @@ void PelmoraMainWindow::refreshEventMarks()
     m_eventsFile = m_playlist->current() && m_playlist->current()->m_trackReady ? m_playlist->current() : nullptr;
     m_eventFractions.clear();
     if (m_eventsFile) {
-        const QList<VoGPSModel *> samples = m_eventsFile->samples();
+        const QVector<VoGPSModel> &samples = m_eventsFile->samples();
         for (int sample : gsensorEventSamples(samples, m_eventThreshold))
             m_eventFractions << eventFraction(sample, samples.size());
     }

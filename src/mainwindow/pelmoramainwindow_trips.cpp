@@ -193,10 +193,10 @@ void PelmoraMainWindow::showTrackOnMap()
         return;
     }
     // A clip not read yet has no route so far.
-    QList<QList<VoGPSModel *>> clips;
+    QList<QVector<VoGPSModel>> clips;
     for (const QString &path : trip) {
         const VoFileInfoModel *clip = m_playlist->find(path);
-        clips << (clip && clip->m_trackReady ? clip->samples() : QList<VoGPSModel *>());
+        clips << (clip && clip->m_trackReady ? clip->samples() : QVector<VoGPSModel>());
     }
     m_map->showTrip(clips, at);
     m_mapTrip = trip;

@@ -16,6 +16,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
 
 MapPageChoice storedMapPage()
@@ -23,6 +25,15 @@ MapPageChoice storedMapPage()
     KdDefaultSettings *settings = KdDefaultSettings::instance();
     return chooseMapPage(settings->mapType(), settings->language(), mapVendorKeyConfigured(GoogleMap),
                          mapVendorKeyConfigured(BaiduMap));
+}
+
+// The same recordings' arrays: a clip read since has an array of its own.
+bool sameArrays(const QList<QVector<VoGPSModel>> &a, const QList<QVector<VoGPSModel>> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const QVector<VoGPSModel> &x, const QVector<VoGPSModel> &y) {
+                          return x.constData() == y.constData() && x.size() == y.size();
+                      });
 }
 
 } // namespace
@@ -117,7 +128,7 @@ void MapBridge::scheduleReload()
     });
 }
 
-void MapBridge::showRoute(const QList<VoGPSModel *> &samples)
+void MapBridge::showRoute(const QVector<VoGPSModel> &samples)
 {
     m_tripClips.clear();
     m_tripClip = -1;
@@ -128,11 +139,11 @@ void MapBridge::showRoute(const QList<VoGPSModel *> &samples)
     sendRoute();
 }
 
-void MapBridge::showTrip(const QList<QList<VoGPSModel *>> &clips, int current)
+void MapBridge::showTrip(const QList<QVector<VoGPSModel>> &clips, int current)
 {
     if (current < 0 || current >= clips.size())
         return;
-    const bool sameClips = m_hasRoute && clips == m_tripClips;
+    const bool sameClips = m_hasRoute && sameArrays(clips, m_tripClips);
     m_tripClips = clips;
     m_tripClip = current;
     m_samples = clips.at(current);
@@ -158,7 +169,7 @@ void MapBridge::clearRoute()
 
 void MapBridge::showSample(int sample)
 {
-    if (sample < 0 || sample >= m_samples.size() || m_samples.at(sample)->m_status != 'A')
+    if (sample < 0 || sample >= m_samples.size() || m_samples.at(sample).m_status != 'A')
         return;
     m_markerIndex = m_routeIndex.at(sample);
     sendMarker();
@@ -177,7 +188,7 @@ void MapBridge::sendRoute()
         return;
     }
     QStringList routes;
-    for (const QList<VoGPSModel *> &clip : qAsConst(m_tripClips)) {
+    for (const QVector<VoGPSModel> &clip : qAsConst(m_tripClips)) {
         const QString points = routePointList(clip, datum);
         routes << (points.isEmpty() ? QStringLiteral("[]") : points);
     }

@@ -6,10 +6,10 @@
 #include <QVector>
 
 #include "mappages/kdmbtilespack.h"
+#include "track/vogpsmodel.h"
 
 class KdMapSchemeHandler;
 class QWebEngineView;
-class VoGPSModel;
 
 // Everything the viewer says to the map pages goes through here: which page
 // the settings call for (loaded again when they change), the route of the
@@ -32,15 +32,14 @@ public:
     // OpenStreetMap page stands in for a vendor page without its key.
     static int shownMapType();
 
-    // Draws the route of samples, in the shown page's datum; samples stay
-    // the caller's and must outlive the route (until clearRoute or the next
-    // showRoute).
-    void showRoute(const QList<VoGPSModel *> &samples);
+    // Draws the route of samples, in the shown page's datum. The samples
+    // are shared with the caller's array, not copied.
+    void showRoute(const QVector<VoGPSModel> &samples);
     // Draws a trip: each clip's route in order (a clip not read yet as no
     // samples), the one at current playing; the marker then moves along
     // that clip's samples. Only the playing clip is sent again while the
     // clips stay the same.
-    void showTrip(const QList<QList<VoGPSModel *>> &clips, int current);
+    void showTrip(const QList<QVector<VoGPSModel>> &clips, int current);
     void clearRoute();
     // Puts the marker on sample's place on the route; a void sample leaves
     // it where it is.
@@ -69,11 +68,11 @@ private:
     // Whose datum the loaded page takes.
     int m_pageMapType = 0;
     // The route's samples, or the playing clip's on a trip.
-    QList<VoGPSModel *> m_samples;
+    QVector<VoGPSModel> m_samples;
     QVector<int> m_routeIndex;
     bool m_hasRoute = false;
     // Empty unless a trip is shown.
-    QList<QList<VoGPSModel *>> m_tripClips;
+    QList<QVector<VoGPSModel>> m_tripClips;
     int m_tripClip = -1;
     int m_markerIndex = -1;
 };

@@ -7,20 +7,20 @@
 
 namespace {
 
-bool isBump(const VoGPSModel *sample, double thresholdG)
+bool isBump(const VoGPSModel &sample, double thresholdG)
 {
-    if (sample->m_gx == 0 && sample->m_gy == 0 && sample->m_gz == 0)
+    if (sample.m_gx == 0 && sample.m_gy == 0 && sample.m_gz == 0)
         return false;
     // 256 counts per g.
-    const double g = std::sqrt(double(sample->m_gx) * sample->m_gx + double(sample->m_gy) * sample->m_gy
-                               + double(sample->m_gz) * sample->m_gz)
+    const double g = std::sqrt(double(sample.m_gx) * sample.m_gx + double(sample.m_gy) * sample.m_gy
+                               + double(sample.m_gz) * sample.m_gz)
         / 256.0;
     return std::fabs(g - 1.0) > thresholdG;
 }
 
 } // namespace
 
-QList<int> gsensorEventSamples(const QList<VoGPSModel *> &samples, double thresholdG)
+QList<int> gsensorEventSamples(const QVector<VoGPSModel> &samples, double thresholdG)
 {
     QList<int> events;
     bool inRun = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVector>
 #include <QtGlobal>
 
 class VoGPSModel;
@@ -9,7 +10,7 @@ class VoGPSModel;
 // 1 g by more than thresholdG. A run of such samples is one event, found at
 // its first sample. Samples reading 0 on every axis carry no G data and are
 // never part of an event, so a file without G data has none.
-QList<int> gsensorEventSamples(const QList<VoGPSModel *> &samples, double thresholdG);
+QList<int> gsensorEventSamples(const QVector<VoGPSModel> &samples, double thresholdG);
 
 // Where an event's sample lies in the recording, the samples taken as evenly
 // spread over its length (as the telemetry shows them): 0 to just under 1.

@@ -35,34 +35,36 @@ void appendPoint(std::string *list, double lng, double lat)
 
 // A void last sample leaves a comma before the closing bracket, which the
 // pages' scripts read as the same array; the lists stay as they always were.
-QString routePointList(const QList<VoGPSModel *> &samples, RouteDatum datum)
+QString routePointList(const QVector<VoGPSModel> &samples, RouteDatum datum)
 {
     if (samples.size() < 2)
         return QString();
     std::string list = "[";
     // "{lng:-123.456789,lat:-12.345678}," is at most 33 characters.
     list.reserve(size_t(samples.size()) * 33 + 2);
-    for (const VoGPSModel *sample : samples) {
-        if (sample->m_status != 'A')
+    for (const VoGPSModel &sample : samples) {
+        if (sample.m_status != 'A')
             continue;
-        if (datum == RouteDatum::Baidu)
-            appendPoint(&list, sample->m_bdLng, sample->m_bdLat);
-        else
-            appendPoint(&list, sample->m_wgsLng, sample->m_wgsLat);
-        if (sample != samples.last())
+        if (datum == RouteDatum::Baidu) {
+            const VoGPSModel::Position bd = sample.bdPosition();
+            appendPoint(&list, bd.lng, bd.lat);
+        } else {
+            appendPoint(&list, sample.wgsLng(), sample.wgsLat());
+        }
+        if (&sample != &samples.last())
             list.push_back(',');
     }
     return QString::fromLatin1(list.data(), int(list.size())) + QLatin1Char(']');
 }
 
-QVector<int> routeIndices(const QList<VoGPSModel *> &samples)
+QVector<int> routeIndices(const QVector<VoGPSModel> &samples)
 {
     QVector<int> indices;
     indices.reserve(samples.size());
     int valid = 0;
-    for (const VoGPSModel *sample : samples) {
+    for (const VoGPSModel &sample : samples) {
         indices.append(valid);
-        if (sample->m_status == 'A')
+        if (sample.m_status == 'A')
             ++valid;
     }
     return indices;

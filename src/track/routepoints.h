@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -13,8 +12,8 @@ enum class RouteDatum { Wgs84, Baidu };
 // The route of the valid ('A') samples as the map pages take it: a
 // JavaScript array literal of "{lng:..,lat:..}" with six decimals; empty
 // when there are fewer than two samples.
-QString routePointList(const QList<VoGPSModel *> &samples, RouteDatum datum);
+QString routePointList(const QVector<VoGPSModel> &samples, RouteDatum datum);
 
 // For each sample, its place on that route: the number of valid samples
 // before it.
-QVector<int> routeIndices(const QList<VoGPSModel *> &samples);
+QVector<int> routeIndices(const QVector<VoGPSModel> &samples);

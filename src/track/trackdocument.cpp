@@ -44,7 +44,7 @@ struct TrackDocument::Piece {
     int first;
     int end;
 
-    const VoGPSModel &at(int i) const { return *recording->samples().at(i); }
+    const VoGPSModel &at(int i) const { return recording->samples().at(i); }
     bool isValid(int i) const { return at(i).m_status == 'A'; }
 };
 
@@ -175,9 +175,9 @@ void TrackDocument::writeGpxTrack(const QString &name, const QList<Piece> &piece
                 continue;
             const VoGPSModel &s = piece.at(i);
             text = " lat=\"";
-            appendDegrees(&text, s.m_wgsLat);
+            appendDegrees(&text, s.wgsLat());
             text += "\" lon=\"";
-            appendDegrees(&text, s.m_wgsLng);
+            appendDegrees(&text, s.wgsLng());
             text += '"';
             open("trkpt", text);
             text.clear();
@@ -253,9 +253,9 @@ void TrackDocument::writeKmlPlacemark(const QString &name, const QList<Piece> &p
                 continue;
             if (valid++)
                 text += ' ';
-            appendDegrees(&text, piece.at(i).m_wgsLng);
+            appendDegrees(&text, piece.at(i).wgsLng());
             text += ',';
-            appendDegrees(&text, piece.at(i).m_wgsLat);
+            appendDegrees(&text, piece.at(i).wgsLat());
         }
         if (valid == 1) {
             open("Point");
@@ -291,15 +291,16 @@ void TrackDocument::writeCsvRows(const Piece &piece)
         // ISO 8601 UTC, as other programs' CSV readers take it; empty
         // where the recorder logged no usable time.
         appendTime(&m_buffer, s);
-        for (double degrees : {s.m_wgsLat, s.m_wgsLng, s.m_bdLat, s.m_bdLng}) {
+        const VoGPSModel::Position bd = s.bdPosition();
+        for (double degrees : {s.wgsLat(), s.wgsLng(), bd.lat, bd.lng}) {
             m_buffer += ',';
             appendDegrees(&m_buffer, degrees);
         }
-        for (float value : {s.m_speedKnot, s.m_speedKmh, s.m_heading}) {
+        for (float value : {s.m_speedKnot, s.speedKmh(), s.m_heading}) {
             m_buffer += ',';
             appendSignificant(&m_buffer, value, 7);
         }
-        for (int count : {s.m_gx, s.m_gy, s.m_gz}) {
+        for (int count : {int(s.m_gx), int(s.m_gy), int(s.m_gz)}) {
             m_buffer += ',';
             appendInteger(&m_buffer, count);
         }

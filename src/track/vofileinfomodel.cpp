@@ -80,7 +80,9 @@ VoFileInfoModel::LoadResult VoFileInfoModel::loadTrack()
 // what reading that file back would give, without reading it back.
 void VoFileInfoModel::readSamples(const std::string &lines)
 {
-    m_samples.reserve(int(std::count(lines.begin(), lines.end(), '\n')));
+    // Exactly one sample a line: the array is never grown past what it holds.
+    const bool lastEndsLine = lines.empty() || lines.back() == '\n';
+    m_samples.reserve(int(std::count(lines.begin(), lines.end(), '\n')) + (lastEndsLine ? 0 : 1));
     size_t start = 0;
     while (start < lines.size()) {
         const size_t newline = lines.find('\n', start);
@@ -91,7 +93,7 @@ void VoFileInfoModel::readSamples(const std::string &lines)
         memcpy(line, lines.data() + start, length);
         line[length] = '\0';
         qCDebug(lcTrack).noquote() << QByteArray(line, int(length)).trimmed();
-        m_samples.append(new VoGPSModel(line, this));
+        m_samples.append(VoGPSModel(line));
         start = end;
     }
     qCDebug(lcTrack) << "............................";
@@ -106,26 +108,26 @@ void VoFileInfoModel::computeStatistics()
     m_gsensorX.reserve(m_samples.size());
     m_gsensorY.reserve(m_samples.size());
     m_gsensorZ.reserve(m_samples.size());
-    const VoGPSModel *previousValid = nullptr;
-    for (const VoGPSModel *sample : qAsConst(m_samples)) {
-        const float gx = float(sample->m_gx * (1.0 / 256));
-        const float gy = float(sample->m_gy * (1.0 / 256));
-        const float gz = float(sample->m_gz * (1.0 / 256));
+    bool hasPreviousValid = false;
+    VoGPSModel::Position previousValid;
+    for (const VoGPSModel &sample : qAsConst(m_samples)) {
+        const float gx = float(sample.m_gx * (1.0 / 256));
+        const float gy = float(sample.m_gy * (1.0 / 256));
+        const float gz = float(sample.m_gz * (1.0 / 256));
         m_gsensorX.append(gx);
         m_gsensorY.append(gy);
         m_gsensorZ.append(gz);
         if (!m_hasGsensor && (gx != 0.0f || gy != 0.0f || gz != 0.0f))
             m_hasGsensor = true;
-        if (sample->m_status != 'A')
+        if (sample.m_status != 'A')
             continue;
-        speedSum += sample->m_speedKnot;
+        speedSum += sample.m_speedKnot;
         ++validSamples;
-        if (previousValid) {
-            m_distance = float(double(m_distance)
-                               + gpsDistance(previousValid->m_bdLng, previousValid->m_bdLat,
-                                             sample->m_bdLng, sample->m_bdLat));
-        }
-        previousValid = sample;
+        const VoGPSModel::Position bd = sample.bdPosition();
+        if (hasPreviousValid)
+            m_distance = float(double(m_distance) + gpsDistance(previousValid.lng, previousValid.lat, bd.lng, bd.lat));
+        previousValid = bd;
+        hasPreviousValid = true;
     }
     m_averageSpeed = validSamples ? float(speedSum / validSamples) : 0.0f;
 }
@@ -139,10 +141,10 @@ bool VoFileInfoModel::hasGpsLog() const { return m_hasGpsLog; }
 TrackStatus VoFileInfoModel::trackStatus() const { return m_trackStatus; }
 QString VoFileInfoModel::trackError() const { return m_trackError; }
 QString VoFileInfoModel::trackFormat() const { return m_trackFormat; }
-QList<VoGPSModel *> VoFileInfoModel::samples() const { return m_samples; }
-QList<float> VoFileInfoModel::gsensorXList() const { return m_gsensorX; }
-QList<float> VoFileInfoModel::gsensorYList() const { return m_gsensorY; }
-QList<float> VoFileInfoModel::gsensorZList() const { return m_gsensorZ; }
+const QVector<VoGPSModel> &VoFileInfoModel::samples() const { return m_samples; }
+const QVector<float> &VoFileInfoModel::gsensorXList() const { return m_gsensorX; }
+const QVector<float> &VoFileInfoModel::gsensorYList() const { return m_gsensorY; }
+const QVector<float> &VoFileInfoModel::gsensorZList() const { return m_gsensorZ; }
 float VoFileInfoModel::averageSpeed() const { return m_averageSpeed; }
 float VoFileInfoModel::distance() const { return m_distance; }
 

@@ -6,10 +6,10 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include "track/trackstatus.h"
-
-class VoGPSModel;
+#include "track/vogpsmodel.h"
 
 // The track data of one recording: its identity (name, paths, file
 // information), the samples read from its GPS log with what reading gave,
@@ -57,11 +57,13 @@ public:
     TrackStatus trackStatus() const;
     QString trackError() const;
     QString trackFormat() const;
-    QList<VoGPSModel *> samples() const;
+    // In the log's order, one array; a copy shares it. Empty until the
+    // track is built, fixed after.
+    const QVector<VoGPSModel> &samples() const;
     // In g, one value per sample; empty when the file has fewer than two samples.
-    QList<float> gsensorXList() const;
-    QList<float> gsensorYList() const;
-    QList<float> gsensorZList() const;
+    const QVector<float> &gsensorXList() const;
+    const QVector<float> &gsensorYList() const;
+    const QVector<float> &gsensorZList() const;
     // Mean speed over the valid ('A') samples, knots.
     float averageSpeed() const;
     // Route length over the legs between consecutive valid samples, metres:
@@ -91,8 +93,7 @@ public:
         QString error;
     };
     // Extracts the GPS log into the track cache and into samples, and
-    // derives the statistics and G series. Once per model, on the thread
-    // the model lives in: the samples become its children.
+    // derives the statistics and G series. Once per model.
     LoadResult loadTrack();
 
 private:
@@ -109,12 +110,12 @@ private:
     TrackStatus m_trackStatus = TrackStatus::NoGpsData;
     QString m_trackError;
     QString m_trackFormat;
-    QList<VoGPSModel *> m_samples;
+    QVector<VoGPSModel> m_samples;
     float m_averageSpeed = 0.0f;
     float m_distance = 0.0f;
-    QList<float> m_gsensorX;
-    QList<float> m_gsensorY;
-    QList<float> m_gsensorZ;
+    QVector<float> m_gsensorX;
+    QVector<float> m_gsensorY;
+    QVector<float> m_gsensorZ;
 };
 
 Q_DECLARE_METATYPE(VoFileInfoModel *)

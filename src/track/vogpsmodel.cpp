@@ -66,13 +66,15 @@ private:
 
 } // namespace
 
-VoGPSModel::VoGPSModel(const char *line, QObject *parent)
-    : QObject(parent)
+VoGPSModel::VoGPSModel(const char *line)
 {
     char northSouth = 'N';
     char eastWest = 'E';
     float rawLat = 0.0f;
     float rawLng = 0.0f;
+    int gx = 0;
+    int gy = 0;
+    int gz = 0;
     // The time block is scanned into room for a whole line and then cut to
     // what m_timeText holds, so a long block never overruns it and the
     // fields after it still count.
@@ -81,22 +83,22 @@ VoGPSModel::VoGPSModel(const char *line, QObject *parent)
     const bool strict = f.letter(&m_status) && f.block(timeBlock, sizeof timeBlock)
         && f.comma() && f.real(&rawLat) && f.comma() && f.letter(&northSouth) && f.comma() && f.real(&rawLng)
         && f.comma() && f.letter(&eastWest) && f.comma() && f.real(&m_speedKnot) && f.comma()
-        && f.real(&m_heading) && f.comma() && f.integer(&m_gx) && f.comma() && f.integer(&m_gy) && f.comma()
-        && f.integer(&m_gz);
+        && f.real(&m_heading) && f.comma() && f.integer(&gx) && f.comma() && f.integer(&gy) && f.comma()
+        && f.integer(&gz);
     if (!strict) {
         m_status = '\0';
         memset(timeBlock, 0, sizeof timeBlock);
         northSouth = 'N';
         eastWest = 'E';
         rawLat = rawLng = m_speedKnot = m_heading = 0.0f;
-        m_gx = m_gy = m_gz = 0;
+        gx = gy = gz = 0;
         sscanf(line, "%c%255[^,],%f,%c,%f,%c,%f,%f,%d,%d,%d", &m_status, timeBlock, &rawLat,
-               &northSouth, &rawLng, &eastWest, &m_speedKnot, &m_heading, &m_gx, &m_gy, &m_gz);
+               &northSouth, &rawLng, &eastWest, &m_speedKnot, &m_heading, &gx, &gy, &gz);
     }
     strncpy(m_timeText, timeBlock, sizeof m_timeText - 1);
 
-    double lat = degreesFromRaw(rawLat);
-    double lng = degreesFromRaw(rawLng);
+    float lat = float(degreesFromRaw(rawLat));
+    float lng = float(degreesFromRaw(rawLng));
     if (eastWest == 'W')
         lng = -lng;
     if (northSouth == 'S')
@@ -105,23 +107,29 @@ VoGPSModel::VoGPSModel(const char *line, QObject *parent)
     // extraction never writes: a position no map can show is void.
     if (!isPlausiblePosition(lat, lng)) {
         m_status = 'V';
-        lat = 0.0;
-        lng = 0.0;
+        lat = 0.0f;
+        lng = 0.0f;
     }
-    m_speedKnot = plausibleSpeed(m_speedKnot);
-    m_heading = plausibleCourse(m_heading);
-    m_gx = plausibleGCount(m_gx);
-    m_gy = plausibleGCount(m_gy);
-    m_gz = plausibleGCount(m_gz);
-
     m_wgsLat = lat;
     m_wgsLng = lng;
-    m_bdLat = lat;
-    m_bdLng = lng;
-    convert_wgs84_to_gcj02(m_bdLng, m_bdLat, &m_bdLng, &m_bdLat);
-    convert_gcj02_to_bd09(m_bdLng, m_bdLat, &m_bdLng, &m_bdLat);
+    m_speedKnot = plausibleSpeed(m_speedKnot);
+    m_heading = plausibleCourse(m_heading);
+    m_gx = qint16(plausibleGCount(gx));
+    m_gy = qint16(plausibleGCount(gy));
+    m_gz = qint16(plausibleGCount(gz));
+}
 
-    m_speedKmh = float(double(m_speedKnot) * kKmhPerKnot);
+VoGPSModel::Position VoGPSModel::bdPosition() const
+{
+    Position bd;
+    convert_wgs84_to_gcj02(m_wgsLng, m_wgsLat, &bd.lng, &bd.lat);
+    convert_gcj02_to_bd09(bd.lng, bd.lat, &bd.lng, &bd.lat);
+    return bd;
+}
+
+float VoGPSModel::speedKmh() const
+{
+    return float(double(m_speedKnot) * kKmhPerKnot);
 }
 
 QDateTime VoGPSModel::utcTime() const

@@ -19,25 +19,25 @@ TripClip tripClipOf(const VoFileInfoModel &recording, double gThresholdG)
         if (!clip.clockStart.isValid())
             clip.clockStart = header.created;
     }
-    const QList<VoGPSModel *> samples = recording.samples();
+    const QVector<VoGPSModel> &samples = recording.samples();
     clip.gEvents = !gsensorEventSamples(samples, gThresholdG).isEmpty();
     clip.distanceM = recording.distance();
-    for (const VoGPSModel *s : samples) {
-        if (s->m_status != 'A')
+    for (const VoGPSModel &s : samples) {
+        if (s.m_status != 'A')
             continue;
-        const QDateTime time = s->utcTime();
+        const QDateTime time = s.utcTime();
         if (!time.isValid())
             continue;
         if (!clip.firstFix.isValid()) {
             clip.firstFix = time;
-            clip.firstLat = s->m_wgsLat;
-            clip.firstLng = s->m_wgsLng;
+            clip.firstLat = s.wgsLat();
+            clip.firstLng = s.wgsLng();
         }
         clip.lastFix = time;
-        clip.lastLat = s->m_wgsLat;
-        clip.lastLng = s->m_wgsLng;
-        clip.maxSpeedKnot = qMax(clip.maxSpeedKnot, s->m_speedKnot);
-        clip.speedSumKnot += s->m_speedKnot;
+        clip.lastLat = s.wgsLat();
+        clip.lastLng = s.wgsLng();
+        clip.maxSpeedKnot = qMax(clip.maxSpeedKnot, s.m_speedKnot);
+        clip.speedSumKnot += s.m_speedKnot;
         ++clip.speedSamples;
     }
     return clip;

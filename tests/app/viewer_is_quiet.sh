@@ -7,8 +7,9 @@
 start_session
 
 # The extraction's boxes, the cache lines, the region test and the datum
-# shifts of every sample, the distance of every leg, the position of every
-# telemetry update, and libVLC's own log.
+# shifts of every position converted (each valid sample's, for the
+# distance), the distance of every leg, the position of every telemetry
+# update, and libVLC's own log.
 traced='^pelmora\.track: (atom |[AV]20[0-9]{12},|.*rectange$|.*is out of china|-+\(.*\) to \()|^pelmora\.mainwindow: ----------\(N|^pelmora\.playback: libvlc\('
 
 play() {
@@ -54,5 +55,5 @@ legs=$(count '^pelmora\.track: -+\(.*\) to \(')
 updates=$(count '^pelmora\.mainwindow: ----------\(N')
 vlc=$(count '^pelmora\.playback: libvlc\(')
 echo "traced: $(wc -l <"$work/viewer.log") lines: $records cache lines, $regions region tests, $legs legs, $updates updates, $vlc libVLC lines"
-[ "$records" -gt 100 ] && [ "$regions" -ge $((2 * records)) ] && [ "$legs" -gt 100 ] && [ "$updates" -gt 0 ] && [ "$vlc" -gt 0 ] \
+[ "$records" -gt 100 ] && [ "$regions" -ge $((2 * legs)) ] && [ "$legs" -gt 100 ] && [ "$updates" -gt 0 ] && [ "$vlc" -gt 0 ] \
   || { tail -20 "$work/viewer.log"; exit 1; }

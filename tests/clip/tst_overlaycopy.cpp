@@ -32,7 +32,7 @@ OverlayOptions options(const QString &preset = QStringLiteral("veryfast"))
 {
     OverlayOptions o;
     o.preset = preset;
-    o.speedText = [](const VoGPSModel &s) { return QStringLiteral("%1 Km/h").arg(int(s.m_speedKmh)); };
+    o.speedText = [](const VoGPSModel &s) { return QStringLiteral("%1 Km/h").arg(int(s.speedKmh())); };
     return o;
 }
 

@@ -70,7 +70,7 @@ void TestVoSaveClipDialog::init()
     setup.start = 1.5;
     setup.end = 2.5;
     setup.clipPath = QDir(m_out->path()).filePath("incident.mp4");
-    setup.speedText = [](const VoGPSModel &s) { return QStringLiteral("%1 Km/h").arg(int(s.m_speedKmh)); };
+    setup.speedText = [](const VoGPSModel &s) { return QStringLiteral("%1 Km/h").arg(int(s.speedKmh())); };
     m_dialog = new VoSaveClipDialog(setup);
     m_dialog->show();
     m_dialog->activateWindow();

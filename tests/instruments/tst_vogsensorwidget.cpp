@@ -405,7 +405,7 @@ void TestVoGsensorWidget::tooFewSamplesDrawNoCurve()
     GsensorChartState state;
     state.size = QSize(400, 120);
     state.hasModel = true;
-    state.x = state.y = state.z = constant(samples, 1.0f);
+    state.x = state.y = state.z = constant(samples, 1.0f).toVector();
     state.maxAbs = 1.0f;
     state.currentIndex = 10;
     QImage image = transparentImage(state.size);

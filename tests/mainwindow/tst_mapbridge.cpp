@@ -193,8 +193,8 @@ void TestMapBridge::routeBackAfterMapChange()
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, 0.7)));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->player()->handle()) - 0.7) < 0.04, 5000);
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
-    const VoGPSModel *first = file->samples().first();
-    const QString start = QStringLiteral("%1,%2").arg(first->m_wgsLng, 0, 'f', 6).arg(first->m_wgsLat, 0, 'f', 6);
+    const VoGPSModel *first = &file->samples().first();
+    const QString start = QStringLiteral("%1,%2").arg(first->wgsLng(), 0, 'f', 6).arg(first->wgsLat(), 0, 'f', 6);
     const QString startOnPage = run(QStringLiteral("arrPois[0].lng + ',' + arrPois[0].lat")).toString();
     QTRY_VERIFY(!marker().isEmpty() && marker() != startOnPage);
     const QString current = marker();

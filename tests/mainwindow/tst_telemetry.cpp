@@ -194,14 +194,14 @@ void TestTelemetry::readoutsOfTheShownSample()
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(g_previousHandler);
     QVERIFY2(i > 0, qPrintable(QString::number(i)));
-    const VoGPSModel *s = file->samples().at(i);
+    const VoGPSModel *s = &file->samples().at(i);
 
     QCOMPARE(buttonText("pushBtn_gsensor_x"), gsensorText('X', i));
     QCOMPARE(buttonText("pushBtn_gsensor_y"), gsensorText('Y', -2 * i));
     QCOMPARE(buttonText("pushBtn_gsensor_z"), QStringLiteral("Z:1.0000G"));
-    QCOMPARE(text("label_lng"), QString::number(s->m_wgsLng, 'f', 4));
-    QCOMPARE(text("label_lat"), QString::number(s->m_wgsLat, 'f', 4));
-    QVERIFY(g_messages.contains(QString::asprintf("----------(N%f, E%f)", s->m_wgsLat, s->m_wgsLng)));
+    QCOMPARE(text("label_lng"), QString::number(s->wgsLng(), 'f', 4));
+    QCOMPARE(text("label_lat"), QString::number(s->wgsLat(), 'f', 4));
+    QVERIFY(g_messages.contains(QString::asprintf("----------(N%f, E%f)", s->wgsLat(), s->wgsLng())));
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Knot").arg(i));
     QCOMPARE(text("label_average_speed"), file->averageSpeedKnotText());
     QCOMPARE(text("label_driving_distance"), file->distanceMileText());
@@ -254,10 +254,10 @@ void TestTelemetry::readoutsOfTheShownSample()
     QCOMPARE(text("label_average_speed"), file->averageSpeedMphText());
     QCOMPARE(text("label_driving_distance"), file->distanceStatuteMileText());
     const QImage mphShown = speed->grab().toImage();
-    const VoGPSModel *now = file->samples().at(earlier);
+    const VoGPSModel *now = &file->samples().at(earlier);
     speed->setAngle(float(int(now->m_speedKnot * 1852.0 / 1609.344)));
     QCOMPARE(speed->grab().toImage(), mphShown);
-    speed->setAngle(float(int(now->m_speedKmh)));
+    speed->setAngle(float(int(now->speedKmh())));
     QVERIFY(speed->grab().toImage() != mphShown);
     QCOMPARE(dial->grab().toImage(), dialShown);
 }
@@ -291,11 +291,11 @@ void TestTelemetry::voidSamplesAndBaiduPositions()
     // of valid samples.
     const int a = seekTo(0.8, 30);
     QVERIFY2(a >= 15, qPrintable(QString::number(a)));
-    const VoGPSModel *s = file->samples().at(a);
-    QVERIFY(qAbs(s->m_bdLng - s->m_wgsLng) > 0.001);
+    const VoGPSModel *s = &file->samples().at(a);
+    QVERIFY(qAbs(s->bdPosition().lng - s->wgsLng()) > 0.001);
     const bool baiduShown = mapVendorKeyConfigured(BaiduMap);
-    QCOMPARE(text("label_lng"), QString::number(baiduShown ? s->m_bdLng : s->m_wgsLng, 'f', 4));
-    QCOMPARE(text("label_lat"), QString::number(baiduShown ? s->m_bdLat : s->m_wgsLat, 'f', 4));
+    QCOMPARE(text("label_lng"), QString::number(baiduShown ? s->bdPosition().lng : s->wgsLng(), 'f', 4));
+    QCOMPARE(text("label_lat"), QString::number(baiduShown ? s->bdPosition().lat : s->wgsLat(), 'f', 4));
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Knot").arg(a));
     const QStringList steps = markerSteps().split(QLatin1Char(','));
     QCOMPARE(QSet<QString>(steps.begin(), steps.end()), QSet<QString>{QString::number(a - 15)});

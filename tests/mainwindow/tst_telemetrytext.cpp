@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QTest>
 
-#include <memory>
 #include <vector>
 
 class TestTelemetryText : public QObject
@@ -206,15 +205,13 @@ void TestTelemetryText::routeIndex()
     QFETCH(QString, statuses);
     QFETCH(int, sample);
     QFETCH(int, index);
-    std::vector<std::unique_ptr<VoGPSModel>> owned;
-    QList<VoGPSModel *> samples;
+    QVector<VoGPSModel> samples;
     for (QChar status : statuses) {
         const QByteArray line = QByteArray(1, char(status.unicode()))
             + "20240412100006,3500.060059,N,13545.120117,E,6.00,18.00,6,-12,256";
-        owned.push_back(std::make_unique<VoGPSModel>(line.constData()));
-        samples << owned.back().get();
+        samples << VoGPSModel(line.constData());
     }
-    QCOMPARE(samples.at(0)->m_status, char(statuses.at(0).unicode()));
+    QCOMPARE(samples.at(0).m_status, char(statuses.at(0).unicode()));
     QCOMPARE(routeIndices(samples).at(sample), index);
 }
 

@@ -112,8 +112,8 @@ void TestTripPlayback::tripPlaysEndToEnd()
     QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("trip.active() ? trip.routes.length : 0")).toInt(), 2, 10000);
     QStringList expected;
     for (const VoFileInfoModel *model : {a.get(), b.get()}) {
-        for (const VoGPSModel *s : model->samples())
-            expected << QStringLiteral("%1,%2").arg(s->m_wgsLng, 0, 'f', 6).arg(s->m_wgsLat, 0, 'f', 6);
+        for (const VoGPSModel &s : model->samples())
+            expected << QStringLiteral("%1,%2").arg(s.wgsLng(), 0, 'f', 6).arg(s.wgsLat(), 0, 'f', 6);
     }
     const QString shown = run(QStringLiteral("[].concat.apply([], trip.routes).map(function (p) {"
                                              " return p.lng.toFixed(6) + ',' + p.lat.toFixed(6); }).join(' ')"))
@@ -129,9 +129,9 @@ void TestTripPlayback::tripPlaysEndToEnd()
 
     // The whole trip's figures: both clips' routes and the leg between
     // them; its top speed so far and its mean speed over all six fixes.
-    const VoGPSModel *lastOfA = a->samples().last();
-    const VoGPSModel *firstOfB = b->samples().first();
-    const double leg = gpsDistance(lastOfA->m_wgsLng, lastOfA->m_wgsLat, firstOfB->m_wgsLng, firstOfB->m_wgsLat);
+    const VoGPSModel *lastOfA = &a->samples().last();
+    const VoGPSModel *firstOfB = &b->samples().first();
+    const double leg = gpsDistance(lastOfA->wgsLng(), lastOfA->wgsLat(), firstOfB->wgsLng(), firstOfB->wgsLat());
     QCOMPARE(label(m_window.get(), "label_driving_distance"),
              distanceMileText(double(a->distance()) + double(b->distance()) + leg));
     QTRY_COMPARE_WITH_TIMEOUT(label(m_window.get(), "label_max_speed"), QStringLiteral("12 Knot"), 10000);

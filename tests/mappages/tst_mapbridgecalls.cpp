@@ -49,12 +49,11 @@ private:
     bool showStandIn(const QUrl &url);
     QStringList calls();
     // statuses: one sample per character, 'A' valid, 'V' void.
-    QList<VoGPSModel *> samples(const QString &statuses);
+    QVector<VoGPSModel> samples(const QString &statuses);
 
     QTemporaryDir m_settingsDir;
     std::unique_ptr<QWebEngineView> m_view;
     std::unique_ptr<MapBridge> m_bridge;
-    std::vector<std::unique_ptr<VoGPSModel>> m_owned;
 };
 
 void TestMapBridgeCalls::initTestCase()
@@ -83,7 +82,6 @@ void TestMapBridgeCalls::cleanup()
 {
     m_bridge.reset();
     m_view.reset();
-    m_owned.clear();
 }
 
 bool TestMapBridgeCalls::showStandIn(const QUrl &url)
@@ -103,14 +101,13 @@ QStringList TestMapBridgeCalls::calls()
         .toStringList();
 }
 
-QList<VoGPSModel *> TestMapBridgeCalls::samples(const QString &statuses)
+QVector<VoGPSModel> TestMapBridgeCalls::samples(const QString &statuses)
 {
-    QList<VoGPSModel *> list;
+    QVector<VoGPSModel> list;
     for (QChar status : statuses) {
         const QByteArray line = QByteArray(1, char(status.unicode()))
             + "20240412100006,3500.060059,N,13545.120117,E,6.00,18.00,6,-12,256";
-        m_owned.push_back(std::make_unique<VoGPSModel>(line.constData()));
-        list << m_owned.back().get();
+        list << VoGPSModel(line.constData());
     }
     return list;
 }

@@ -429,11 +429,11 @@ void TestMapPages::routeOfARecording()
              qPrintable(error));
     const VoFileInfoModel model(QFileInfo(path).fileName(), path, dir.path());
     QStringList points;
-    for (const VoGPSModel *sample : model.samples()) {
-        if (sample->m_status != 'A')
+    for (const VoGPSModel &sample : model.samples()) {
+        if (sample.m_status != 'A')
             continue;
-        const double lng = isGoogle(page) ? sample->m_wgsLng : sample->m_bdLng;
-        const double lat = isGoogle(page) ? sample->m_wgsLat : sample->m_bdLat;
+        const double lng = isGoogle(page) ? sample.wgsLng() : sample.bdPosition().lng;
+        const double lat = isGoogle(page) ? sample.wgsLat() : sample.bdPosition().lat;
         // As the page's JSON gives the six decimals back: shortest form.
         const auto shown = [](double degrees) {
             return QString::number(QString::number(degrees, 'f', 6).toDouble(), 'g', QLocale::FloatingPointShortest);

@@ -57,8 +57,8 @@ inline void writeGpxSegment(QXmlStreamWriter *xml, const QList<const VoGPSModel 
     xml->writeStartElement("trkseg");
     for (const VoGPSModel *s : validSamples(samples)) {
         xml->writeStartElement("trkpt");
-        xml->writeAttribute("lat", degrees(s->m_wgsLat));
-        xml->writeAttribute("lon", degrees(s->m_wgsLng));
+        xml->writeAttribute("lat", degrees(s->wgsLat()));
+        xml->writeAttribute("lon", degrees(s->wgsLng()));
         const QDateTime time = referenceUtcTime(*s);
         if (time.isValid())
             xml->writeTextElement("time", time.toString(Qt::ISODate));
@@ -104,7 +104,7 @@ inline void writeKmlGeometry(QXmlStreamWriter *xml, const QList<const VoGPSModel
 {
     QStringList coordinates;
     for (const VoGPSModel *s : valid)
-        coordinates << degrees(s->m_wgsLng) + QLatin1Char(',') + degrees(s->m_wgsLat);
+        coordinates << degrees(s->wgsLng()) + QLatin1Char(',') + degrees(s->wgsLat());
     if (coordinates.size() == 1) {
         xml->writeStartElement("Point");
         xml->writeTextElement("coordinates", coordinates.first());
@@ -161,18 +161,19 @@ inline QByteArray csvRows(const VoFileInfoModel &recording, const QList<const Vo
 {
     QByteArray csv;
     for (const VoGPSModel *s : samples) {
+        const VoGPSModel::Position bd = s->bdPosition();
         const QStringList row{
             csvField(recording.filePath()),
             csvField(s->statusText()),
             // ISO 8601 UTC, as other programs' CSV readers take it; empty
             // where the recorder logged no usable time.
             referenceUtcTime(*s).toString(Qt::ISODate),
-            degrees(s->m_wgsLat),
-            degrees(s->m_wgsLng),
-            degrees(s->m_bdLat),
-            degrees(s->m_bdLng),
+            degrees(s->wgsLat()),
+            degrees(s->wgsLng()),
+            degrees(bd.lat),
+            degrees(bd.lng),
             QString::number(s->m_speedKnot, 'g', 7),
-            QString::number(s->m_speedKmh, 'g', 7),
+            QString::number(s->speedKmh(), 'g', 7),
             QString::number(s->m_heading, 'g', 7),
             QString::number(s->m_gx),
             QString::number(s->m_gy),
@@ -226,11 +227,11 @@ public:
 
     void add(const VoFileInfoModel &recording, int firstSample = 0, int endSample = -1)
     {
-        const QList<VoGPSModel *> all = recording.samples();
+        const QVector<VoGPSModel> &all = recording.samples();
         const int end = endSample < 0 ? all.size() : qMin(endSample, all.size());
         Piece piece{&recording, {}};
         for (int i = qMax(firstSample, 0); i < end; ++i)
-            piece.samples << all.at(i);
+            piece.samples << &all.at(i);
         writePieces(m_format, &m_xml, &m_text, recording.fileName(), {piece});
     }
 
@@ -239,8 +240,8 @@ public:
         QList<Piece> pieces;
         for (const VoFileInfoModel *clip : clips) {
             pieces << Piece{clip, {}};
-            for (const VoGPSModel *s : clip->samples())
-                pieces.last().samples << s;
+            for (const VoGPSModel &s : clip->samples())
+                pieces.last().samples << &s;
         }
         writePieces(m_format, &m_xml, &m_text, name, pieces);
     }

@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-#include <memory>
 #include <vector>
 
 using Reading = QVector<int>; // gx, gy, gz in counts, 256 per g
@@ -62,16 +61,14 @@ void TestGsensorEvents::detection()
     QFETCH(double, threshold);
     QFETCH(QList<int>, events);
 
-    std::vector<std::unique_ptr<VoGPSModel>> owned;
-    QList<VoGPSModel *> samples;
+    QVector<VoGPSModel> samples;
     for (const Reading &g : readings) {
         const QByteArray line = QByteArrayLiteral("A20240412100006,3500.060059,N,13545.120117,E,6.00,18.00,")
             + QByteArray::number(g[0]) + ',' + QByteArray::number(g[1]) + ',' + QByteArray::number(g[2]);
-        owned.push_back(std::make_unique<VoGPSModel>(line.constData()));
-        samples << owned.back().get();
+        samples << VoGPSModel(line.constData());
     }
     if (!samples.isEmpty())
-        QCOMPARE(samples.last()->m_gz, readings.last()[2]);
+        QCOMPARE(int(samples.last().m_gz), readings.last()[2]);
     QCOMPARE(gsensorEventSamples(samples, threshold), events);
 }
 

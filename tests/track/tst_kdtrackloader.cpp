@@ -32,12 +32,11 @@ bool readOwnTrack(VoFileInfoModel *model, int knots, int count = 40)
 {
     if (!model->m_trackReady || model->thread() != QThread::currentThread())
         return false;
-    const QList<VoGPSModel *> samples = model->samples();
+    const QVector<VoGPSModel> &samples = model->samples();
     if (samples.size() != count)
         return false;
-    for (const VoGPSModel *sample : samples) {
-        if (sample->m_speedKnot != float(knots) || sample->thread() != QThread::currentThread()
-            || sample->parent() != model)
+    for (const VoGPSModel &sample : samples) {
+        if (sample.m_speedKnot != float(knots))
             return false;
     }
     return true;

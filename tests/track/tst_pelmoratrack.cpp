@@ -148,8 +148,8 @@ void TestPelmoraTrack::cacheFormat()
     QCOMPARE(verbose.out, run.out);
     QVERIFY(verbose.err.contains("Filesize:"));
     QVERIFY(verbose.err.contains("is new gps info"));
-    // Two region tests for every sample.
-    QCOMPARE(verbose.err.count("out of region rectange"), 6);
+    // Two region tests for every valid sample, converted for the distance.
+    QCOMPARE(verbose.err.count("out of region rectange"), 4);
     // The viewer's cache is left alone.
     QCOMPARE(filesBelow(cacheHome), cachedBefore);
 }

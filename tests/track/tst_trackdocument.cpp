@@ -36,9 +36,9 @@ struct Position {
 QVector<Position> validPositions(const VoFileInfoModel &model)
 {
     QVector<Position> positions;
-    for (const VoGPSModel *s : model.samples()) {
-        if (s->m_status == 'A')
-            positions.append({s->m_wgsLat, s->m_wgsLng});
+    for (const VoGPSModel &s : model.samples()) {
+        if (s.m_status == 'A')
+            positions.append({s.wgsLat(), s.wgsLng()});
     }
     return positions;
 }
@@ -293,7 +293,7 @@ void TestTrackDocument::timesComeFromTheDigits()
         document.add(model);
         QVERIFY2(document.finish().contains("2024-03-31T02:30:45Z"), qPrintable(trackFormatSuffix(format)));
     }
-    QCOMPARE(model.samples().first()->utcTime(), QDateTime(QDate(2024, 3, 31), QTime(2, 30, 45), Qt::UTC));
+    QCOMPARE(model.samples().first().utcTime(), QDateTime(QDate(2024, 3, 31), QTime(2, 30, 45), Qt::UTC));
 }
 
 void TestTrackDocument::exportsParseBack_data()
@@ -358,7 +358,7 @@ void TestTrackDocument::csvHasEveryRow()
     QVERIFY2(saveTrackFile(path, TrackFormat::Csv, recordings(), &error), qPrintable(error));
     const QPair<int, QString> read = gpsbabelRead(QStringLiteral("unicsv"), path);
     QVERIFY2(read.first == 0, qPrintable(read.second));
-    const QDateTime first = m_kyoto->samples().first()->utcTime();
+    const QDateTime first = m_kyoto->samples().first().utcTime();
     QVERIFY(first.isValid());
     QVERIFY2(read.second.contains(first.toString(QStringLiteral("yyyy/MM/dd,hh:mm:ss"))), qPrintable(read.second));
 }
@@ -385,7 +385,7 @@ void TestTrackDocument::gpsbabelReadsThem()
     // A header line and the five valid positions.
     const QStringList lines = read.second.trimmed().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 6);
-    const QString firstLat = QString::number(m_kyoto->samples().first()->m_wgsLat, 'f', 6);
+    const QString firstLat = QString::number(m_kyoto->samples().first().wgsLat(), 'f', 6);
     QVERIFY2(lines.at(1).contains(firstLat), qPrintable(lines.at(1)));
 }
 

@@ -199,34 +199,32 @@ void TestVoFileInfoModel::statisticsAndTexts()
     QCOMPARE(model->fileInfo().size(), QFileInfo(m_dir.filePath("stats.mp4")).size());
     QCOMPARE(model->cachePath(),
              QDir::toNativeSeparators(m_cacheDir + '/' + VoFileInfoModel::cacheFileName(m_dir.filePath("stats.mp4"))));
-    for (VoGPSModel *sample : model->samples())
-        QCOMPARE(sample->parent(), model.data());
 }
 
 void TestVoFileInfoModel::gsensorSeries_data()
 {
     QTest::addColumn<QVector<FixtureRecord>>("records");
-    QTest::addColumn<QList<float>>("x");
-    QTest::addColumn<QList<float>>("y");
-    QTest::addColumn<QList<float>>("z");
+    QTest::addColumn<QVector<float>>("x");
+    QTest::addColumn<QVector<float>>("y");
+    QTest::addColumn<QVector<float>>("z");
     QTest::addColumn<bool>("hasGsensor");
 
     QTest::newRow("counts in g") << QVector<FixtureRecord>{at('A', 30, 100, 0, 128, -64, 256), at('A', 30, 100, 0, 0, 0, 512)}
-                                 << QList<float>{0.5f, 0.0f} << QList<float>{-0.25f, 0.0f}
-                                 << QList<float>{1.0f, 2.0f} << true;
+                                 << QVector<float>{0.5f, 0.0f} << QVector<float>{-0.25f, 0.0f}
+                                 << QVector<float>{1.0f, 2.0f} << true;
     QTest::newRow("no G-sensor") << QVector<FixtureRecord>{at('A', 30, 100, 0, 0, 0, 0), at('V', 30, 100, 0, 0, 0, 0)}
-                                 << QList<float>{0, 0} << QList<float>{0, 0} << QList<float>{0, 0} << false;
+                                 << QVector<float>{0, 0} << QVector<float>{0, 0} << QVector<float>{0, 0} << false;
     QTest::newRow("one axis of one sample") << QVector<FixtureRecord>{at('A', 30, 100, 0, 0, 0, 0), at('A', 30, 100, 0, 0, 1, 0)}
-                                            << QList<float>{0, 0} << QList<float>{0, 1 / 256.0f}
-                                            << QList<float>{0, 0} << true;
+                                            << QVector<float>{0, 0} << QVector<float>{0, 1 / 256.0f}
+                                            << QVector<float>{0, 0} << true;
 }
 
 void TestVoFileInfoModel::gsensorSeries()
 {
     QFETCH(QVector<FixtureRecord>, records);
-    QFETCH(QList<float>, x);
-    QFETCH(QList<float>, y);
-    QFETCH(QList<float>, z);
+    QFETCH(QVector<float>, x);
+    QFETCH(QVector<float>, y);
+    QFETCH(QVector<float>, z);
     QFETCH(bool, hasGsensor);
     QScopedPointer<VoFileInfoModel> model(build("gsensor.mp4", records));
     QCOMPARE(model->gsensorXList(), x);
@@ -358,10 +356,10 @@ void TestVoFileInfoModel::drives()
     QScopedPointer<VoFileInfoModel> model(build("drive.mp4", records));
     QVector<double> validLats;
     QVector<double> validLngs;
-    for (const VoGPSModel *sample : model->samples()) {
-        if (sample->m_status == 'A') {
-            validLats << sample->m_wgsLat;
-            validLngs << sample->m_wgsLng;
+    for (const VoGPSModel &sample : model->samples()) {
+        if (sample.m_status == 'A') {
+            validLats << sample.wgsLat();
+            validLngs << sample.wgsLng();
         }
     }
     QCOMPARE(validLats.size(), lats.size());
@@ -388,10 +386,10 @@ void TestVoFileInfoModel::nothingNonFinite()
                           at('A', 3500.0f, 13545.1f)}));
     QCOMPARE(model->samples().size(), 8);
     QString statuses;
-    for (const VoGPSModel *sample : model->samples()) {
-        statuses += QLatin1Char(sample->m_status);
-        QVERIFY(std::isfinite(sample->m_wgsLat) && std::isfinite(sample->m_wgsLng));
-        QVERIFY(std::isfinite(sample->m_speedKmh) && std::isfinite(sample->m_heading));
+    for (const VoGPSModel &sample : model->samples()) {
+        statuses += QLatin1Char(sample.m_status);
+        QVERIFY(std::isfinite(sample.wgsLat()) && std::isfinite(sample.wgsLng()));
+        QVERIFY(std::isfinite(sample.speedKmh()) && std::isfinite(sample.m_heading));
     }
     QCOMPARE(statuses, QStringLiteral("AVVVVVAA"));
     const QString texts = routePointList(model->samples(), RouteDatum::Wgs84) + routePointList(model->samples(), RouteDatum::Baidu) + model->distanceKmText()
@@ -462,14 +460,15 @@ void TestVoFileInfoModel::tracingIsOffByDefault()
     QCOMPARE(logged, QByteArray());
     QCOMPARE(printed, QByteArray());
 
-    // Switched on, the same texts as ever: one line per cache line, the
-    // region test of every conversion and the distance of every leg.
+    // Switched on: one line per cache line, the region test of every
+    // conversion and the distance of every leg. Positions are converted
+    // when asked for, here for the valid samples' distances only.
     const QByteArray traced = captureTrace([&] { VoFileInfoModel model("quiet.mp4", path, m_cacheDir); });
     QVERIFY2(traced.contains("atom 'moov'\n") && traced.contains("is new gps info\n"), traced.constData());
     QVERIFY(traced.contains("\nA20230115083045,2232.399902,N,11403.599609,E,10.00,90.00,128,-64,256\n"));
     QCOMPARE(traced.count("in region rectange\n"), 2);
-    QCOMPARE(traced.count("out of region rectange\n"), 4);
-    QCOMPARE(traced.count("convert_wgs84_to_gcj02 is out of china\n"), 2);
+    QCOMPARE(traced.count("out of region rectange\n"), 2);
+    QCOMPARE(traced.count("convert_wgs84_to_gcj02 is out of china\n"), 1);
     QCOMPARE(traced.count(") to ("), 1);
 }
 
@@ -499,14 +498,14 @@ void TestVoFileInfoModel::pointListsAsQStringNumberWritesThem()
     QScopedPointer<VoFileInfoModel> model(build("digits.mp4", records));
     QString google = QStringLiteral("[");
     QString baidu = QStringLiteral("[");
-    const QList<VoGPSModel *> samples = model->samples();
-    for (const VoGPSModel *s : samples) {
-        if (s->m_status != 'A')
+    const QVector<VoGPSModel> &samples = model->samples();
+    for (const VoGPSModel &s : samples) {
+        if (s.m_status != 'A')
             continue;
-        const QString comma = s == samples.last() ? QString() : QStringLiteral(",");
-        google += "{lng:" + QString::number(s->m_wgsLng, 'f', 6) + ",lat:" + QString::number(s->m_wgsLat, 'f', 6)
+        const QString comma = &s == &samples.last() ? QString() : QStringLiteral(",");
+        google += "{lng:" + QString::number(s.wgsLng(), 'f', 6) + ",lat:" + QString::number(s.wgsLat(), 'f', 6)
             + "}" + comma;
-        baidu += "{lng:" + QString::number(s->m_bdLng, 'f', 6) + ",lat:" + QString::number(s->m_bdLat, 'f', 6) + "}"
+        baidu += "{lng:" + QString::number(s.bdPosition().lng, 'f', 6) + ",lat:" + QString::number(s.bdPosition().lat, 'f', 6) + "}"
             + comma;
     }
     QCOMPARE(routePointList(model->samples(), RouteDatum::Wgs84), google + "]");
@@ -518,15 +517,15 @@ void TestVoFileInfoModel::chinaTrackIsConverted()
 {
     // Shenzhen, 22 deg 32.4 min N, 114 deg 3.6 min E.
     QScopedPointer<VoFileInfoModel> model(build("shenzhen.mp4", {at('A', 2232.4f, 11403.6f), at('A', 2232.4f, 11403.6f)}));
-    const VoGPSModel *sample = model->samples().value(0);
-    QVERIFY(sample);
-    QVERIFY(sample->m_bdLat > sample->m_wgsLat);
-    QVERIFY(sample->m_bdLng > sample->m_wgsLng + 0.01);
+    QVERIFY(!model->samples().isEmpty());
+    const VoGPSModel *sample = &model->samples().first();
+    QVERIFY(sample->bdPosition().lat > sample->wgsLat());
+    QVERIFY(sample->bdPosition().lng > sample->wgsLng() + 0.01);
     QVERIFY(routePointList(model->samples(), RouteDatum::Baidu) != routePointList(model->samples(), RouteDatum::Wgs84));
-    QVERIFY(qAbs(sample->m_wgsLng - 114.06) < 2e-5 && qAbs(sample->m_wgsLat - 22.54) < 2e-5);
+    QVERIFY(qAbs(sample->wgsLng() - 114.06) < 2e-5 && qAbs(sample->wgsLat() - 22.54) < 2e-5);
     QVERIFY2(routePointList(model->samples(), RouteDatum::Wgs84).startsWith(QStringLiteral("[{lng:%1,lat:%2}")
-                                                     .arg(sample->m_wgsLng, 0, 'f', 6)
-                                                     .arg(sample->m_wgsLat, 0, 'f', 6)),
+                                                     .arg(sample->wgsLng(), 0, 'f', 6)
+                                                     .arg(sample->wgsLat(), 0, 'f', 6)),
              qPrintable(routePointList(model->samples(), RouteDatum::Wgs84)));
 }
 

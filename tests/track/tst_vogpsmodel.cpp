@@ -82,20 +82,20 @@ void TestVoGPSModel::parse()
     QFETCH(float, heading);
     QFETCH(QVector<int>, g);
 
-    const QScopedPointer<VoGPSModel> sample(new VoGPSModel(line.constData()));
-    QCOMPARE(sample->m_status, status);
-    QCOMPARE(QByteArray(sample->m_timeText), time);
+    const VoGPSModel sample(line.constData());
+    QCOMPARE(sample.m_status, status);
+    QCOMPARE(QByteArray(sample.m_timeText), time);
     // The degree conversion runs in single precision.
-    QVERIFY2(qAbs(sample->m_wgsLat - wgsLat) < 2e-5, qPrintable(QString::number(sample->m_wgsLat, 'f', 8)));
-    QVERIFY2(qAbs(sample->m_wgsLng - wgsLng) < 2e-5, qPrintable(QString::number(sample->m_wgsLng, 'f', 8)));
+    QVERIFY2(qAbs(sample.wgsLat() - wgsLat) < 2e-5, qPrintable(QString::number(sample.wgsLat(), 'f', 8)));
+    QVERIFY2(qAbs(sample.wgsLng() - wgsLng) < 2e-5, qPrintable(QString::number(sample.wgsLng(), 'f', 8)));
     // Outside the China region the converted position is the recorded one.
-    QCOMPARE(sample->m_bdLat, sample->m_wgsLat);
-    QCOMPARE(sample->m_bdLng, sample->m_wgsLng);
-    QCOMPARE(sample->m_speedKnot, knots);
-    QCOMPARE(sample->m_speedKmh, kmh);
-    QCOMPARE(sample->m_heading, heading);
-    QCOMPARE((QVector<int>{sample->m_gx, sample->m_gy, sample->m_gz}), g);
-    QCOMPARE(sample->m_gx / 256.0, g[0] / 256.0);
+    QCOMPARE(sample.bdPosition().lat, sample.wgsLat());
+    QCOMPARE(sample.bdPosition().lng, sample.wgsLng());
+    QCOMPARE(sample.m_speedKnot, knots);
+    QCOMPARE(sample.speedKmh(), kmh);
+    QCOMPARE(sample.m_heading, heading);
+    QCOMPARE((QVector<int>{sample.m_gx, sample.m_gy, sample.m_gz}), g);
+    QCOMPARE(sample.m_gx / 256.0, g[0] / 256.0);
 }
 
 void TestVoGPSModel::degreesInSinglePrecision_data()
@@ -127,8 +127,8 @@ void TestVoGPSModel::degreesInSinglePrecision()
         const VoGPSModel sample(line.constData());
         const QString sign = hemispheres[0] == 'S' ? "-" : "";
         const QString expected = lat.startsWith('-') && !sign.isEmpty() ? lat.mid(1) : sign + lat;
-        QCOMPARE(QString::number(sample.m_wgsLat, 'f', 6), expected);
-        QCOMPARE(QString::number(sample.m_wgsLng, 'f', 6), expected);
+        QCOMPARE(QString::number(sample.wgsLat(), 'f', 6), expected);
+        QCOMPARE(QString::number(sample.wgsLng(), 'f', 6), expected);
     }
 }
 
@@ -160,8 +160,8 @@ void TestVoGPSModel::readsAsSscanfDoes()
         const QByteArray where = line("");
         QVERIFY2(fast.m_status == scanned.m_status, where.constData());
         QVERIFY2(qstrcmp(fast.m_timeText, scanned.m_timeText) == 0, where.constData());
-        QVERIFY2(fast.m_wgsLat == scanned.m_wgsLat && fast.m_wgsLng == scanned.m_wgsLng, where.constData());
-        QVERIFY2(fast.m_bdLat == scanned.m_bdLat && fast.m_bdLng == scanned.m_bdLng, where.constData());
+        QVERIFY2(fast.wgsLat() == scanned.wgsLat() && fast.wgsLng() == scanned.wgsLng(), where.constData());
+        QVERIFY2(fast.bdPosition().lat == scanned.bdPosition().lat && fast.bdPosition().lng == scanned.bdPosition().lng, where.constData());
         QVERIFY2(fast.m_speedKnot == scanned.m_speedKnot && fast.m_heading == scanned.m_heading, where.constData());
         QVERIFY2(fast.m_gx == scanned.m_gx && fast.m_gy == scanned.m_gy && fast.m_gz == scanned.m_gz,
                  where.constData());

@@ -133,8 +133,8 @@ void TestTripClip::clipOfARecording()
     QCOMPARE(clip.speedSumKnot, 60.0);
     QCOMPARE(clip.distanceM, double(model.distance()));
     QVERIFY(clip.distanceM > 0.0);
-    QCOMPARE(clip.lastLat, model.samples().last()->m_wgsLat);
-    QCOMPARE(clip.firstLng, model.samples().first()->m_wgsLng);
+    QCOMPARE(clip.lastLat, model.samples().last().wgsLat());
+    QCOMPARE(clip.firstLng, model.samples().first().wgsLng());
     // The base recording lasts three seconds.
     QVERIFY2(qAbs(clip.durationMs - 3000) < 200, qPrintable(QString::number(clip.durationMs)));
     QVERIFY(!tripClipOf(model, 5.0).gEvents);

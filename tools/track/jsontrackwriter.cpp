@@ -126,33 +126,34 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
     m_buffer += model.m_hasGsensor ? "true,\n" : "false,\n";
     key("samples", 2);
     m_buffer += "[\n";
-    const QList<VoGPSModel *> samples = model.samples();
-    for (const VoGPSModel *s : samples) {
+    const QVector<VoGPSModel> &samples = model.samples();
+    for (const VoGPSModel &s : samples) {
+        const VoGPSModel::Position bd = s.bdPosition();
         m_buffer += "            {\n";
         const auto real = [this](const char *name, auto value) {
             key(name, 4);
             number(value);
             m_buffer += ",\n";
         };
-        real("bdLat", s->m_bdLat);
-        real("bdLng", s->m_bdLng);
-        real("gx", double(s->m_gx));
-        real("gy", double(s->m_gy));
-        real("gz", double(s->m_gz));
-        real("heading", s->m_heading);
-        real("speedKmh", s->m_speedKmh);
-        real("speedKnot", s->m_speedKnot);
+        real("bdLat", bd.lat);
+        real("bdLng", bd.lng);
+        real("gx", double(s.m_gx));
+        real("gy", double(s.m_gy));
+        real("gz", double(s.m_gz));
+        real("heading", s.m_heading);
+        real("speedKmh", s.speedKmh());
+        real("speedKnot", s.m_speedKnot);
         key("status", 4);
-        const char status[2] = {s->m_status, '\0'};
+        const char status[2] = {s.m_status, '\0'};
         latin1String(status);
         m_buffer += ",\n";
         key("time", 4);
-        latin1String(s->m_timeText);
+        latin1String(s.m_timeText);
         m_buffer += ",\n";
-        real("wgsLat", s->m_wgsLat);
+        real("wgsLat", s.wgsLat());
         key("wgsLng", 4);
-        number(s->m_wgsLng);
-        m_buffer += s == samples.last() ? "\n            }\n" : "\n            },\n";
+        number(s.wgsLng());
+        m_buffer += &s == &samples.last() ? "\n            }\n" : "\n            },\n";
         flushBuffer(false);
     }
     m_buffer += "        ]\n    }";

@@ -40,8 +40,8 @@ namespace {
 
 bool hasValidSample(const VoFileInfoModel &model)
 {
-    const QList<VoGPSModel *> samples = model.samples();
-    return std::any_of(samples.cbegin(), samples.cend(), [](const VoGPSModel *s) { return s->m_status == 'A'; });
+    const QVector<VoGPSModel> &samples = model.samples();
+    return std::any_of(samples.cbegin(), samples.cend(), [](const VoGPSModel &s) { return s.m_status == 'A'; });
 }
 
 // A folder stands for the recordings below it, in the order the viewer
