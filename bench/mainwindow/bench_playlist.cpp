@@ -13,6 +13,7 @@
 
 #include "app/platformsetup.h"
 #include "dashcamfixture.h"
+#include "eventloopstall.h"
 #include "loopdrive.h"
 #include "mainwindow/pelmoramainwindow.h"
 #include "settings/kdfilemanager.h"
@@ -33,53 +34,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-long rssKb()
-{
-    long kb = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            kb = line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return kb;
-}
-
-// Measures the gaps between the turns of the event loop with a timer that
-// fires at every turn.
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_lastNs);
-            m_lastNs = now;
-        });
-    }
-    void start()
-    {
-        m_longestNs = 0;
-        m_clock.start();
-        m_lastNs = 0;
-        m_timer.start();
-    }
-    double longestMs() const { return m_longestNs / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_lastNs = 0;
-    qint64 m_longestNs = 0;
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -112,7 +66,7 @@ int main(int argc, char **argv)
     {
         QElapsedTimer timer;
         timer.start();
-        const long before = rssKb();
+        const long before = residentKb();
         QList<VoFileInfoModel *> models;
         for (const QString &path : qAsConst(paths)) {
             const QFileInfo fi(path);
@@ -120,7 +74,7 @@ int main(int argc, char **argv)
         }
         fprintf(out, "one after another on one thread: %8.0f ms (the window would not answer for all of it), "
                      "models hold %.1f MB\n",
-                timer.nsecsElapsed() / 1e6, (rssKb() - before) / 1024.0);
+                timer.nsecsElapsed() / 1e6, (residentKb() - before) / 1024.0);
         qDeleteAll(models);
     }
 
@@ -136,7 +90,7 @@ int main(int argc, char **argv)
 
     auto *loader = window->findChild<KdTrackLoader *>();
     StallMeter meter;
-    const long before = rssKb();
+    const long before = residentKb();
     QElapsedTimer timer;
     double listedMs = 0;
     double filledMs = 0;
@@ -159,7 +113,7 @@ int main(int argc, char **argv)
     fprintf(out, "  every row filled in after     %8.1f ms\n", filledMs);
     fprintf(out, "  longest event-loop stall      %8.1f ms\n", meter.longestMs());
     fprintf(out, "  memory of the listed models   %8.1f MB (resident set growth, first file playing)\n",
-            (rssKb() - before) / 1024.0);
+            (residentKb() - before) / 1024.0);
     fclose(out);
     window.reset();
     return 0;
