@@ -1,12 +1,17 @@
 // A trip played through the window: its second clip follows the first
 // without a stop, the map shows the route of both clips in order, the
-// figures are the whole trip's, and after the trip the list plays on.
+// figures are the whole trip's, and after the trip the list plays on. The
+// second clip's player is prepared before the first ends: the picture and
+// the read-outs run on into it, also after a seek back while it was ready.
 
 #include "playbackfixtures.h"
 #include "mappages/pagetesting.h"
 
+#include "playback/kdmediaplayer.h"
 #include "playback/playbackcontroller.h"
+#include "playback/voopenglwidget.h"
 #include "playback/votripbar.h"
+#include "playlist/playlist.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/settingcodes.h"
 #include "track/coordinateconversion.h"
@@ -18,6 +23,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -63,6 +70,8 @@ private slots:
     void cleanup();
     void tripPlaysEndToEnd();
     void tripBarOpensTheClipOfThatTime();
+    void pictureRunsOnIntoTheNextClip_data();
+    void pictureRunsOnIntoTheNextClip();
 
 private:
     QWebEnginePage *map() { return m_window->findChild<QWebEngineView *>(QStringLiteral("webview"))->page(); }
@@ -185,6 +194,77 @@ void TestTripPlayback::tripBarOpensTheClipOfThatTime()
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile()->fileName(), a->fileName(), 3000);
     QTRY_VERIFY_WITH_TIMEOUT(playback->time() >= 1500 && playback->time() < 4000, 1500);
     QTRY_VERIFY(bar->position() < 0.25);
+    for (const QList<QVariant> &state : qAsConst(states))
+        QVERIFY(state.first().toInt() != PlayStateStopped);
+}
+
+void TestTripPlayback::pictureRunsOnIntoTheNextClip_data()
+{
+    QTest::addColumn<bool>("seekBack");
+    QTest::newRow("played through") << false;
+    QTest::newRow("seek back while the next clip is prepared") << true;
+}
+
+void TestTripPlayback::pictureRunsOnIntoTheNextClip()
+{
+    QFETCH(bool, seekBack);
+    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), fixes(0, 0, 5.0f, 13545.0f), 1);
+    const auto b = clip(QStringLiteral("20240412_100003_F.MP4"), fixes(0, 3, 10.0f, 13547.0f), 2);
+    QVERIFY(a && b);
+    QVERIFY(openWindow());
+    KdDefaultSettings::instance()->setSpeedUnit(Knot);
+    KdDefaultSettings::instance()->setTileUrl(QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+    auto *renderer = m_window->findChild<VoOpenGLWidget *>();
+    QSignalSpy states(m_window->playback(), &PlaybackController::stateChanged);
+
+    // What the window shows as the second clip takes over, and just after.
+    bool preparedAtChange = false;
+    bool colourBefore = false;
+    bool colourAfter = false;
+    QString longitudeAfter;
+    QString maxSpeedAfter;
+    int swapsAtChange = -1;
+    int swaps = 0;
+    connect(renderer, &VoOpenGLWidget::frameSwapped, this, [&] { ++swaps; });
+    connect(m_window->playlist(), &Playlist::currentChanged, this, [&](VoFileInfoModel *file) {
+        if (!file || file->filePath() != b->filePath())
+            return;
+        preparedAtChange = m_window->player()->preparedPath() == b->filePath();
+        colourBefore = showsColour(renderer);
+        swapsAtChange = swaps;
+        // Once the clip is open, before any further picture was decoded.
+        QTimer::singleShot(0, this, [&] {
+            colourAfter = showsColour(renderer);
+            longitudeAfter = label(m_window.get(), "label_lng");
+            maxSpeedAfter = label(m_window.get(), "label_max_speed");
+        });
+    });
+    m_window->openFiles({a->filePath(), b->filePath()});
+    QCOMPARE(m_window->currentFile()->fileName(), a->fileName());
+
+    // The next clip is ready within the first clip's last seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->preparedPath(), b->filePath(), 10000);
+    if (seekBack) {
+        auto *slider = m_window->findChild<QSlider *>(QStringLiteral("horizontalSlider_progress"));
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 10, slider->height() / 2));
+        QVERIFY(m_window->player()->preparedPath().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->playback()->position() > 0.0f && m_window->playback()->position() < 0.4f,
+                                 5000);
+        QCOMPARE(m_window->currentFile()->fileName(), a->fileName());
+        QCOMPARE(m_window->playState(), int(PlayStatePlaying));
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile()->fileName(), b->fileName(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!maxSpeedAfter.isEmpty(), 5000);
+    QVERIFY(preparedAtChange);
+    QVERIFY(colourBefore);
+    QVERIFY(colourAfter);
+    // The read-outs went on from the first clip's, not back to idle ones.
+    QVERIFY(longitudeAfter != QStringLiteral("000.0000"));
+    QVERIFY(maxSpeedAfter != QStringLiteral("0 Knot"));
+    // Pictures keep coming in the second clip.
+    QTRY_VERIFY_WITH_TIMEOUT(swaps > swapsAtChange + 10, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(label(m_window.get(), "label_max_speed"), QStringLiteral("12 Knot"), 5000);
     for (const QList<QVariant> &state : qAsConst(states))
         QVERIFY(state.first().toInt() != PlayStateStopped);
 }
