@@ -86,21 +86,9 @@ namespace {
 // The "camm" track whose first sample opens with a packet of a known type.
 const MovieTrack *cammTrack(const MediaFile &file, const std::vector<MovieTrack> &tracks)
 {
-    for (const MovieTrack &track : tracks) {
-        if (!isBoxType(track.sampleEntry, {"camm"}))
-            continue;
-        std::string ignored;
-        std::vector<TrackSample> samples = trackSamples(file, track, &ignored);
-        samples.resize(std::min<size_t>(samples.size(), 1));
-        bool found = false;
-        forEachSample(file, samples, 4, [&](const unsigned char *p, size_t size) {
-            found = size == 4 && le16(p) == 0 && packetSize(le16(p + 2)) != 0;
-            return false;
-        });
-        if (found)
-            return &track;
-    }
-    return nullptr;
+    return findTrackByFirstSample(
+        file, tracks, [](const MovieTrack &track) { return isBoxType(track.sampleEntry, {"camm"}); }, 4,
+        [](const unsigned char *p, size_t size) { return size == 4 && le16(p) == 0 && packetSize(le16(p + 2)) != 0; });
 }
 
 } // namespace

@@ -258,21 +258,9 @@ bool startsGpmf(const unsigned char *sample, size_t size)
 
 const MovieTrack *gpmdTrack(const MediaFile &file, const std::vector<MovieTrack> &tracks, bool gpmf)
 {
-    for (const MovieTrack &track : tracks) {
-        if (!isBoxType(track.sampleEntry, {"gpmd"}))
-            continue;
-        std::string ignored;
-        std::vector<TrackSample> samples = trackSamples(file, track, &ignored);
-        samples.resize(std::min<size_t>(samples.size(), 1));
-        bool found = false;
-        forEachSample(file, samples, 8, [&](const unsigned char *sample, size_t size) {
-            found = startsGpmf(sample, size) == gpmf;
-            return false;
-        });
-        if (found)
-            return &track;
-    }
-    return nullptr;
+    return findTrackByFirstSample(
+        file, tracks, [](const MovieTrack &track) { return isBoxType(track.sampleEntry, {"gpmd"}); }, 8,
+        [gpmf](const unsigned char *sample, size_t size) { return startsGpmf(sample, size) == gpmf; });
 }
 
 bool appendGpmfSample(const unsigned char *sample, size_t size, std::string *lines)

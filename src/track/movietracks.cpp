@@ -140,6 +140,27 @@ std::vector<TrackSample> trackSamples(const MediaFile &file, const MovieTrack &t
     return samples;
 }
 
+const MovieTrack *findTrackByFirstSample(const MediaFile &file, const std::vector<MovieTrack> &tracks,
+                                         const std::function<bool(const MovieTrack &)> &isKind, int64_t maxSample,
+                                         const std::function<bool(const unsigned char *, size_t)> &opens)
+{
+    for (const MovieTrack &track : tracks) {
+        if (!isKind(track))
+            continue;
+        std::string ignored;
+        std::vector<TrackSample> samples = trackSamples(file, track, &ignored);
+        samples.resize(std::min<size_t>(samples.size(), 1));
+        bool found = false;
+        forEachSample(file, samples, maxSample, [&](const unsigned char *sample, size_t size) {
+            found = opens(sample, size);
+            return false;
+        });
+        if (found)
+            return &track;
+    }
+    return nullptr;
+}
+
 std::vector<int64_t> trackSampleTimes(const MediaFile &file, const MovieTrack &track, size_t count)
 {
     std::vector<int64_t> times;

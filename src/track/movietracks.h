@@ -36,6 +36,12 @@ int64_t movieCreationTime(const MediaFile &file);
 // boxes hold; error says why the table was cut short.
 std::vector<TrackSample> trackSamples(const MediaFile &file, const MovieTrack &track, std::string *error);
 
+// The first of the tracks that isKind accepts whose first sample (its
+// first maxSample bytes) opens accepts; null without one.
+const MovieTrack *findTrackByFirstSample(const MediaFile &file, const std::vector<MovieTrack> &tracks,
+                                         const std::function<bool(const MovieTrack &)> &isKind, int64_t maxSample,
+                                         const std::function<bool(const unsigned char *, size_t)> &opens);
+
 // The start times of the track's first count samples in its time scale,
 // from its time-to-sample runs ("stts"); samples the runs do not reach
 // start where the last one ends.

@@ -34,21 +34,9 @@ const unsigned char *pndmRecord(const unsigned char *sample, size_t size)
 
 const MovieTrack *pndmTrack(const MediaFile &file, const std::vector<MovieTrack> &tracks)
 {
-    for (const MovieTrack &track : tracks) {
-        if (!isTextTrack(track))
-            continue;
-        std::string ignored;
-        std::vector<TrackSample> samples = trackSamples(file, track, &ignored);
-        samples.resize(std::min<size_t>(samples.size(), 1));
-        bool found = false;
-        forEachSample(file, samples, maxSample, [&](const unsigned char *sample, size_t size) {
-            found = pndmRecord(sample, size) != nullptr;
-            return false;
-        });
-        if (found)
-            return &track;
-    }
-    return nullptr;
+    return findTrackByFirstSample(file, tracks, isTextTrack, maxSample, [](const unsigned char *sample, size_t size) {
+        return pndmRecord(sample, size) != nullptr;
+    });
 }
 
 } // namespace
