@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include "dashcamfixture.h"
+#include "gpssidecarfixture.h"
 #include "loopdrive.h"
 #include "track/gpsextraction.h"
 #include "track/vofileinfomodel.h"
@@ -200,6 +201,10 @@ void families(const QString &dir)
         const char *name;
         FixtureLayout layout;
         RecordForm form;
+        bool commaCues = false;
+        // The log beside a clip of the Plain layout, and its file name.
+        SidecarForm sidecar = SidecarForm::Nmea;
+        const char *sidecarName = nullptr;
     };
     const Family all[] = {
         {"freeGPS (new form, the anchor)", FixtureLayout::Mp4, RecordForm::New},
@@ -207,12 +212,18 @@ void families(const QString &dir)
         {"freeGPS, NMEA text blocks", FixtureLayout::Mp4, RecordForm::NmeaText},
         {"GPS box", FixtureLayout::GpsBox, RecordForm::New},
         {"NMEA subtitles", FixtureLayout::SubtitleNmea, RecordForm::New},
+        {"comma-text subtitles", FixtureLayout::SubtitleNmea, RecordForm::New, true},
         {"GPMF", FixtureLayout::Gpmf, RecordForm::New},
         {"camm", FixtureLayout::Camm, RecordForm::New},
         {"free box NMEA", FixtureLayout::FreeBox, RecordForm::New},
         {"freeGPS/TS", FixtureLayout::TransportStream, RecordForm::New},
         {"gdat", FixtureLayout::Gdat, RecordForm::New},
         {"PNDM", FixtureLayout::Pndm, RecordForm::New},
+        {"NMEA sidecar", FixtureLayout::Plain, RecordForm::New, false, SidecarForm::Nmea, "family.nmea"},
+        {"GPX sidecar", FixtureLayout::Plain, RecordForm::New, false, SidecarForm::Gpx, "family.gpx"},
+        {"SRT sidecar", FixtureLayout::Plain, RecordForm::New, false, SidecarForm::Srt, "family.srt"},
+        {"gps/3gf files", FixtureLayout::Plain, RecordForm::New, false, SidecarForm::TimedNmea, "family.gps"},
+        {"GPSData card log", FixtureLayout::Plain, RecordForm::New, false, SidecarForm::GpsData, "GPSData000001.txt"},
     };
     const QVector<FixtureRecord> records = loopDrive(36000, 10.0);
     fprintf(g_out, "reading a 1-hour 10 Hz recording (36,000 fixes), best of 5:\n");
@@ -220,7 +231,14 @@ void families(const QString &dir)
         FixtureOptions options;
         options.layout = family.layout;
         options.form = family.form;
+        options.commaCues = family.commaCues;
         const QString path = dir + QStringLiteral("/family.mp4");
+        const QString sidecar = family.sidecarName ? dir + '/' + QLatin1String(family.sidecarName) : QString();
+        if (!sidecar.isEmpty()) {
+            QFile log(sidecar);
+            if (!log.open(QIODevice::WriteOnly) || !log.write(gpsSidecar(records, family.sidecar, options, "family.mp4")))
+                fprintf(g_out, "  %-32s cannot write the log\n", family.name);
+        }
         QString error;
         const bool stream = family.layout == FixtureLayout::TransportStream;
         const QString base = QStringLiteral(PELMORA_FIXTURE_DIR) + (stream ? "/base.ts" : "/base.mp4");
@@ -235,6 +253,8 @@ void families(const QString &dir)
         });
         fprintf(g_out, "  %-32s %8.1f ms  %5.2f us a fix  (%zu lines)\n", family.name, ms, ms * 1000.0 / 36000, lines);
         fflush(g_out);
+        if (!sidecar.isEmpty())
+            QFile::remove(sidecar);
     }
 }
 
