@@ -54,6 +54,18 @@ TrackStatus statusOfLines(const std::string &lines)
     return TrackStatus::NoFix;
 }
 
+// A clip without a log of its own, or with one no reader decodes, may have
+// one beside it; result is replaced by it when it has.
+bool readLogBeside(const MediaFile &file, GpsReadResult *result)
+{
+    GpsReadResult beside;
+    if (!readGpsSidecar(file.path(), &beside))
+        return false;
+    beside.status = statusOfLines(beside.lines);
+    *result = beside;
+    return true;
+}
+
 } // namespace
 
 GpsReadResult readGpsLog(const char *videoPath)
@@ -73,6 +85,8 @@ GpsReadResult readGpsLog(const char *videoPath)
         (*reader)->read(file, &result);
         if (!result.lines.empty() || result.status != TrackStatus::UnknownFormat)
             result.status = statusOfLines(result.lines);
+        else
+            readLogBeside(file, &result);
         return result;
     }
     // Without its index a recording's GPS blocks are found in its media data.
@@ -89,11 +103,8 @@ GpsReadResult readGpsLog(const char *videoPath)
         result.error = "not a recording";
         return result;
     }
-    // A clip without a log of its own may have one beside it.
-    if (readGpsSidecar(file.path(), &result)) {
-        result.status = statusOfLines(result.lines);
+    if (readLogBeside(file, &result))
         return result;
-    }
     result.error = "no GPS log found";
     return result;
 }

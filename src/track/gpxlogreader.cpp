@@ -1,9 +1,9 @@
 #include "track/gpxlogreader.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
-#include <QDateTime>
 #include <QXmlStreamReader>
 
 #include "track/coordinateconversion.h"
@@ -46,6 +46,73 @@ void fillFromLeg(const TrackPoint &from, const TrackPoint &to, TrackPoint *point
         point->course = bearingDegrees(from, to);
 }
 
+// Days from 1970-01-01 to the civil date (proleptic Gregorian).
+qint64 daysFromCivil(qint64 year, int month, int day)
+{
+    year -= month <= 2;
+    const qint64 era = (year >= 0 ? year : year - 399) / 400;
+    const qint64 yearOfEra = year - era * 400;
+    const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// "YYYY-MM-DDThh:mm:ss[.fff][Z|+hh:mm|-hh:mm]", as GPX writes times, in
+// seconds since 1970 UTC; by hand, as a date parser costs several times the
+// rest of a point.
+bool readTime(const QString &text, qint64 *unixSeconds)
+{
+    const QChar *p = text.constData();
+    const QChar *end = p + text.size();
+    while (p < end && p->isSpace())
+        ++p;
+    while (end > p && end[-1].isSpace())
+        --end;
+    auto number = [&](int digits, int *value) {
+        *value = 0;
+        for (int i = 0; i < digits; ++i, ++p) {
+            if (p >= end || !p->isDigit())
+                return false;
+            *value = *value * 10 + p->digitValue();
+        }
+        return true;
+    };
+    auto separator = [&](const char *any) {
+        if (p >= end || p->unicode() > 127 || !strchr(any, char(p->unicode())))
+            return false;
+        ++p;
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (!number(4, &year) || !separator("-") || !number(2, &month) || !separator("-") || !number(2, &day)
+        || !separator("T ") || !number(2, &hour) || !separator(":") || !number(2, &minute) || !separator(":")
+        || !number(2, &second) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59
+        || second > 60)
+        return false;
+    if (p < end && *p == QLatin1Char('.')) {
+        ++p;
+        while (p < end && p->isDigit())
+            ++p;
+    }
+    int offsetMinutes = 0;
+    if (p < end && (*p == QLatin1Char('+') || *p == QLatin1Char('-'))) {
+        const int sign = *p++ == QLatin1Char('-') ? -1 : 1;
+        int offsetHours, minutes;
+        if (!number(2, &offsetHours))
+            return false;
+        separator(":");
+        if (!number(2, &minutes))
+            return false;
+        offsetMinutes = sign * (offsetHours * 60 + minutes);
+    } else if (p < end && *p == QLatin1Char('Z')) {
+        ++p;
+    }
+    if (p != end)
+        return false;
+    *unixSeconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offsetMinutes * 60;
+    return true;
+}
+
 double number(const QString &text, bool *ok)
 {
     const double value = text.trimmed().toDouble(ok);
@@ -63,11 +130,7 @@ void readPoint(QXmlStreamReader *xml, TrackPoint *point, bool *timed, int depth 
         const QStringRef name = xml->name();
         bool ok = false;
         if (name == QLatin1String("time")) {
-            const QDateTime time
-                = QDateTime::fromString(xml->readElementText(QXmlStreamReader::SkipChildElements).trimmed(),
-                                        Qt::ISODateWithMs);
-            *timed = time.isValid();
-            point->unixSeconds = time.toUTC().toSecsSinceEpoch();
+            *timed = readTime(xml->readElementText(QXmlStreamReader::SkipChildElements), &point->unixSeconds);
         } else if (name == QLatin1String("speed")) {
             const double speed = number(xml->readElementText(QXmlStreamReader::SkipChildElements), &ok);
             point->speedMps = ok && speed >= 0 ? speed : -1.0;

@@ -70,6 +70,7 @@ private slots:
     void cardPaths_data();
     void cardPaths();
     void changesShowAtTheNextReading();
+    void cipheredLogGivesWayToTheFileBeside();
     void trackToolReadsEveryForm();
 
 private:
@@ -289,6 +290,22 @@ void TestGpsSidecar::changesShowAtTheNextReading()
     QCOMPARE(model->trackStatus(), TrackStatus::NoGpsData);
     QCOMPARE(model->samples().size(), 0);
     QCOMPARE(model->trackFormat(), QString());
+}
+
+// GPS the clip holds in a layout no reader decodes is no better than none.
+void TestGpsSidecar::cipheredLogGivesWayToTheFileBeside()
+{
+    FixtureOptions gpmd;
+    gpmd.layout = FixtureLayout::Gpmf;
+    const QString root = makeCard(gpmd);
+    const QString clip = root + '/' + clipOnCard;
+    writeFile(clip, readAll(clip).replace("DEVC", "LIGO"));
+    QCOMPARE(readGpsLog(QFile::encodeName(clip).constData()).status, TrackStatus::UnknownFormat);
+    writeFile(root + "/DCIM/Movie/FILE0001.nmea", rmc);
+    const GpsReadResult read = readGpsLog(QFile::encodeName(clip).constData());
+    QCOMPARE(read.status, TrackStatus::Read);
+    QCOMPARE(QByteArray::fromStdString(read.format), QByteArray("NMEA sidecar"));
+    QCOMPARE(QByteArray::fromStdString(read.lines), rmcLine);
 }
 
 // The clips of a card read by the tool with their logs beside them; the
