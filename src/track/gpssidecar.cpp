@@ -77,11 +77,23 @@ std::vector<GpsSidecar> gpsSidecarsOf(const std::string &videoPath)
 {
     std::vector<GpsSidecar> sidecars;
     const QFileInfo clip(QFile::decodeName(videoPath.c_str()));
-    const QString base = clip.absolutePath() + QLatin1Char('/') + clip.completeBaseName();
-    for (const char *suffix : sidecarSuffixes) {
-        const QFileInfo sidecar(base + QLatin1String(suffix));
-        if (sidecar.isFile() && sidecar.absoluteFilePath() != clip.absoluteFilePath())
-            sidecars.push_back(GpsSidecar{encoded(sidecar.absoluteFilePath()), QString()});
+    QStringList folders{clip.absolutePath()};
+    // One brand keeps them in a GPS folder beside the clips' (DCIM/203gps).
+    QDir parent = clip.absoluteDir();
+    if (parent.cdUp()) {
+        for (const QFileInfo &folder : parent.entryInfoList({QStringLiteral("*gps")}, QDir::Dirs | QDir::NoDotAndDotDot,
+                                                             QDir::Name)) {
+            if (folder.absoluteFilePath() != clip.absolutePath())
+                folders << folder.absoluteFilePath();
+        }
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        const QString base = folder + QLatin1Char('/') + clip.completeBaseName();
+        for (const char *suffix : sidecarSuffixes) {
+            const QFileInfo sidecar(base + QLatin1String(suffix));
+            if (sidecar.isFile() && sidecar.absoluteFilePath() != clip.absoluteFilePath())
+                sidecars.push_back(GpsSidecar{encoded(sidecar.absoluteFilePath()), QString()});
+        }
     }
     addCardLogs(clip, &sidecars);
     return sidecars;

@@ -20,7 +20,8 @@ struct GpsSidecar {
 // The existing files that may hold the GPS log of the recording at
 // videoPath (local 8-bit encoding), in the order they are asked: files of
 // the clip's base name ending in ".nmea", ".gpx", ".srt" or ".gps" (either
-// case; a ".gps" brings the ".3gf" beside it),
+// case; a ".gps" brings the ".3gf" beside it) in the clip's folder, then in
+// the folders beside it whose names end in "gps" (DCIM/203gps),
 // then the "GPSData*.txt" logs of the card root: the nearest of the clip's
 // folder and the three above it that has any. What each holds is told by
 // its content, not by its name.

@@ -121,6 +121,9 @@ void TestGpsSidecar::sidecars_data()
     QTest::newRow("gpx holding nmea")
         << CardFiles{{gpxFile, "$GPSCAMTIME 2023 01 15 08 30 45\r\n" + rmc}} << QByteArray("NMEA sidecar") << rmcLine
         << false;
+    QTest::newRow("gpx of nmea in the gps folder beside the clip's")
+        << CardFiles{{"DCIM/203gps/FILE0001.gpx", "$GPSCAMTIME 2023 01 15 08 30 45\r\n" + rmc}}
+        << QByteArray("NMEA sidecar") << rmcLine << false;
     QTest::newRow("gpx 1.0, speed and course")
         << CardFiles{{gpxFile, gpx("<trkpt lat=\"35.6875\" lon=\"139.758333333\"><ele>12</ele>"
                                    "<time>2023-01-15T08:30:45Z</time><course>90</course><speed>6.30194</speed></trkpt>\n"
@@ -230,8 +233,10 @@ void TestGpsSidecar::sidecars()
     QFETCH(QByteArray, lines);
     QFETCH(bool, damaged);
     const QString root = makeCard();
-    for (const CardFile &file : files)
+    for (const CardFile &file : files) {
+        QVERIFY(QDir().mkpath(QFileInfo(root + '/' + file.path).absolutePath()));
         writeFile(root + '/' + file.path, file.bytes);
+    }
     const GpsReadResult read = readGpsLog(QFile::encodeName(root + '/' + clipOnCard).constData());
     QCOMPARE(QByteArray::fromStdString(read.format), format);
     QCOMPARE(QByteArray::fromStdString(read.lines), lines);
