@@ -8,6 +8,7 @@
 #include "mainwindow/telemetrytext.h"
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
+#include "track/trackexportjob.h"
 #include "settings/settingcodes.h"
 #include "mappages/mapbridge.h"
 #include "playlist/playlist.h"
@@ -95,6 +96,8 @@ PelmoraMainWindow::~PelmoraMainWindow()
     // A player still running would hand frames to a play widget that is
     // gone: releasing it waits for libVLC's threads.
     delete m_playback;
+    // An export reads the playlist's models: it stops first.
+    delete m_exportJob;
     delete m_playlist;
     // The focus moves while the children go, and the form is gone by then.
     disconnect(qApp, nullptr, this, nullptr);

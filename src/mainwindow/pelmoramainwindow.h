@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QModelIndex>
+#include <QPointer>
 #include <QScopedPointer>
 #include <QStringList>
 #include <QUrl>
@@ -23,6 +24,7 @@ class QPushButton;
 class MapBridge;
 class Playlist;
 class TripBook;
+class TrackExportJob;
 class TripCatalogue;
 struct TripTexts;
 class VoFileInfoModel;
@@ -246,6 +248,8 @@ private:
     // The listed files; its current entry is the file being played, its
     // last one is played again from the start after Stop.
     Playlist *m_playlist;
+    // The export being written, which reads the playlist's models.
+    QPointer<TrackExportJob> m_exportJob;
     float m_maxSpeed = 0.0f;
     bool m_sliderDragging = false;
     // Where the current file's G-sensor events lie, as fractions of it, and

@@ -8,6 +8,7 @@
 #include "track/cutshortdetection.h"
 #include "track/kdtrackloader.h"
 #include "track/trackdocument.h"
+#include "track/trackexportjob.h"
 #include "track/vofileinfomodel.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <algorithm>
@@ -123,11 +125,36 @@ void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, cons
     QList<const VoFileInfoModel *> recordings;
     for (VoFileInfoModel *file : files)
         recordings << file;
-    QString error;
-    const bool saved = tripName.isEmpty() ? saveTrackFile(path, format, recordings, &error)
-                                          : saveTripFile(path, format, tripName, recordings, &error);
-    if (saved)
-        showNotice(tr("轨迹已导出：%1").arg(QDir::toNativeSeparators(path)));
-    else
-        QMessageBox::warning(this, tr("导出轨迹"), tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
+    // The file is written on a worker while the window goes on; the
+    // dialog, modal to the window, keeps the list as it is meanwhile.
+    auto *job = new TrackExportJob(path, format, recordings, tripName, this);
+    m_exportJob = job;
+    const QString name = QFileInfo(path).fileName();
+    auto *progress = new QProgressDialog(QCoreApplication::translate("TrackExport", "正在导出 %1…").arg(name),
+                                         tr("取消"), 0, job->recordingCount(), this);
+    progress->setWindowTitle(tr("导出轨迹"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+    connect(job, &TrackExportJob::progressChanged, progress, &QProgressDialog::setValue);
+    connect(progress, &QProgressDialog::canceled, job, &TrackExportJob::cancel);
+    connect(job, &TrackExportJob::finished, this,
+            [this, job, progress, path](bool saved, bool cancelled, const QString &error) {
+                // Hidden before any message, so that a box does not open
+                // behind it; deleted later, as this may run inside its
+                // setValue(), which lets events through while modal.
+                progress->hide();
+                progress->deleteLater();
+                job->deleteLater();
+                if (saved)
+                    showNotice(tr("轨迹已导出：%1").arg(QDir::toNativeSeparators(path)));
+                else if (cancelled)
+                    showNotice(QCoreApplication::translate("TrackExport", "已取消导出轨迹"));
+                else
+                    QMessageBox::warning(this, tr("导出轨迹"),
+                                         tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
+            });
+    job->start();
 }

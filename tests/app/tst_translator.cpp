@@ -120,6 +120,10 @@ void TestTranslator::nativeTexts_data()
     QTest::newRow("en 全屏") << 1 << "PelmoraMainWindow" << "全屏" << "Full screen";
     QTest::newRow("ja 全屏") << 0 << "PelmoraMainWindow" << "全屏" << "全画面表示";
     QTest::newRow("en 轨迹已导出：%1") << 1 << "PelmoraMainWindow" << "轨迹已导出：%1" << "Track exported: %1";
+    QTest::newRow("en 正在导出 %1…") << 1 << "TrackExport" << "正在导出 %1…" << "Exporting %1…";
+    QTest::newRow("ja 正在导出 %1…") << 0 << "TrackExport" << "正在导出 %1…" << "%1 をエクスポートしています…";
+    QTest::newRow("en 已取消导出轨迹") << 1 << "TrackExport" << "已取消导出轨迹" << "Track export cancelled";
+    QTest::newRow("ja 已取消导出轨迹") << 0 << "TrackExport" << "已取消导出轨迹" << "軌跡のエクスポートを取り消しました";
     QTest::newRow("ja 轨迹已导出：%1") << 0 << "PelmoraMainWindow" << "轨迹已导出：%1" << "軌跡をエクスポートしました：%1";
     QTest::newRow("ja 平均速度") << 0 << "PelmoraMainWindow" << "平均速度" << "平均速度";
     QTest::newRow("ja 最高速度") << 0 << "PelmoraMainWindow" << "最高速度" << "最高速度";

@@ -7,6 +7,11 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -14,6 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +75,7 @@ private slots:
     void failedExportIsShown();
     void fullDiskIsShownWithItsReason();
     void exportTrip();
+    void cancelStopsTheExport();
 };
 
 void TestTrackExport::initTestCase()
@@ -243,6 +252,68 @@ void TestTrackExport::exportTrip()
     QCOMPARE(gpx.count("<trkseg>"), 2);
     QCOMPARE(gpx.count("<trkpt "), 6);
     QVERIFY(gpx.indexOf("<time>2024-04-12T11:00:02Z</time>") < gpx.indexOf("<time>2024-04-12T11:00:03Z</time>"));
+}
+
+// A reader that has stopped reading holds the export part way (a pipe
+// holds 64 KiB): Cancel, clicked in the progress dialog, stops it there,
+// and nothing is told as exported.
+void TestTrackExport::cancelStopsTheExport()
+{
+    QVERIFY(makeRecording(m_dir.path(), QStringLiteral("2024_0412_103000.MP4"), drive(600)));
+    m_window->openFiles({m_dir.filePath(QStringLiteral("2024_0412_103000.MP4"))});
+    const auto allRead = [this] {
+        const QList<VoFileInfoModel *> files = m_window->fileList();
+        return files.size() == 3
+            && std::all_of(files.cbegin(), files.cend(), [](const VoFileInfoModel *f) { return f->m_trackReady; });
+    };
+    QTRY_VERIFY(allRead());
+    const QString whole = m_dir.filePath(QStringLiteral("whole.gpx"));
+    exportThroughMenu(-1, QStringLiteral("导出全部轨迹…"), whole);
+    QTRY_VERIFY(QFileInfo(whole).size() > 3 * 65536);
+
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.gpx"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int reader = open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const auto closeReader = qScopeGuard([reader] { close(reader); });
+    // The save dialog asks whether to replace what is there.
+    QTimer replace;
+    connect(&replace, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->button(QMessageBox::Yes))
+            box->button(QMessageBox::Yes)->click();
+    });
+    replace.start(200);
+    exportThroughMenu(-1, QStringLiteral("导出全部轨迹…"), pipe);
+    const auto waiting = [reader] {
+        int bytes = 0;
+        return ioctl(reader, FIONREAD, &bytes) == 0 ? bytes : -1;
+    };
+    QTRY_VERIFY(waiting() >= 65536);
+    replace.stop();
+    auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+    QVERIFY(progress && progress->isVisible());
+    auto *cancel = progress->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      cancel->mapTo(progress, cancel->rect().center()));
+
+    // Read on: the export ends at the recording it was writing.
+    QByteArray written;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            char chunk[65536];
+            ssize_t got;
+            while ((got = read(reader, chunk, sizeof chunk)) > 0)
+                written.append(chunk, int(got));
+            return got == 0;
+        }(),
+        20000);
+    QVERIFY2(written.size() < QFileInfo(whole).size(), qPrintable(QString::number(written.size())));
+    QVERIFY(!written.contains("</gpx>"));
+    auto *notice = m_window->findChild<QLabel *>(QStringLiteral("label_notice"));
+    QTRY_VERIFY2(notice->text().endsWith(QStringLiteral("已取消导出轨迹")), qPrintable(notice->text()));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestTrackExport)

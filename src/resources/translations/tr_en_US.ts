@@ -599,6 +599,17 @@
     </message>
 </context>
 <context>
+    <name>TrackExport</name>
+    <message>
+        <source>正在导出 %1…</source>
+        <translation>Exporting %1…</translation>
+    </message>
+    <message>
+        <source>已取消导出轨迹</source>
+        <translation>Track export cancelled</translation>
+    </message>
+</context>
+<context>
     <name>KdPlaylistModel</name>
     <message numerus="yes">
         <source>%n 个片段</source>

@@ -597,6 +597,17 @@
     </message>
 </context>
 <context>
+    <name>TrackExport</name>
+    <message>
+        <source>正在导出 %1…</source>
+        <translation>%1 をエクスポートしています…</translation>
+    </message>
+    <message>
+        <source>已取消导出轨迹</source>
+        <translation>軌跡のエクスポートを取り消しました</translation>
+    </message>
+</context>
+<context>
     <name>KdPlaylistModel</name>
     <message numerus="yes">
         <source>%n 个片段</source>
