@@ -148,16 +148,18 @@ void model(const QString &dir, const char *label, int count, double hz)
         return;
     }
     int samples = 0;
+    QString cachePath;
     const double off = bestMs(5, [&] {
         VoFileInfoModel m(QStringLiteral("bench.mp4"), path, dir);
         samples = m.samples().size();
+        cachePath = m.cachePath();
     });
     QLoggingCategory::setFilterRules(QStringLiteral("pelmora.track.debug=true"));
     const double on = bestMs(3, [&] { VoFileInfoModel m(QStringLiteral("bench.mp4"), path, dir); });
     QLoggingCategory::setFilterRules(QString());
     // The track cache read back into samples, as the model once did after
     // the extraction: the cost of the text alone.
-    const QByteArray cache = readAll(dir + QStringLiteral("/bench.txt"));
+    const QByteArray cache = readAll(cachePath);
     const double cacheOnly = bestMs(5, [&] {
         QVector<VoGPSModel> parsed;
         for (const QByteArray &line : cache.split('\n')) {
@@ -175,21 +177,27 @@ void model(const QString &dir, const char *label, int count, double hz)
     if (count < 10000)
         return;
     const QString sink = dir + QStringLiteral("/out");
+    double exifMs = 0;
     if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
         fprintf(g_out, "  exiftool -ee -n           not installed\n");
     } else {
         const ChildRun exif = runProgram({QStringLiteral("exiftool"), QStringLiteral("-ee"), QStringLiteral("-n"), path}, sink);
+        exifMs = exif.ms;
         fprintf(g_out, "  exiftool -ee -n           %8.1f ms  (%.0f times the model)\n", exif.ms, exif.ms / off);
     }
-    const ChildRun tool = bestRun(3, {QStringLiteral(PELMORA_TRACK_TOOL), path}, sink);
-    const QByteArray toolLines = readAll(sink);
     const ChildRun python = bestRun(3, {QStringLiteral("python3"), QStringLiteral(PELMORA_READ_RECORDS), path}, sink);
-    const bool same = python.ok && tool.ok && readAll(sink) == toolLines;
-    fprintf(g_out, "  pelmora-track (cache)     %8.1f ms  %6.1f MB\n", tool.ms, tool.maxRssKb / 1024.0);
-    fprintf(g_out, "  Python reading            %8.1f ms  %6.1f MB  (same lines: %s)\n", python.ms,
-            python.maxRssKb / 1024.0, same ? "yes" : "no");
-    const ChildRun json = bestRun(3, {QStringLiteral(PELMORA_TRACK_TOOL), QStringLiteral("--format"), QStringLiteral("json"), path}, sink);
-    fprintf(g_out, "  pelmora-track --format json %6.1f ms  %6.1f MB\n", json.ms, json.maxRssKb / 1024.0);
+    const QByteArray pythonLines = readAll(sink);
+    fprintf(g_out, "  Python reading            %8.1f ms  %6.1f MB\n", python.ms, python.maxRssKb / 1024.0);
+    // Every output format against both anchors of this run.
+    for (const char *format : {"cache", "json", "gpx", "kml", "csv"}) {
+        const ChildRun tool = bestRun(
+            3, {QStringLiteral(PELMORA_TRACK_TOOL), QStringLiteral("--format"), QString::fromLatin1(format), path}, sink);
+        fprintf(g_out, "  pelmora-track --format %-5s %6.1f ms  %6.1f MB  ExifTool %5.0f x, Python %4.1f x%s\n", format,
+                tool.ms, tool.maxRssKb / 1024.0, exifMs / tool.ms, python.ms / tool.ms,
+                strcmp(format, "cache") != 0 ? ""
+                    : python.ok && tool.ok && readAll(sink) == pythonLines ? "  (the Python lines: same)"
+                                                                            : "  (the Python lines: differ)");
+    }
     fflush(g_out);
 }
 
