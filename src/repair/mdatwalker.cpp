@@ -7,7 +7,6 @@
 #include "repair/bitreader.h"
 #include "repair/repairlog.h"
 #include "repair/repairreference.h"
-#include "track/freegpsindexreader.h"
 #include "track/mdatgpsscan.h"
 
 namespace {
@@ -267,7 +266,7 @@ bool MdatWalker::walk(QIODevice *file, qint64 begin, qint64 end, const std::func
     bool atBoundary = true;
     qint64 skipped = 0;
     qint64 nextReport = begin;
-    std::string line;
+    std::string lines;
     while (pos < end) {
         if (pos >= nextReport) {
             if (progress && !progress(pos))
@@ -286,15 +285,18 @@ bool MdatWalker::walk(QIODevice *file, qint64 begin, qint64 end, const std::func
         int aacBytes = 0;
         if (gpsSize) {
             // A block the cut splits still counts while its record is whole.
-            line.clear();
-            const bool record = appendGpsBlockRecord(head, size_t(qMin(available, gpsSize)), &line);
+            const unsigned char *block = window.at(pos, qMin(gpsSize, gpsBlockRecordBytes), &available);
+            if (!block)
+                return false;
+            lines.clear();
+            const bool record = appendGpsBlockLines(block, size_t(available), &lines);
             if (!record && pos + gpsSize > end)
                 break;
             item.kind = MdatItem::Gps;
             item.size = quint32(qMin(gpsSize, end - pos));
             ++result->gpsBlocks;
-            if (record && line[0] == 'A')
-                ++result->gpsFixes;
+            if (record && (lines[0] == 'A' || lines.find("\nA") != std::string::npos))
+                ++result->gpsBlocksWithFix;
         } else if (unitEnd > 0) {
             item.kind = MdatItem::Video;
             item.size = quint32(unitEnd - pos);

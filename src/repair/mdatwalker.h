@@ -34,7 +34,7 @@ struct MdatWalk {
     // AAC frames, or PCM sample frames.
     qint64 audioFrames = 0;
     int gpsBlocks = 0;
-    int gpsFixes = 0;
+    int gpsBlocksWithFix = 0;
     // Bytes that nothing was recognised in, between items and after the last.
     qint64 skippedBytes = 0;
     qint64 tailBytes = 0;

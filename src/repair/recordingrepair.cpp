@@ -64,8 +64,8 @@ QString noteText(const QString &recording, const RepairReference &reference, con
         dropped << QStringLiteral("%1 other tracks of the reference, with nothing found for them").arg(index.droppedTracks);
     if (index.unlistedGpsBlocks)
         dropped << QStringLiteral("%1 GPS blocks past 4 GiB from the GPS index").arg(index.unlistedGpsBlocks);
-    if (walk.gpsBlocks > result.gpsFixes)
-        dropped << QStringLiteral("%1 GPS blocks without a fix").arg(walk.gpsBlocks - result.gpsFixes);
+    if (walk.gpsBlocks > walk.gpsBlocksWithFix)
+        dropped << QStringLiteral("%1 GPS blocks without a fix").arg(walk.gpsBlocks - walk.gpsBlocksWithFix);
     return QStringLiteral("Rebuilt by Pelmora Viewer: this recording was cut short and its index was missing.\n"
                           "Recording: %1\n"
                           "Reference: %2 (%3, %4)\n"

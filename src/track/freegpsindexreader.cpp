@@ -125,7 +125,9 @@ void FreeGpsIndexReader::read(const MediaFile &file, GpsReadResult *result) cons
 bool appendGpsBlockRecord(const unsigned char *block, size_t size, std::string *lines)
 {
     if (size >= 16 + oldRecordSize && (block[72] == 'V' || block[72] == 'A')) {
-        appendRecordLine(lines, decodeFreeGpsRecord(block + 48));
+        GpsRecord record = decodeFreeGpsRecord(block + 48);
+        refineWithDoubles(block, size, &record);
+        appendRecordLine(lines, record);
         return true;
     }
     if (size >= 16 + newRecordSize && (block[40] == 'V' || block[40] == 'A')) {

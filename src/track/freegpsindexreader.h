@@ -26,8 +26,8 @@ public:
 GpsRecord decodeFreeGpsRecord(const unsigned char *record);
 
 // Appends the line of one GPS block given from its box start, in the old
-// form (status at 72) or else the new one (status at 40); bytes past size
-// are never read. False when the block holds no record.
+// form (status at 72, with its doubles where they are) or else the new one
+// (status at 40); bytes past size are never read. False when the block holds no record.
 bool appendGpsBlockRecord(const unsigned char *block, size_t size, std::string *lines);
 
 #endif

@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include "track/cutshortdetection.h"
+#include "track/freegpsdialect.h"
 #include "track/freegpsindexreader.h"
 
 namespace {
@@ -16,8 +17,6 @@ const qint64 headerLength = 16;
 // The largest block recorders write is 32 KiB; a size far beyond that is
 // not a block's.
 const qint64 maxBlockSize = 1 << 20;
-// The old record form ends 112 bytes after the box start.
-const int headBytes = 112;
 const qint64 pieceBytes = 4 << 20;
 
 } // namespace
@@ -33,6 +32,14 @@ qint64 gpsBlockSizeAt(const char *p, qint64 available)
     return size;
 }
 
+bool appendGpsBlockLines(const unsigned char *block, size_t size, std::string *lines)
+{
+    const size_t before = lines->size();
+    if (!appendFreeGpsDialect(block, size, lines))
+        appendGpsBlockRecord(block, size, lines);
+    return lines->size() > before;
+}
+
 bool scanGpsBlocks(QIODevice *file, qint64 begin, qint64 end,
                    const std::function<bool(qint64, qint64, const QByteArray &)> &found)
 {
@@ -42,7 +49,7 @@ bool scanGpsBlocks(QIODevice *file, qint64 begin, qint64 end,
             return false;
         // Each piece runs a block's head past the bytes searched, so a block
         // that starts near its end is still read whole from it.
-        const QByteArray piece = file->read(qMin(pieceBytes + headBytes, end - position));
+        const QByteArray piece = file->read(qMin(pieceBytes + gpsBlockRecordBytes, end - position));
         if (piece.isEmpty())
             return false;
         const char *data = piece.constData();
@@ -66,7 +73,7 @@ bool scanGpsBlocks(QIODevice *file, qint64 begin, qint64 end,
                 continue;
             }
             const qint64 offset = position + start;
-            const int head = int(qMin(qMin(available, size), qint64(headBytes)));
+            const int head = int(qMin(qMin(available, size), gpsBlockRecordBytes));
             if (!found(offset, size, QByteArray(data + start, head)))
                 return false;
             start += size;
@@ -83,7 +90,7 @@ bool readCutShortGpsLog(QIODevice *file, const CutShortLayout &layout, std::stri
     bool any = false;
     scanGpsBlocks(file, layout.mdatPayload, layout.mdatEnd, [&](qint64, qint64, const QByteArray &head) {
         any = true;
-        appendGpsBlockRecord(reinterpret_cast<const unsigned char *>(head.constData()), size_t(head.size()), lines);
+        appendGpsBlockLines(reinterpret_cast<const unsigned char *>(head.constData()), size_t(head.size()), lines);
         return true;
     });
     return any;

@@ -6,8 +6,6 @@
 
 #include <QtGlobal>
 
-#include <string>
-
 class QIODevice;
 struct CutShortLayout;
 
@@ -18,9 +16,18 @@ struct CutShortLayout;
 // available counts the bytes at p that may be looked at (16 suffice).
 qint64 gpsBlockSizeAt(const char *p, qint64 available);
 
+// The bytes of a block that hold its records in every form and dialect:
+// the common forms end at 112, an NMEA text block is read up to 64 KiB.
+const qint64 gpsBlockRecordBytes = 64 << 10;
+
+// Appends the lines of one block given from its box start (size bytes, as
+// many as there are up to gpsBlockRecordBytes), as the index readers read
+// it: the freeGPS dialects, else the old or the new form. False when it
+// gives no line, as when the cut splits its record.
+bool appendGpsBlockLines(const unsigned char *block, size_t size, std::string *lines);
+
 // Every GPS block in [begin, end) of file, in file order, with its offset,
-// its size and its bytes from the box start (at most the first 112, where
-// the records lie). Streams through the range in pieces of a few MiB, so
+// its size and its bytes from the box start (at most gpsBlockRecordBytes). Streams through the range in pieces of a few MiB, so
 // memory stays the same for any file size. A block that the end cuts
 // short is passed with the bytes there are; false when stopped by a read
 // error or by the callback returning false.
@@ -28,8 +35,8 @@ bool scanGpsBlocks(QIODevice *file, qint64 begin, qint64 end,
                    const std::function<bool(qint64 offset, qint64 size, const QByteArray &head)> &found);
 
 // The GPS log of a recording cut short, read by scanning its media data:
-// True with one cache line per block that holds a record, false when it
-// holds no GPS block.
+// True with the cache lines of its blocks, false when it holds no GPS
+// block.
 bool readCutShortGpsLog(QIODevice *file, const CutShortLayout &layout, std::string *lines);
 
 #endif

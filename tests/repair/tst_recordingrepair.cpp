@@ -181,6 +181,16 @@ void TestRecordingRepair::repairsUpToTheCut_data()
                                   "at the index"})
             QTest::addRow("%s, cut %s", layout.first, where) << layout.second << QString(where) << QString();
     }
+    // Other models' blocks: the sentence or record the cut splits is left out.
+    FixtureOptions nmea;
+    nmea.form = RecordForm::NmeaText;
+    FixtureOptions sRecords;
+    sRecords.form = RecordForm::SRecords;
+    for (const auto &layout : {std::make_pair("mp4, AAC, NMEA text GPS blocks", nmea),
+                               std::make_pair("mp4, AAC, $S GPS records", sRecords)}) {
+        for (const char *where : {"inside a GPS block", "at the index"})
+            QTest::addRow("%s, cut %s", layout.first, where) << layout.second << QString(where) << QString();
+    }
     const QString hevcBase = cameraBase(m_dir.filePath("hevc-base.mp4"), hevc);
     for (const char *where : {"inside a picture", "at the index"})
         QTest::addRow("mp4, H.265 with reordered pictures, cut %s", where) << FixtureOptions() << QString(where)
@@ -213,7 +223,8 @@ void TestRecordingRepair::repairsUpToTheCut()
         const Packet p = packetNear(sourcePackets, 0, moov * 45 / 100);
         cut = p.pos + p.size;
     } else if (where == "inside a GPS block") {
-        cut = *std::lower_bound(blocks.begin(), blocks.end(), moov / 2) + 30;
+        const qint64 block = *std::lower_bound(blocks.begin(), blocks.end(), moov / 2);
+        cut = block + recordEnd(bytes, int(block), options) - 10;
     } else if (where == "inside the sound") {
         const Packet p = packetNear(sourcePackets, 1, moov * 55 / 100);
         cut = p.pos + p.size / 2;
@@ -271,8 +282,8 @@ void TestRecordingRepair::repairsUpToTheCut()
     }
     QCOMPARE(sound, sourceSound.mid(0, sound.size()));
 
-    const int recordEnd = mov || options.form == RecordForm::Old ? 112 : 80;
-    const int fixes = int(std::count_if(blocks.begin(), blocks.end(), [&](qint64 b) { return b + recordEnd <= cut; }));
+    const int fixes = int(std::count_if(blocks.begin(), blocks.end(),
+                                        [&](qint64 b) { return b + recordEnd(bytes, int(b), options) <= cut; }));
     QCOMPARE(gpsLines(fixed), gpsLines(source).mid(0, fixes));
     QCOMPARE(result.gpsFixes, fixes);
 

@@ -110,6 +110,31 @@ inline QString cutRecording(const QString &source, const QString &path, qint64 l
     return path;
 }
 
+// Where the record of the GPS block at `block` of a fixture's bytes ends,
+// counted from the block's start: a cut before it leaves no line of it.
+inline int recordEnd(const QByteArray &bytes, int block, const FixtureOptions &options)
+{
+    if (options.layout == FixtureLayout::Mov)
+        return 112;
+    switch (options.form) {
+    case RecordForm::Old:
+        return 112;
+    case RecordForm::OldWithDoubles:
+        return 0x88;
+    case RecordForm::NmeaText: {
+        // The RMC sentence up to its date, the last field read.
+        int at = bytes.indexOf("$GPRMC", block);
+        for (int field = 0; field < 10 && at >= 0; ++field)
+            at = bytes.indexOf(',', at + 1);
+        return at - block;
+    }
+    case RecordForm::New:
+    case RecordForm::SRecords:
+        break;
+    }
+    return 80;
+}
+
 // What the track layer logs while `action` runs, one line per message: with
 // its tracing switched on as QT_LOGGING_RULES would, or as it is by default.
 inline QByteArray captureTrace(const std::function<void()> &action, bool tracing = true)

@@ -105,28 +105,35 @@ void TestCutShortDetection::detection()
 void TestCutShortDetection::gpsWithoutIndex_data()
 {
     QTest::addColumn<FixtureOptions>("options");
-    // Where the cut falls: a share of the media data, and bytes from there
-    // (a negative share counts from the block nearest it).
+    // Where the cut falls: a share of the media data, or bytes from the end
+    // of the record of the block nearest it.
     QTest::addColumn<double>("share");
-    QTest::addColumn<int>("intoBlock");
+    QTest::addColumn<bool>("inBlock");
+    QTest::addColumn<int>("fromRecordEnd");
 
     for (const auto &layout : {std::make_pair("mp4 new form", options(FixtureLayout::Mp4)),
                                std::make_pair("mp4 old form", options(FixtureLayout::Mp4, RecordForm::Old)),
+                               std::make_pair("mp4 old form with doubles", options(FixtureLayout::Mp4, RecordForm::OldWithDoubles)),
+                               std::make_pair("mp4 NMEA text blocks", options(FixtureLayout::Mp4, RecordForm::NmeaText)),
+                               std::make_pair("mp4 $S records", options(FixtureLayout::Mp4, RecordForm::SRecords)),
                                std::make_pair("mov", options(FixtureLayout::Mov))}) {
-        QTest::addRow("%s, cut at the index", layout.first) << layout.second << 1.0 << -1;
-        QTest::addRow("%s, cut at two thirds", layout.first) << layout.second << 0.66 << -1;
-        QTest::addRow("%s, cut inside a record", layout.first) << layout.second << 0.5 << 50;
-        QTest::addRow("%s, cut just after a record", layout.first) << layout.second << 0.3 << 112;
+        QTest::addRow("%s, cut at the index", layout.first) << layout.second << 1.0 << false << 0;
+        QTest::addRow("%s, cut at two thirds", layout.first) << layout.second << 0.66 << false << 0;
+        QTest::addRow("%s, cut inside a record", layout.first) << layout.second << 0.5 << true << -30;
+        QTest::addRow("%s, cut just before a record's end", layout.first) << layout.second << 0.4 << true << -1;
+        QTest::addRow("%s, cut just after a record", layout.first) << layout.second << 0.3 << true << 0;
     }
 }
 
 // The route of a recording cut short is its fixes up to the cut, found
-// without the index; the block whose record the cut splits gives none.
+// without the index, in every form of the blocks; the block whose record
+// the cut splits gives none.
 void TestCutShortDetection::gpsWithoutIndex()
 {
     QFETCH(FixtureOptions, options);
     QFETCH(double, share);
-    QFETCH(int, intoBlock);
+    QFETCH(bool, inBlock);
+    QFETCH(int, fromRecordEnd);
 
     const bool mov = options.layout == FixtureLayout::Mov;
     const QString full = makeRecording(m_dir.filePath(mov ? "full.mov" : "full.mp4"), movingRecords(30), options);
@@ -140,18 +147,27 @@ void TestCutShortDetection::gpsWithoutIndex()
     QCOMPARE(blocks.size(), 30);
     const int moovAt = bytes.lastIndexOf("moov") - 4;
     qint64 cut = qint64(moovAt * share);
-    if (intoBlock >= 0) {
+    if (inBlock) {
         const int nearest = *std::lower_bound(blocks.begin(), blocks.end(), int(cut));
-        cut = nearest + intoBlock;
+        cut = nearest + recordEnd(bytes, nearest, options) + fromRecordEnd;
     }
-    const int recordEnd = options.form == RecordForm::Old || mov ? 112 : 80;
-    const int expected = int(std::count_if(blocks.begin(), blocks.end(), [&](int b) { return b + recordEnd <= cut; }));
+    const int expected = int(std::count_if(blocks.begin(), blocks.end(),
+                                           [&](int b) { return b + recordEnd(bytes, b, options) <= cut; }));
+
+    std::string lines = firstLines(all, expected);
+    // A record whose doubles the cut splits is still given, as floats.
+    const auto split = std::find_if(blocks.begin(), blocks.end(), [&](int b) { return b + 112 <= cut && b + 0x88 > cut; });
+    if (options.form == RecordForm::OldWithDoubles && split != blocks.end()) {
+        const std::string floats = gpsLines(
+            makeRecording(m_dir.filePath("floats.mp4"), movingRecords(30), ::options(FixtureLayout::Mp4, RecordForm::Old)));
+        lines += firstLines(floats, expected + 1).substr(lines.size());
+    }
 
     const QString cutPath = cutRecording(full, m_dir.filePath(mov ? "cut.mov" : "cut.mp4"), cut);
     CutShortLayout layout;
     QVERIFY(detectCutShort(cutPath, &layout));
     const std::string recovered = gpsLines(cutPath);
-    QCOMPARE(recovered, firstLines(all, expected));
+    QCOMPARE(recovered, lines);
     QVERIFY(expected > 0);
 }
 
