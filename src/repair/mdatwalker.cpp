@@ -29,9 +29,13 @@ public:
         if (pos < m_start || pos + count > m_start + m_bytes.size()) {
             if (!m_file->seek(pos))
                 return nullptr;
-            m_bytes = m_file->read(qMin(qMax(count, windowBytes), m_end - pos));
+            // Read into the same buffer: a new one would hold a second window
+            // while the old one is let go.
+            m_bytes.resize(int(qMin(qMax(count, windowBytes), m_end - pos)));
+            const qint64 got = m_file->read(m_bytes.data(), m_bytes.size());
+            m_bytes.resize(int(qMax<qint64>(0, got)));
             m_start = pos;
-            if (m_bytes.size() < count)
+            if (got < count)
                 return nullptr;
         }
         *available = count;

@@ -19,6 +19,8 @@ struct MdatItem {
     // Video: the access unit starts a picture others can be decoded from.
     bool sync = false;
 };
+// Grown in place: a long recording has hundreds of thousands.
+Q_DECLARE_TYPEINFO(MdatItem, Q_PRIMITIVE_TYPE);
 
 // What the walk found, and what it decoded back: only decoded pictures and
 // sound frames, and blocks that hold a fix, are claimed.

@@ -159,23 +159,42 @@ void rewriteEdits(Mp4Box *trak, quint64 movieDuration, quint32 movieScale, quint
         elst->payload.replace(at, 4, be32Bytes(quint32(qMin<quint64>(length, UINT32_MAX))));
 }
 
-// stsc: (first chunk, samples per chunk, description 1) per run; stts and
-// ctts: (run length, value) per run.
-QByteArray runLengths(const QVector<quint32> &values, bool chunkTable)
+void appendBe32(QByteArray *out, quint32 value)
 {
-    QByteArray entries;
-    quint32 count = 0;
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out->append(bytes, 4);
+}
+
+// A table of count entries of entryBytes after the full box header and the
+// count, its room taken at once: the tables are most of a long recording's
+// index.
+QByteArray tableStart(int count, int entryBytes, int headerWords = 1)
+{
+    QByteArray table = fullBoxHeader();
+    table.reserve(4 + 4 * headerWords + count * entryBytes);
+    return table;
+}
+
+// stsc: (first chunk, samples per chunk, description 1) per run; ctts:
+// (run length, value) per run, each value scaled by factor.
+QByteArray runLengths(const QVector<quint32> &values, bool chunkTable, quint32 factor = 1)
+{
+    int runs = 0;
+    for (int i = 0; i < values.size(); ++i)
+        runs += i == 0 || values[i] != values[i - 1];
+    QByteArray table = tableStart(runs, chunkTable ? 12 : 8);
+    appendBe32(&table, quint32(runs));
     for (int i = 0; i < values.size();) {
         int j = i;
         while (j < values.size() && values[j] == values[i])
             ++j;
-        entries += be32Bytes(chunkTable ? quint32(i + 1) : quint32(j - i)) + be32Bytes(values[i]);
+        appendBe32(&table, chunkTable ? quint32(i + 1) : quint32(j - i));
+        appendBe32(&table, values[i] * factor);
         if (chunkTable)
-            entries += be32Bytes(1);
-        ++count;
+            appendBe32(&table, 1);
         i = j;
     }
-    return fullBoxHeader() + be32Bytes(count) + entries;
+    return table;
 }
 
 // Replaces the sample tables of trak; the media's duration in its time scale.
@@ -188,28 +207,38 @@ quint64 rebuildTrack(Mp4Box *trak, const TrackSamples &samples, quint32 delta, b
             kept.append(box);
     }
     const quint64 count = samples.sampleCount;
-    kept.append(Mp4Box::leaf("stts", runLengths(QVector<quint32>(int(count), delta), false)));
-    if (!samples.compositionFrames.isEmpty()) {
-        QVector<quint32> offsets;
-        for (quint32 frames : samples.compositionFrames)
-            offsets.append(frames * delta);
-        kept.append(Mp4Box::leaf("ctts", runLengths(offsets, false)));
+    // Every sample lasts the reference's frame.
+    QByteArray stts = fullBoxHeader();
+    appendBe32(&stts, count ? 1 : 0);
+    if (count) {
+        appendBe32(&stts, quint32(count));
+        appendBe32(&stts, delta);
     }
+    kept.append(Mp4Box::leaf("stts", stts));
+    if (!samples.compositionFrames.isEmpty())
+        kept.append(Mp4Box::leaf("ctts", runLengths(samples.compositionFrames, false, delta)));
     const bool allSync = samples.syncSamples.size() == int(count);
     if (!samples.sizes.isEmpty() && !allSync) {
-        QByteArray stss = fullBoxHeader() + be32Bytes(quint32(samples.syncSamples.size()));
+        QByteArray stss = tableStart(samples.syncSamples.size(), 4);
+        appendBe32(&stss, quint32(samples.syncSamples.size()));
         for (quint32 s : samples.syncSamples)
-            stss += be32Bytes(s);
+            appendBe32(&stss, s);
         kept.append(Mp4Box::leaf("stss", stss));
     }
     kept.append(Mp4Box::leaf("stsc", runLengths(samples.chunkSamples, true)));
-    QByteArray stsz = fullBoxHeader() + be32Bytes(samples.constantSize) + be32Bytes(quint32(count));
+    QByteArray stsz = tableStart(samples.sizes.size(), 4, 2);
+    appendBe32(&stsz, samples.constantSize);
+    appendBe32(&stsz, quint32(count));
     for (quint32 size : samples.sizes)
-        stsz += be32Bytes(size);
+        appendBe32(&stsz, size);
     kept.append(Mp4Box::leaf("stsz", stsz));
-    QByteArray offsets = fullBoxHeader() + be32Bytes(quint32(samples.chunkOffsets.size()));
-    for (qint64 offset : samples.chunkOffsets)
-        offsets += largeOffsets ? be64Bytes(quint64(offset)) : be32Bytes(quint32(offset));
+    QByteArray offsets = tableStart(samples.chunkOffsets.size(), largeOffsets ? 8 : 4);
+    appendBe32(&offsets, quint32(samples.chunkOffsets.size()));
+    for (qint64 offset : samples.chunkOffsets) {
+        if (largeOffsets)
+            appendBe32(&offsets, quint32(quint64(offset) >> 32));
+        appendBe32(&offsets, quint32(offset));
+    }
     kept.append(Mp4Box::leaf(largeOffsets ? "co64" : "stco", offsets));
     stbl->children = kept;
     // References name tracks that may be gone.
@@ -276,6 +305,6 @@ RepairedIndex buildRepairedIndex(const RepairReference &reference, const MdatWal
     }
     moov.children = children;
     setDuration(moov.child("mvhd"), 16, 24, movieDuration);
-    index.moov = moov.serialized();
+    index.moov = moov;
     return index;
 }

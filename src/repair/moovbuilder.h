@@ -1,7 +1,7 @@
 #ifndef MOOVBUILDER_H
 #define MOOVBUILDER_H
 
-#include <QByteArray>
+#include "repair/mp4box.h"
 
 class RepairReference;
 struct MdatWalk;
@@ -13,7 +13,7 @@ struct MdatWalk;
 // GPS index lists the blocks that gpsShift keeps within 32 bits (every
 // block when it is negative), so that its size need not follow shift.
 struct RepairedIndex {
-    QByteArray moov;
+    Mp4Box moov;
     bool hasAudio = false;
     // GPS blocks past 4 GiB, which the 32-bit GPS index cannot list.
     int unlistedGpsBlocks = 0;

@@ -1,5 +1,6 @@
 #include "repair/mp4box.h"
 
+#include <QIODevice>
 #include <QtEndian>
 
 namespace {
@@ -90,15 +91,26 @@ const Mp4Box *Mp4Box::child(const QByteArray &childType) const
     return const_cast<Mp4Box *>(this)->child(childType);
 }
 
-QByteArray Mp4Box::serialized() const
+qint64 Mp4Box::serializedSize() const
 {
-    QByteArray body = payload;
+    qint64 size = payload.size();
     for (const Mp4Box &box : children)
-        body += box.serialized();
-    const qint64 size = qint64(body.size()) + 8;
-    if (size > qint64(UINT32_MAX))
-        return be32Bytes(1) + type + be64Bytes(quint64(size + 8)) + body;
-    return be32Bytes(quint32(size)) + type + body;
+        size += box.serializedSize();
+    return size + 8 > qint64(UINT32_MAX) ? size + 16 : size + 8;
+}
+
+bool Mp4Box::writeTo(QIODevice *out) const
+{
+    const qint64 size = serializedSize();
+    const QByteArray header = size > qint64(UINT32_MAX) ? be32Bytes(1) + type + be64Bytes(quint64(size))
+                                                        : be32Bytes(quint32(size)) + type;
+    if (out->write(header) != header.size() || out->write(payload) != payload.size())
+        return false;
+    for (const Mp4Box &box : children) {
+        if (!box.writeTo(out))
+            return false;
+    }
+    return true;
 }
 
 Mp4Box Mp4Box::leaf(const QByteArray &type, const QByteArray &payload)

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QVector>
 
+class QIODevice;
+
 // One box of an index ("moov") held in memory: a leaf keeps its payload, a
 // container its children. Sizes are 64-bit when they must be.
 struct Mp4Box {
@@ -14,8 +16,11 @@ struct Mp4Box {
 
     Mp4Box *child(const QByteArray &childType);
     const Mp4Box *child(const QByteArray &childType) const;
-    // The box with its header, as it goes into a file.
-    QByteArray serialized() const;
+    // The box with its header, as it goes into a file, and its size there.
+    // Written box by box: the sample tables, most of an index, are not
+    // copied into one piece first.
+    bool writeTo(QIODevice *out) const;
+    qint64 serializedSize() const;
 
     static Mp4Box leaf(const QByteArray &type, const QByteArray &payload);
     // The boxes in bytes; the index's containers are descended into. False

@@ -25,6 +25,14 @@ bool samePath(const QString &a, const QString &b)
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
+// The walker's decoders are let go before the index is built.
+bool walkMedia(const RepairReference &reference, QFile *cut, const CutShortLayout &layout,
+               const std::function<bool(qint64)> &progress, MdatWalk *walk)
+{
+    MdatWalker walker(reference);
+    return walker.walk(cut, layout.mdatPayload, layout.mdatEnd, progress, walk);
+}
+
 QString seconds(double value)
 {
     return QString::number(value, 'f', 1);
@@ -129,9 +137,8 @@ RepairResult RecordingRepair::run()
         return fail(error);
 
     const qint64 span = qMax<qint64>(1, layout.mdatEnd - layout.mdatPayload);
-    MdatWalker walker(reference);
     MdatWalk walk;
-    const bool walked = walker.walk(&cut, layout.mdatPayload, layout.mdatEnd, [&](qint64 position) {
+    const bool walked = walkMedia(reference, &cut, layout, [&](qint64 position) {
         return !m_progress || m_progress(walkShare * double(position - layout.mdatPayload) / double(span));
     }, &walk);
     if (!walked) {
@@ -155,9 +162,9 @@ RepairResult RecordingRepair::run()
     // further back than it will be.
     const bool largeOffsets = ftyp.size() + mdatHeader + payload + (64 << 20) > qint64(UINT32_MAX);
     const qint64 before = ftyp.size() + mdatHeader - layout.mdatPayload;
-    const qint64 largest = buildRepairedIndex(reference, walk, 0, largeOffsets, -1).moov.size();
+    const qint64 largest = buildRepairedIndex(reference, walk, 0, largeOffsets, -1).moov.serializedSize();
     const qint64 gpsShift = qMax<qint64>(0, before + largest);
-    const qint64 moovBytes = buildRepairedIndex(reference, walk, 0, largeOffsets, gpsShift).moov.size();
+    const qint64 moovBytes = buildRepairedIndex(reference, walk, 0, largeOffsets, gpsShift).moov.serializedSize();
     const RepairedIndex index = buildRepairedIndex(reference, walk, before + moovBytes, largeOffsets, gpsShift);
 
     SafeFile out(m_output, SafeFile::ChosenFile);
@@ -165,7 +172,7 @@ RepairResult RecordingRepair::run()
         return fail(QStringLiteral("cannot write %1: %2").arg(m_output, out.errorString()));
     QByteArray header = largeMdat ? be32Bytes(1) + "mdat" + be64Bytes(quint64(payload + 16))
                                   : be32Bytes(quint32(payload + 8)) + "mdat";
-    bool written = out.write(ftyp) == ftyp.size() && out.write(index.moov) == index.moov.size()
+    bool written = out.write(ftyp) == ftyp.size() && index.moov.writeTo(&out)
         && out.write(header) == header.size();
     for (qint64 done = 0; written && done < payload;) {
         if (!cut.seek(layout.mdatPayload + done))

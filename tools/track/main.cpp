@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include "jsontrackwriter.h"
@@ -64,18 +63,20 @@ QStringList recordingsOf(const QStringList &arguments, int *emptyFolders)
     return recordings;
 }
 
-// The clip, verify and repair commands are a program of their own: the
+// The clip, verify and repair commands are programs of their own: the
 // media libraries they need would otherwise be loaded by every track
-// conversion, at a cost of tens of milliseconds. It takes the same
-// arguments and answers in place of this process.
-int runMediaTool(char *argv[])
+// conversion, at a cost of tens of milliseconds. The repair has one to
+// itself (Qt Core and libavcodec), so its memory is its own: the clip's
+// libraries (Qt Gui, libavformat, libcrypto) hold 14 MB more. Each takes
+// the same arguments and answers in place of this process.
+int runMediaTool(const char *tool, char *argv[])
 {
     const QString dir = QCoreApplication::applicationDirPath();
     for (const QString &folder : {dir, dir + QStringLiteral("/" PELMORA_MEDIA_TOOL_FROM_BINDIR)}) {
-        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/pelmora-track-media"));
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/") + QLatin1String(tool));
         execv(path.constData(), argv);
     }
-    fprintf(stderr, "pelmora-track: cannot run pelmora-track-media: %s\n", strerror(errno));
+    fprintf(stderr, "pelmora-track: cannot run %s: %s\n", tool, strerror(errno));
     return 2;
 }
 
@@ -88,11 +89,11 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     addTrackToolOptions(&parser);
     parser.process(app);
-    // The problems worth a line are reported below, once per recording.
-    QLoggingCategory::setFilterRules(parser.isSet("verbose") ? QStringLiteral("pelmora.track.debug=true")
-                                                             : QStringLiteral("pelmora.track.warning=false"));
-    if (parser.isSet("verify") || parser.isSet("repair"))
-        return runMediaTool(argv);
+    setTrackToolLogging(parser);
+    if (parser.isSet("repair"))
+        return runMediaTool("pelmora-repair", argv);
+    if (parser.isSet("verify"))
+        return runMediaTool("pelmora-track-media", argv);
 
     const bool trips = parser.isSet("trips");
     const QString format = trips && !parser.isSet("format") ? QStringLiteral("json") : parser.value("format");
@@ -114,7 +115,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (parser.isSet("clip"))
-        return runMediaTool(argv);
+        return runMediaTool("pelmora-track-media", argv);
     int emptyFolders = 0;
     const QStringList recordings = recordingsOf(arguments, &emptyFolders);
     // A file is replaced only once all of it is written: a full disk leaves

@@ -1,6 +1,7 @@
 #include "trackoptions.h"
 
 #include <QCommandLineParser>
+#include <QLoggingCategory>
 
 void addTrackToolOptions(QCommandLineParser *parser)
 {
@@ -21,4 +22,10 @@ void addTrackToolOptions(QCommandLineParser *parser)
     });
     parser->addPositionalArgument("recording", "MP4 or MOV recordings, or folders: the recordings below them.",
                                  "RECORDING...");
+}
+
+void setTrackToolLogging(const QCommandLineParser &parser)
+{
+    QLoggingCategory::setFilterRules(parser.isSet("verbose") ? QStringLiteral("pelmora.track.debug=true")
+                                                             : QStringLiteral("pelmora.track.warning=false"));
 }
