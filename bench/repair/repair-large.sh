@@ -38,5 +38,8 @@ echo "$(nproc) cores, $(uname -r); cut recording $(stat -c %s "$work/cut.MP4") b
 echo "$(($(wc -l <"$work/route.csv") - 1)) samples in its route"
 /usr/bin/time -f "repair: %e s, %M KiB peak" \
   "$build/tools/track/pelmora-track" --repair "$work/cut.MP4" --reference "$work/reference.MP4" -o "$work/fixed.MP4"
+# What the repair's program (pelmora-track runs it in its place) holds
+# before any work.
+/usr/bin/time -f "pelmora-repair loaded: %M KiB" "$build/tools/track/pelmora-repair" --help >/dev/null
 echo "repaired $(stat -c %s "$work/fixed.MP4") bytes; ffprobe: $(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/fixed.MP4") s"
 "$build/tools/track/pelmora-track" --format csv "$work/fixed.MP4" | tail -n +2 | wc -l | sed 's/$/ samples read back from the repaired file/'

@@ -11,6 +11,7 @@ x usr/bin/pelmora-track
 l usr/bin/pelmora-viewer -> ../${2}/pelmora-viewer
 x $app/pelmora-viewer
 x $app/pelmora-track-media
+x $app/pelmora-repair
 f $app/tolvanebd.html
 l $app/tolvanebd -> tolvanebd.html
 f $app/tolvanegg.html
