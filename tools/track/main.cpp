@@ -85,11 +85,8 @@ int runMediaTool(const char *tool, char *argv[])
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pelmora-track"));
     QCommandLineParser parser;
-    addTrackToolOptions(&parser);
-    parser.process(app);
-    setTrackToolLogging(parser);
+    processTrackToolArguments(app, &parser);
     if (parser.isSet("repair"))
         return runMediaTool("pelmora-repair", argv);
     if (parser.isSet("verify"))

@@ -12,11 +12,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pelmora-track"));
     QCommandLineParser parser;
-    addTrackToolOptions(&parser);
-    parser.process(app);
-    setTrackToolLogging(parser);
+    processTrackToolArguments(app, &parser);
     if (parser.isSet("verify"))
         return runVerifyCommand(parser.value("verify"));
     return runClipCommand(parser.value("clip"), parser.value("output"), parser.positionalArguments());

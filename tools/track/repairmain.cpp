@@ -11,10 +11,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pelmora-track"));
     QCommandLineParser parser;
-    addTrackToolOptions(&parser);
-    parser.process(app);
-    setTrackToolLogging(parser);
+    processTrackToolArguments(app, &parser);
     return runRepairCommand(parser.value("repair"), parser.value("reference"), parser.value("output"));
 }

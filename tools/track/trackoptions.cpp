@@ -1,10 +1,12 @@
 #include "trackoptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
-void addTrackToolOptions(QCommandLineParser *parser)
+void processTrackToolArguments(const QCoreApplication &app, QCommandLineParser *parser)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("pelmora-track"));
     parser->setApplicationDescription(QStringLiteral("Writes the GPS tracks of dash-cam recordings."));
     parser->addHelpOption();
     parser->addOptions({
@@ -22,10 +24,8 @@ void addTrackToolOptions(QCommandLineParser *parser)
     });
     parser->addPositionalArgument("recording", "MP4 or MOV recordings, or folders: the recordings below them.",
                                  "RECORDING...");
+    parser->process(app);
+    QLoggingCategory::setFilterRules(parser->isSet("verbose") ? QStringLiteral("pelmora.track.debug=true")
+                                                              : QStringLiteral("pelmora.track.warning=false"));
 }
 
-void setTrackToolLogging(const QCommandLineParser &parser)
-{
-    QLoggingCategory::setFilterRules(parser.isSet("verbose") ? QStringLiteral("pelmora.track.debug=true")
-                                                             : QStringLiteral("pelmora.track.warning=false"));
-}

@@ -2,12 +2,13 @@
 #define TRACKOPTIONS_H
 
 class QCommandLineParser;
+class QCoreApplication;
 
-// The options of pelmora-track, for it and for the program that runs its
-// media commands.
-void addTrackToolOptions(QCommandLineParser *parser);
-// The track layer's tracing with --verbose, else none of its warnings: the
-// problems worth a line are reported once per recording.
-void setTrackToolLogging(const QCommandLineParser &parser);
+// The arguments of pelmora-track, for it and for the programs that run its
+// media commands, read from app's: its options (help and usage errors exit
+// here, in the name of pelmora-track), and the track layer's tracing with
+// --verbose, else none of its warnings, as the problems worth a line are
+// reported once per recording.
+void processTrackToolArguments(const QCoreApplication &app, QCommandLineParser *parser);
 
 #endif
