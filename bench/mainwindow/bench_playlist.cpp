@@ -13,12 +13,10 @@
 
 #include "app/platformsetup.h"
 #include "dashcamfixture.h"
-#include "eventloopstall.h"
 #include "loopdrive.h"
-#include "mainwindow/pelmoramainwindow.h"
 #include "settings/kdfilemanager.h"
-#include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
+#include "windowopen.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,8 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -79,39 +75,14 @@ int main(int argc, char **argv)
     }
 
     auto window = std::make_unique<PelmoraMainWindow>(nullptr);
-    window->show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    // Let the map page settle so that its start does not count as a stall.
-    while (wait.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-
-    auto *loader = window->findChild<KdTrackLoader *>();
-    StallMeter meter;
+    showSettled(window.get());
     const long before = residentKb();
-    QElapsedTimer timer;
-    double listedMs = 0;
-    double filledMs = 0;
-    QObject::connect(loader, &KdTrackLoader::progressChanged, [&](int done, int total) {
-        if (done == total && filledMs == 0) {
-            filledMs = timer.nsecsElapsed() / 1e6;
-            QTimer::singleShot(200, &app, &QCoreApplication::quit);
-        }
-    });
-    QTimer::singleShot(0, [&] {
-        meter.start();
-        timer.start();
-        window->openFiles(paths);
-        listedMs = timer.nsecsElapsed() / 1e6;
-    });
-    app.exec();
+    const OpenFigures figures = openAndFill(app, window.get(), paths, 200);
 
     fprintf(out, "through the window's track loader:\n");
-    fprintf(out, "  listed (every row shown) after %8.1f ms\n", listedMs);
-    fprintf(out, "  every row filled in after     %8.1f ms\n", filledMs);
-    fprintf(out, "  longest event-loop stall      %8.1f ms\n", meter.longestMs());
+    fprintf(out, "  listed (every row shown) after %8.1f ms\n", figures.listedMs);
+    fprintf(out, "  every row filled in after     %8.1f ms\n", figures.filledMs);
+    fprintf(out, "  longest event-loop stall      %8.1f ms\n", figures.longestStallMs);
     fprintf(out, "  memory of the listed models   %8.1f MB (resident set growth, first file playing)\n",
             (residentKb() - before) / 1024.0);
     fclose(out);

@@ -14,11 +14,9 @@
 
 #include "app/platformsetup.h"
 #include "dashcamfixture.h"
-#include "eventloopstall.h"
 #include "loopdrive.h"
-#include "mainwindow/pelmoramainwindow.h"
-#include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
+#include "windowopen.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,11 +24,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -118,40 +113,15 @@ int window(QApplication &app, const QString &dir)
 {
     const QStringList paths = recordingsIn(dir);
     auto window = std::make_unique<PelmoraMainWindow>(nullptr);
-    window->show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    // The map page's start is not what is measured here.
-    while (wait.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-
-    auto *loader = window->findChild<KdTrackLoader *>();
-    StallMeter meter;
+    showSettled(window.get());
     const long residentBefore = residentKb();
     const double heapBefore = heapBytes();
-    QElapsedTimer timer;
-    double listedMs = 0;
-    double filledMs = 0;
-    QObject::connect(loader, &KdTrackLoader::progressChanged, [&](int done, int total) {
-        if (done == total && filledMs == 0) {
-            filledMs = timer.nsecsElapsed() / 1e6;
-            QTimer::singleShot(500, &app, &QCoreApplication::quit);
-        }
-    });
-    QTimer::singleShot(0, [&] {
-        meter.start();
-        timer.start();
-        window->openFiles(paths);
-        listedMs = timer.nsecsElapsed() / 1e6;
-    });
-    app.exec();
+    const OpenFigures figures = openAndFill(app, window.get(), paths, 500);
 
     fprintf(g_out, "window_files %d\n", int(paths.size()));
-    fprintf(g_out, "window_listed_ms %.1f\n", listedMs);
-    fprintf(g_out, "window_filled_ms %.1f\n", filledMs);
-    fprintf(g_out, "window_longest_stall_ms %.1f\n", meter.longestMs());
+    fprintf(g_out, "window_listed_ms %.1f\n", figures.listedMs);
+    fprintf(g_out, "window_filled_ms %.1f\n", figures.filledMs);
+    fprintf(g_out, "window_longest_stall_ms %.1f\n", figures.longestStallMs);
     fprintf(g_out, "window_resident_added_mb %.1f\n", (residentKb() - residentBefore) / 1024.0);
     fprintf(g_out, "window_heap_added_mb %.1f\n", (heapBytes() - heapBefore) / 1048576.0);
     fflush(g_out);

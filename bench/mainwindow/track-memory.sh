@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/anchor"
 git -C "$here" archive "$anchor" | tar -x -C "$work/anchor"
 cp "$here/bench/eventloopstall.h" "$work/anchor/bench/"
-cp "$here/bench/mainwindow/bench_trackmemory.cpp" "$work/anchor/bench/mainwindow/"
+cp "$here/bench/mainwindow/bench_trackmemory.cpp" "$here/bench/mainwindow/windowopen.h" "$work/anchor/bench/mainwindow/"
 grep -q bench_trackmemory "$work/anchor/bench/mainwindow/CMakeLists.txt" \
   || sed -n '/^# Track memory/,$p' "$here/bench/mainwindow/CMakeLists.txt" >> "$work/anchor/bench/mainwindow/CMakeLists.txt"
 echo "building $(git -C "$here" rev-parse --short "$anchor") and this tree" >&2
