@@ -61,6 +61,28 @@ inline QVector<FixtureRecord> drive(int count)
     return records;
 }
 
+// Three fixes a second apart from 10:mm:ss on 12 April 2024 (UTC), a clip of a trip, at knots, knots + 1, knots + 2.
+inline QVector<FixtureRecord> tripFixes(int minute, int second, float knots, float fromLng)
+{
+    QVector<FixtureRecord> records;
+    for (int i = 0; i < 3; ++i) {
+        FixtureRecord r;
+        r.year = 24;
+        r.month = 4;
+        r.day = 12;
+        r.hour = 10;
+        r.minute = minute;
+        r.second = second + i;
+        r.lat = 3500.0f;
+        r.lng = fromLng + 0.5f * i;
+        r.speedKnot = knots + float(i);
+        r.course = 90.0f;
+        r.gz = 256;
+        records << r;
+    }
+    return records;
+}
+
 inline std::unique_ptr<VoFileInfoModel> makeRecording(const QString &dir, const QString &name,
                                                       const QVector<FixtureRecord> &records,
                                                       const QString &base = baseMp4())

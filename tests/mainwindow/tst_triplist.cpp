@@ -20,28 +20,6 @@ using namespace PlaybackFixtures;
 
 namespace {
 
-// Three fixes a second apart from 10:mm:ss on 12 April 2024 (UTC).
-QVector<FixtureRecord> fixes(int minute, int second, float fromLng)
-{
-    QVector<FixtureRecord> records;
-    for (int i = 0; i < 3; ++i) {
-        FixtureRecord r;
-        r.year = 24;
-        r.month = 4;
-        r.day = 12;
-        r.hour = 10 + (minute + (second + i) / 60) / 60;
-        r.minute = (minute + (second + i) / 60) % 60;
-        r.second = (second + i) % 60;
-        r.lat = 3500.0f;
-        r.lng = fromLng + 0.5f * i;
-        r.speedKnot = 20.0f;
-        r.course = 90.0f;
-        r.gz = 256;
-        records << r;
-    }
-    return records;
-}
-
 VoFileInfoModel *fileOf(const QModelIndex &row)
 {
     return row.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>();
@@ -126,10 +104,10 @@ void TestTripList::tripRowsThroughTheWindow()
 {
     // One drive of three clips, the last one saved into the event folder,
     // and a drive an hour later.
-    const QString a = clip(QStringLiteral("20240412_100000_F.MP4"), fixes(0, 0, 13545.0f), 1);
-    const QString b = clip(QStringLiteral("20240412_100003_F.MP4"), fixes(0, 3, 13547.0f), 2);
-    const QString c = clip(QStringLiteral("EVENT/20240412_100006_F.MP4"), fixes(0, 6, 13549.0f), 3);
-    const QString later = clip(QStringLiteral("20240412_110000_F.MP4"), fixes(59, 0, 13600.0f), 4);
+    const QString a = clip(QStringLiteral("20240412_100000_F.MP4"), tripFixes(0, 0, 20.0f, 13545.0f), 1);
+    const QString b = clip(QStringLiteral("20240412_100003_F.MP4"), tripFixes(0, 3, 20.0f, 13547.0f), 2);
+    const QString c = clip(QStringLiteral("EVENT/20240412_100006_F.MP4"), tripFixes(0, 6, 20.0f, 13549.0f), 3);
+    const QString later = clip(QStringLiteral("20240412_110000_F.MP4"), tripFixes(59, 0, 20.0f, 13600.0f), 4);
     QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty() && !later.isEmpty());
 
     QVERIFY(openActiveWindow());
@@ -209,7 +187,8 @@ void TestTripList::regroupingKeepsWhatTheUserWatches()
     // between drives 5 to 8 arrive, and those become one trip.
     QStringList drives;
     for (int i = 0; i < 20; ++i)
-        drives << clip(QStringLiteral("D%1.MP4").arg(i, 2, 10, QLatin1Char('0')), fixes(2 * i, 0, 13500.0f + i), 2 * i);
+        drives << clip(QStringLiteral("D%1.MP4").arg(i, 2, 10, QLatin1Char('0')),
+                       tripFixes(2 * i, 0, 20.0f, 13500.0f + i), 2 * i);
     QVERIFY(!drives.contains(QString()));
     QVERIFY(openActiveWindow());
     m_window->openFiles(drives);
@@ -236,7 +215,8 @@ void TestTripList::regroupingKeepsWhatTheUserWatches()
 
     QStringList fillers;
     for (int i = 5; i < 8; ++i) {
-        const QString filler = clip(QStringLiteral("F%1.MP4").arg(i), fixes(2 * i + 1, 0, 13500.5f + i), 2 * i + 1);
+        const QString filler
+            = clip(QStringLiteral("F%1.MP4").arg(i), tripFixes(2 * i + 1, 0, 20.0f, 13500.5f + i), 2 * i + 1);
         QVERIFY(!filler.isEmpty());
         fillers << filler;
     }

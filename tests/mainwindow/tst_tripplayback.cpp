@@ -32,28 +32,6 @@ using namespace PlaybackFixtures;
 
 namespace {
 
-// Three fixes a second apart from 10:mm:ss, at knots, knots + 1, knots + 2.
-QVector<FixtureRecord> fixes(int minute, int second, float knots, float fromLng)
-{
-    QVector<FixtureRecord> records;
-    for (int i = 0; i < 3; ++i) {
-        FixtureRecord r;
-        r.year = 24;
-        r.month = 4;
-        r.day = 12;
-        r.hour = 10;
-        r.minute = minute;
-        r.second = second + i;
-        r.lat = 3500.0f;
-        r.lng = fromLng + 0.5f * i;
-        r.speedKnot = knots + float(i);
-        r.course = 90.0f;
-        r.gz = 256;
-        records << r;
-    }
-    return records;
-}
-
 QString label(PelmoraMainWindow *window, const char *name)
 {
     return window->findChild<QLabel *>(QLatin1String(name))->text();
@@ -104,9 +82,9 @@ std::unique_ptr<VoFileInfoModel> TestTripPlayback::clip(const QString &name, con
 void TestTripPlayback::tripPlaysEndToEnd()
 {
     // Two clips of one drive, and a drive an hour later.
-    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), fixes(0, 0, 0.0f, 13545.0f), 1);
-    const auto b = clip(QStringLiteral("20240412_100003_F.MP4"), fixes(0, 3, 10.0f, 13547.0f), 2);
-    const auto later = clip(QStringLiteral("20240412_110000_F.MP4"), fixes(59, 0, 30.0f, 13600.0f), 3);
+    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), tripFixes(0, 0, 0.0f, 13545.0f), 1);
+    const auto b = clip(QStringLiteral("20240412_100003_F.MP4"), tripFixes(0, 3, 10.0f, 13547.0f), 2);
+    const auto later = clip(QStringLiteral("20240412_110000_F.MP4"), tripFixes(59, 0, 30.0f, 13600.0f), 3);
     QVERIFY(a && b && later);
 
     QVERIFY(openWindow());
@@ -158,8 +136,8 @@ void TestTripPlayback::tripPlaysEndToEnd()
 void TestTripPlayback::tripBarOpensTheClipOfThatTime()
 {
     // Two ten-second clips of one drive.
-    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), fixes(0, 0, 0.0f, 13545.0f), 1, tenSecondsMp4());
-    const auto b = clip(QStringLiteral("20240412_100010_F.MP4"), fixes(0, 10, 10.0f, 13547.0f), 2, tenSecondsMp4());
+    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), tripFixes(0, 0, 0.0f, 13545.0f), 1, tenSecondsMp4());
+    const auto b = clip(QStringLiteral("20240412_100010_F.MP4"), tripFixes(0, 10, 10.0f, 13547.0f), 2, tenSecondsMp4());
     QVERIFY(a && b);
     QVERIFY(openActiveWindow());
     auto *bar = m_window->findChild<VoTripBar *>(QStringLiteral("widget_trip_bar"));

@@ -4,12 +4,28 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <functional>
+
 #include "trips/tripclock.h"
 #include "trips/tripgrouping.h"
 
 Q_DECLARE_METATYPE(TripClip)
 
 namespace {
+
+// text() as the translation of that name words it (empty: the sources' own).
+QString inTranslation(const QString &translation, const std::function<QString()> &text)
+{
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        if (!translator.load(QStringLiteral(":/translate/") + translation))
+            return QStringLiteral("no translation %1").arg(translation);
+        QCoreApplication::installTranslator(&translator);
+    }
+    const QString shown = text();
+    QCoreApplication::removeTranslator(&translator);
+    return shown;
+}
 
 QDateTime utc(const QString &text)
 {
@@ -286,13 +302,7 @@ void TestTripGrouping::clockOffsetTexts()
     QFETCH(int, hours);
     QFETCH(QString, text);
 
-    QTranslator translator;
-    if (!translation.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral(":/translate/") + translation));
-        QCoreApplication::installTranslator(&translator);
-    }
-    QCOMPARE(clockOffsetText(hours), text);
-    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(inTranslation(translation, [&] { return clockOffsetText(hours); }), text);
 }
 
 void TestTripGrouping::durationTexts_data()
@@ -317,13 +327,7 @@ void TestTripGrouping::durationTexts()
     QFETCH(qint64, ms);
     QFETCH(QString, text);
 
-    QTranslator translator;
-    if (!translation.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral(":/translate/") + translation));
-        QCoreApplication::installTranslator(&translator);
-    }
-    QCOMPARE(tripDurationText(ms), text);
-    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(inTranslation(translation, [&] { return tripDurationText(ms); }), text);
 }
 
 QTEST_GUILESS_MAIN(TestTripGrouping)

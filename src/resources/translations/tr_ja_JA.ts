@@ -612,7 +612,7 @@
     <message numerus="yes">
         <source>%n 个片段</source>
         <translation>
-            <numerusform>%n クリップ</numerusform>
+            <numerusform>%n 本</numerusform>
         </translation>
     </message>
     <message>
