@@ -186,8 +186,8 @@ void TestTripPlayback::pictureRunsOnIntoTheNextClip_data()
 void TestTripPlayback::pictureRunsOnIntoTheNextClip()
 {
     QFETCH(bool, seekBack);
-    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), fixes(0, 0, 5.0f, 13545.0f), 1);
-    const auto b = clip(QStringLiteral("20240412_100003_F.MP4"), fixes(0, 3, 10.0f, 13547.0f), 2);
+    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), tripFixes(0, 0, 5.0f, 13545.0f), 1);
+    const auto b = clip(QStringLiteral("20240412_100003_F.MP4"), tripFixes(0, 3, 10.0f, 13547.0f), 2);
     QVERIFY(a && b);
     QVERIFY(openWindow());
     KdDefaultSettings::instance()->setSpeedUnit(Knot);
