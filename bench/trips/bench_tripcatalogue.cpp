@@ -1,6 +1,8 @@
 // Reopening a card of 1,000 clips whose files have not changed: the
 // catalogue opened, every file's size and time compared with what it keeps,
-// the clips taken from it and grouped into trips. Goal: 0.5 s.
+// the clips taken from it and grouped into trips. Goal: 0.5 s. Then the
+// same through the file list: the clips listed, placed from the catalogue
+// and shown as trip rows in the list view.
 //
 //   bench_tripcatalogue [CLIPS] [RUNS]
 //
@@ -12,12 +14,18 @@
 #include <cstdio>
 #include <vector>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include "filelist/kddevicetreeview.h"
+#include "filelist/kdplaylistmodel.h"
+#include "playlist/playlist.h"
+#include "track/vofileinfomodel.h"
+#include "trips/tripbook.h"
 #include "trips/tripcatalogue.h"
 #include "trips/tripgrouping.h"
 
@@ -45,11 +53,40 @@ Reopening reopen(const QString &catalogue, const QStringList &files)
     return Reopening{timer.nsecsElapsed() / 1e6, clips.size(), grouping.trips.size()};
 }
 
+// Until the list view shows every trip as its row.
+double listWithRows(const QString &catalogue, const QStringList &files, int trips, const QString &cacheDir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TripCatalogue kept(catalogue);
+    TripBook book(&kept);
+    Playlist playlist(cacheDir);
+    KdDeviceTreeView view(nullptr);
+    view.resize(491, 251);
+    view.setPlaylist(&playlist);
+    view.playlistModel()->setTrips(&book);
+    view.show();
+    QObject::connect(&playlist, &Playlist::entryAdded, &book,
+                     [&](int row) { book.add(playlist.at(row)->identityPath()); });
+    playlist.add(files);
+    while (view.model()->rowCount() != trips && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    view.doItemsLayout();
+    view.repaint();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return view.model()->rowCount() == trips ? ms : -1.0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // No display needed: the list is laid out and painted offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The made-up clips are no recordings: their track reading says so for each.
+    QLoggingCategory::setFilterRules(QStringLiteral("pelmora.track.warning=false"));
     const int count = argc > 1 ? atoi(argv[1]) : 1000;
     const int runs = argc > 2 ? atoi(argv[2]) : 9;
     QTemporaryDir dir;
@@ -104,5 +141,13 @@ int main(int argc, char *argv[])
     printf("reopened %d clips (%d found, %d trips): median %.1f ms, best %.1f ms, worst %.1f ms over %d runs "
            "(goal 500 ms)\n",
            count, last.found, last.trips, times[times.size() / 2], times.front(), times.back(), runs);
-    return last.found == count ? 0 : 1;
+
+    std::vector<double> listed;
+    for (int run = 0; run < runs; ++run)
+        listed.push_back(listWithRows(catalogue, files, last.trips, dir.filePath(QStringLiteral("cache"))));
+    std::sort(listed.begin(), listed.end());
+    printf("listed %d clips as %d trip rows in the list view: median %.1f ms, best %.1f ms, worst %.1f ms over %d "
+           "runs (goal 500 ms)\n",
+           count, last.trips, listed[listed.size() / 2], listed.front(), listed.back(), runs);
+    return last.found == count && listed.front() >= 0.0 ? 0 : 1;
 }
