@@ -1,9 +1,10 @@
 #include "playback/kdmediaplayer.h"
 
+#include "countingsink.h"
+
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
 
-#include <QAtomicInt>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,20 +17,6 @@ namespace {
 
 QString baseMp4() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"); }
 QString baseMov() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mov"); }
-
-// Counts the pictures handed over; no widget.
-class CountingSink : public KdFrameSink
-{
-public:
-    void *lockFrame(int, int, int bytes) override
-    {
-        buffer.resize(bytes);
-        return buffer.data();
-    }
-    void unlockFrame() override { frames.ref(); }
-    QByteArray buffer;
-    QAtomicInt frames;
-};
 
 int stateOf(libvlc_media_player_t *player)
 {

@@ -1,11 +1,11 @@
 #include "playback/playbackcontroller.h"
 
+#include "countingsink.h"
+
 #include "playback/kdframesink.h"
 #include "playback/kdmediaplayer.h"
 #include "playback/playbackcontrols.h"
 
-#include <QAtomicInt>
-#include <QByteArray>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,20 +15,6 @@ namespace {
 
 QString baseMp4() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"); }
 QString baseMov() { return QStringLiteral(PELMORA_FIXTURE_DIR "/base.mov"); }
-
-// Counts the pictures; no widget, no window.
-class CountingSink : public KdFrameSink
-{
-public:
-    void *lockFrame(int, int, int bytes) override
-    {
-        buffer.resize(bytes);
-        return buffer.data();
-    }
-    void unlockFrame() override { frames.ref(); }
-    QByteArray buffer;
-    QAtomicInt frames;
-};
 
 int vlcState(PlaybackController *playback)
 {
