@@ -39,15 +39,6 @@ int64_t findGdat(const MediaFile &file, BoxHeader *box)
     return file.findBox(udtaAt + udta.headerLength, std::min(udtaAt + udta.size, moovEnd), "gdat", box);
 }
 
-int64_t daysFromCivil(int64_t year, int month, int day)
-{
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';

@@ -102,16 +102,6 @@ std::vector<std::vector<double>> scaled(const Key &key, const std::vector<double
     return rows;
 }
 
-int64_t daysFromCivil(int year, int month, int day)
-{
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
 // "yymmddhhmmss.sss" as seconds since 1970.
 bool readGpsu(const Key &key, Stream *stream)
 {

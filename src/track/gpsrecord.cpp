@@ -91,6 +91,16 @@ void setUtcTime(GpsRecord *record, int64_t unixSeconds)
     record->year = int32_t(yearOfEra + era * 400 + (record->month <= 2));
 }
 
+int64_t daysFromCivil(int64_t year, int month, int day)
+{
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
 // Year rule, zero-coordinate rule, then one line. A position no map can
 // show (non-finite, beyond 90 or 180 degrees) is void like a zero one, and
 // values out of their range read 0, so no line ever holds nan or inf.

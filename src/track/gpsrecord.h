@@ -19,6 +19,9 @@ struct GpsRecord {
 void setPositionDegrees(GpsRecord *record, double lat, double lng);
 // The date and time of a moment given in seconds since 1970 (UTC).
 void setUtcTime(GpsRecord *record, int64_t unixSeconds);
+// Days from 1970-01-01 to a civil date (proleptic Gregorian), the inverse
+// of setUtcTime's calendar.
+int64_t daysFromCivil(int64_t year, int month, int day);
 
 // Appends the record's cache line: the year rule, the zero-coordinate rule
 // and the range rules applied, and only the cache's own characters written

@@ -46,17 +46,6 @@ void fillFromLeg(const TrackPoint &from, const TrackPoint &to, TrackPoint *point
         point->course = bearingDegrees(from, to);
 }
 
-// Days from 1970-01-01 to the civil date (proleptic Gregorian).
-qint64 daysFromCivil(qint64 year, int month, int day)
-{
-    year -= month <= 2;
-    const qint64 era = (year >= 0 ? year : year - 399) / 400;
-    const qint64 yearOfEra = year - era * 400;
-    const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
 // "YYYY-MM-DDThh:mm:ss[.fff][Z|+hh:mm|-hh:mm]", as GPX writes times, in
 // seconds since 1970 UTC; by hand, as a date parser costs several times the
 // rest of a point.
