@@ -1,34 +1,17 @@
 #include "track/routepoints.h"
 
+#include "track/tracktext.h"
 #include "track/vogpsmodel.h"
-
-#include <charconv>
-#include <cmath>
-#include <string>
 
 namespace {
 
-// QString::number(degrees, 'f', 6). to_chars writes the same digits ten
-// times faster, except on an exact tie at the seventh decimal (only a multiple
-// of 1/128 can be one), which QString::number rounds away from zero.
-void appendDegrees(std::string *list, double degrees)
-{
-    if (std::floor(degrees * 128) == degrees * 128) {
-        list->append(QString::number(degrees, 'f', 6).toStdString());
-        return;
-    }
-    char text[32];
-    const std::to_chars_result result = std::to_chars(text, text + sizeof text, degrees, std::chars_format::fixed, 6);
-    list->append(text, result.ptr);
-}
-
-void appendPoint(std::string *list, double lng, double lat)
+void appendPoint(QByteArray *list, double lng, double lat)
 {
     list->append("{lng:");
-    appendDegrees(list, lng);
+    appendFixed(list, lng, 6);
     list->append(",lat:");
-    appendDegrees(list, lat);
-    list->push_back('}');
+    appendFixed(list, lat, 6);
+    list->append('}');
 }
 
 } // namespace
@@ -37,11 +20,16 @@ void appendPoint(std::string *list, double lng, double lat)
 // pages' scripts read as the same array; the lists stay as they always were.
 QString routePointList(const QVector<VoGPSModel> &samples, RouteDatum datum)
 {
+    return QString::fromLatin1(routePointBytes(samples, datum));
+}
+
+QByteArray routePointBytes(const QVector<VoGPSModel> &samples, RouteDatum datum)
+{
     if (samples.size() < 2)
-        return QString();
-    std::string list = "[";
+        return QByteArray();
+    QByteArray list = "[";
     // "{lng:-123.456789,lat:-12.345678}," is at most 33 characters.
-    list.reserve(size_t(samples.size()) * 33 + 2);
+    list.reserve(samples.size() * 33 + 2);
     for (const VoGPSModel &sample : samples) {
         if (sample.m_status != 'A')
             continue;
@@ -52,9 +40,10 @@ QString routePointList(const QVector<VoGPSModel> &samples, RouteDatum datum)
             appendPoint(&list, sample.wgsLng(), sample.wgsLat());
         }
         if (&sample != &samples.last())
-            list.push_back(',');
+            list.append(',');
     }
-    return QString::fromLatin1(list.data(), int(list.size())) + QLatin1Char(']');
+    list.append(']');
+    return list;
 }
 
 QVector<int> routeIndices(const QVector<VoGPSModel> &samples)

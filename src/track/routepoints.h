@@ -13,6 +13,8 @@ enum class RouteDatum { Wgs84, Baidu };
 // JavaScript array literal of "{lng:..,lat:..}" with six decimals; empty
 // when there are fewer than two samples.
 QString routePointList(const QVector<VoGPSModel> &samples, RouteDatum datum);
+// The same list as its bytes (ASCII), for writers of files.
+QByteArray routePointBytes(const QVector<VoGPSModel> &samples, RouteDatum datum);
 
 // For each sample, its place on that route: the number of valid samples
 // before it.

@@ -102,7 +102,7 @@ TrackDocument::TrackDocument(TrackFormat format, QIODevice *out)
     }
 }
 
-void TrackDocument::open(const char *tag, const QByteArray &attributes)
+void TrackDocument::open(const char *tag, const char *attributes)
 {
     if (m_startTagOpen)
         m_buffer += '>';
@@ -115,7 +115,7 @@ void TrackDocument::open(const char *tag, const QByteArray &attributes)
     ++m_depth;
 }
 
-void TrackDocument::textElement(const char *tag, const QByteArray &text)
+void TrackDocument::startText(const char *tag)
 {
     if (m_startTagOpen)
         m_buffer += '>';
@@ -125,10 +125,20 @@ void TrackDocument::textElement(const char *tag, const QByteArray &text)
     m_buffer += '<';
     m_buffer += tag;
     m_buffer += '>';
-    m_buffer += text;
+}
+
+void TrackDocument::endText(const char *tag)
+{
     m_buffer += "</";
     m_buffer += tag;
     m_buffer += '>';
+}
+
+void TrackDocument::textElement(const char *tag, const QByteArray &text)
+{
+    startText(tag);
+    m_buffer += text;
+    endText(tag);
 }
 
 void TrackDocument::close(const char *tag)
@@ -164,33 +174,37 @@ void TrackDocument::pieceWritten()
 
 void TrackDocument::writeGpxTrack(const QString &name, const QList<Piece> &pieces)
 {
-    QByteArray text;
     open("trk");
-    appendXmlText(&text, name);
-    textElement("name", text);
+    startText("name");
+    appendXmlText(&m_buffer, name);
+    endText("name");
     for (const Piece &piece : pieces) {
         open("trkseg");
         for (int i = piece.first; i < piece.end; ++i) {
             if (!piece.isValid(i))
                 continue;
             const VoGPSModel &s = piece.at(i);
-            text = " lat=\"";
-            appendDegrees(&text, s.wgsLat());
-            text += "\" lon=\"";
-            appendDegrees(&text, s.wgsLng());
-            text += '"';
-            open("trkpt", text);
-            text.clear();
-            if (appendTime(&text, s))
-                textElement("time", text);
+            // Written straight into the buffer: this runs for every fix.
+            open("trkpt");
+            m_buffer += " lat=\"";
+            appendDegrees(&m_buffer, s.wgsLat());
+            m_buffer += "\" lon=\"";
+            appendDegrees(&m_buffer, s.wgsLng());
+            m_buffer += '"';
+            TrackTime time;
+            if (readTrackTime(s.m_timeText, &time)) {
+                startText("time");
+                appendIsoTime(&m_buffer, time);
+                endText("time");
+            }
             open("extensions");
             open("gpxtpx:TrackPointExtension");
-            text.clear();
-            appendFixed(&text, s.m_speedKnot * 1852.0 / 3600.0, 3);
-            textElement("gpxtpx:speed", text);
-            text.clear();
-            appendFixed(&text, s.m_heading, 2);
-            textElement("gpxtpx:course", text);
+            startText("gpxtpx:speed");
+            appendFixed(&m_buffer, s.m_speedKnot * 1852.0 / 3600.0, 3);
+            endText("gpxtpx:speed");
+            startText("gpxtpx:course");
+            appendFixed(&m_buffer, s.m_heading, 2);
+            endText("gpxtpx:course");
             close("gpxtpx:TrackPointExtension");
             close("extensions");
             close("trkpt");

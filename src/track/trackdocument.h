@@ -57,7 +57,10 @@ private:
     void writeGpxTrack(const QString &name, const QList<Piece> &pieces);
     void writeKmlPlacemark(const QString &name, const QList<Piece> &pieces);
     void writeCsvRows(const Piece &piece);
-    void open(const char *tag, const QByteArray &attributes = QByteArray());
+    // A start tag; attributes may be appended to the buffer right after.
+    void open(const char *tag, const char *attributes = "");
+    void startText(const char *tag);
+    void endText(const char *tag);
     void textElement(const char *tag, const QByteArray &text);
     void close(const char *tag);
     void pieceWritten();

@@ -160,13 +160,16 @@ void TestTrackExport::failedExportIsShown()
     const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
     QFile(blocker).open(QIODevice::WriteOnly);
     QString shown;
-    QTimer::singleShot(2000, [&] {
+    // The box comes once the export's worker has given up, whenever that is.
+    QTimer boxes;
+    connect(&boxes, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         shown = box->text();
         box->accept();
     });
+    boxes.start(200);
     exportThroughMenu(0, QStringLiteral("导出全部轨迹…"), blocker + QStringLiteral("/tracks.csv"));
     QTRY_VERIFY(!shown.isEmpty());
     QVERIFY2(shown.startsWith(QStringLiteral("无法写入 ") + QDir::toNativeSeparators(blocker + "/tracks.csv")),

@@ -22,12 +22,19 @@ JsonTrackWriter::JsonTrackWriter(QIODevice *out)
     m_buffer += "[\n";
 }
 
+// Made whole and appended once: a key is written thirteen times a sample.
+// The keys are this writer's own short names, four levels deep at most.
 void JsonTrackWriter::key(const char *name, int depth)
 {
-    m_buffer.append(4 * depth, ' ');
-    m_buffer += '"';
-    m_buffer += name;
-    m_buffer += "\": ";
+    char text[64];
+    const size_t length = strlen(name);
+    const int indent = 4 * depth;
+    Q_ASSERT(length + size_t(indent) + 4 <= sizeof text);
+    memset(text, ' ', size_t(indent));
+    text[indent] = '"';
+    memcpy(text + indent + 1, name, length);
+    memcpy(text + indent + 1 + length, "\": ", 3);
+    m_buffer.append(text, indent + int(length) + 4);
 }
 
 void JsonTrackWriter::string(const QString &text)
@@ -108,12 +115,18 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
         string(text);
         m_buffer += ",\n";
     };
+    // A route's point list, megabytes of ASCII: no round trip through QString.
+    const auto route = [this, &model](const char *name, RouteDatum datum) {
+        key(name, 2);
+        utf8String(routePointBytes(model.samples(), datum));
+        m_buffer += ",\n";
+    };
     field("averageSpeedKmhText", model.averageSpeedKmhText());
     key("averageSpeedKnot", 2);
     number(model.averageSpeed());
     m_buffer += ",\n";
     field("averageSpeedKnotText", model.averageSpeedKnotText());
-    field("baiduPointList", routePointList(model.samples(), RouteDatum::Baidu));
+    route("baiduPointList", RouteDatum::Baidu);
     field("distanceKmText", model.distanceKmText());
     key("distanceMetres", 2);
     number(model.distance());
@@ -121,7 +134,7 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
     field("distanceMileText", model.distanceMileText());
     field("file", model.filePath());
     field("format", model.trackFormat());
-    field("googlePointList", routePointList(model.samples(), RouteDatum::Wgs84));
+    route("googlePointList", RouteDatum::Wgs84);
     key("hasGsensor", 2);
     m_buffer += model.m_hasGsensor ? "true,\n" : "false,\n";
     key("samples", 2);
