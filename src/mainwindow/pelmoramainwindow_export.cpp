@@ -142,9 +142,11 @@ void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, cons
     connect(progress, &QProgressDialog::canceled, job, &TrackExportJob::cancel);
     connect(job, &TrackExportJob::finished, this,
             [this, job, progress, path](bool saved, bool cancelled, const QString &error) {
-                // Hidden before any message, so that a box does not open
-                // behind it; deleted later, as this may run inside its
-                // setValue(), which lets events through while modal.
+                // Hidden for good (reset() stops the timer that would show
+                // it) before any message, so that a box does not open behind
+                // it; deleted later, as this may run inside its setValue(),
+                // which lets events through while modal.
+                progress->reset();
                 progress->hide();
                 progress->deleteLater();
                 job->deleteLater();
