@@ -92,6 +92,10 @@ void PelmoraMainWindow::showTripBar()
         return;
     }
     bar->setClips(trip.seconds);
+    QList<QDateTime> starts;
+    for (const QDateTime &utc : trip.startsUtc)
+        starts << (utc.isValid() ? tripLocalTime(utc, KdDefaultSettings::instance()->tripTimeZone()) : QDateTime());
+    bar->setClipStarts(starts);
     bar->setPosition({trip.index, m_playback->time() / 1000.0});
     bar->show();
 }

@@ -43,6 +43,7 @@ RecordingTrip watchedTripOf(const TripBook &trips, const VoFileInfoModel &file)
         const TripClip *clip = trips.clipOf(path);
         trip.recordings << path;
         trip.seconds << (clip ? clip->durationMs / 1000.0 : 0.0);
+        trip.startsUtc << (clip ? clip->firstFix : QDateTime());
     }
     return trip;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 
@@ -12,6 +13,8 @@ class VoFileInfoModel;
 struct RecordingTrip {
     QStringList recordings;
     QList<double> seconds;
+    // When each began (UTC, its first fix); invalid where unknown.
+    QList<QDateTime> startsUtc;
     // The file's place among them.
     int index = 0;
 

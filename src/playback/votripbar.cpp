@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 VoTripBar::VoTripBar(QWidget *parent)
     : QWidget(parent)
@@ -33,6 +34,21 @@ void VoTripBar::setPosition(const TripBarPoint &point)
 QSize VoTripBar::sizeHint() const
 {
     return QSize(200, kTripBarHeight + 6);
+}
+
+bool VoTripBar::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || width() <= 0)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const TripBarPoint point = tripBarPointAt(double(help->x()) / double(width()), m_seconds);
+    const QDateTime start = m_starts.value(point.clip);
+    QString text = toolTip();
+    if (start.isValid())
+        text = start.addMSecs(qint64(point.seconds * 1000.0)).toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\n')
+            + text;
+    QToolTip::showText(help->globalPos(), text, this);
+    return true;
 }
 
 void VoTripBar::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QVector>
 #include <QWidget>
@@ -7,7 +8,8 @@
 #include "playback/tripbargeometry.h"
 
 // The whole trip under the progress slider: its clips side by side, the
-// part played blue. A press anywhere asks for the clip and time there.
+// part played blue. A press anywhere asks for the clip and time there; the
+// tool tip tells the time of day there.
 class VoTripBar : public QWidget
 {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
     // The lengths of the trip's clips in playing order, seconds.
     void setClips(const QList<double> &seconds);
     QList<double> clips() const { return m_seconds; }
+    // When each clip began, in the time to show (invalid where unknown): the
+    // tool tip gives the time of day under the pointer.
+    void setClipStarts(const QList<QDateTime> &starts) { m_starts = starts; }
     // The point playing now.
     void setPosition(const TripBarPoint &point);
     double position() const { return m_fraction; }
@@ -28,12 +33,14 @@ signals:
     void seekRequested(int clip, double seconds);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QList<double> m_seconds;
+    QList<QDateTime> m_starts;
     QVector<QRect> m_segments;
     double m_fraction = 0.0;
 };

@@ -22,7 +22,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QSlider>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -140,12 +142,20 @@ void TestTripPlayback::tripBarOpensTheClipOfThatTime()
     const auto b = clip(QStringLiteral("20240412_100010_F.MP4"), tripFixes(0, 10, 10.0f, 13547.0f), 2, tenSecondsMp4());
     QVERIFY(a && b);
     QVERIFY(openActiveWindow());
+    KdDefaultSettings::instance()->setTripTimeZone(QStringLiteral("Asia/Tokyo"));
     auto *bar = m_window->findChild<VoTripBar *>(QStringLiteral("widget_trip_bar"));
     QVERIFY(bar);
     QVERIFY(!bar->isVisible());
     m_window->openFiles({a->filePath(), b->filePath()});
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 10000);
     QCOMPARE(bar->clips(), (QList<double>{10.0, 10.0}));
+    // Its tool tip: the time of day there, in the zone the settings name.
+    QHelpEvent help(QEvent::ToolTip, QPoint(int(0.575 * bar->width()), 2),
+                    bar->mapToGlobal(QPoint(int(0.575 * bar->width()), 2)));
+    QApplication::sendEvent(bar, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("19:00:11"));
+    QToolTip::hideText();
     PlaybackController *playback = m_window->playback();
     QSignalSpy states(playback, &PlaybackController::stateChanged);
     const auto pressAt = [&](double fraction) {
