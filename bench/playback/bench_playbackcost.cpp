@@ -1,7 +1,11 @@
 // CPU cost of playing a recording, whole process tree (the web engine's
 // helper processes included), in CPU seconds:
-//   viewer FILE            the main window at its own size plays FILE to the end
-//   anchor FILE W H        libVLC draws FILE itself (its GL output) in a W x H window
+//   viewer FILE [REAR]     the main window at its own size plays FILE to the end (with REAR,
+//                          the other channel of its moment, in its inset)
+//   anchor FILE W H [REAR W H]  libVLC draws FILE itself (its GL output) in a W x H window (and
+//                          REAR in a second window, a second player beside the first)
+//   first FILE [REAR]      milliseconds from opening FILE (and REAR) to the first picture of each
+//                          on screen
 //   zoom FILE LEVEL SECS   the picture full screen at zoom LEVEL; CPU per second over SECS
 //   paused FILE SECS       the main window at its own size paused in FILE; CPU per second over SECS
 // Run by playback-cost.sh, which makes the recordings and the anchor's plugins.
@@ -21,12 +25,17 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 #include <QWindow>
 
 #include <vlc/vlc.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <functional>
 #include <unistd.h>
 
@@ -43,51 +52,97 @@ void waitFor(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-int viewer(const QString &file)
+int viewer(const QStringList &files)
 {
     PelmoraMainWindow window(nullptr);
     window.show();
     const double before = treeCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    window.openFiles({file});
+    window.openFiles(files);
     waitFor([&] { return window.playState() == PlayStateStopped; }, 600000);
     const double cpu = treeCpuSeconds() - before;
     const QSize area = window.findChild<VoOpenGLWidget *>()->size();
-    std::printf("viewer %s: %.2f CPU-s in %.1f s, picture area %dx%d\n", qPrintable(QFileInfo(file).fileName()), cpu,
-                wall.elapsed() / 1000.0, area.width(), area.height());
+    std::printf("viewer %s: %.2f CPU-s in %.1f s, picture area %dx%d, %d channels\n",
+                qPrintable(QFileInfo(files.first()).fileName()), cpu, wall.elapsed() / 1000.0, area.width(),
+                area.height(), files.size());
     return 0;
 }
 
-int anchor(const QString &file, int width, int height)
+// Each player in a native window of its own, as libVLC's GL output wants.
+int anchor(const QStringList &args)
 {
-    QWidget surface;
-    surface.setAttribute(Qt::WA_NativeWindow);
-    surface.resize(width, height);
-    surface.show();
-    waitFor([&] { return surface.windowHandle() && surface.windowHandle()->isExposed(); }, 5000);
-
-    // The sound plays too, as in the viewer (both to ALSA's null device under
-    // playback-cost.sh): the two differ by the video path alone.
-    const char *const arguments[] = {"--vout=gl"};
-    libvlc_instance_t *instance = libvlc_new(1, arguments);
-    libvlc_media_t *media = libvlc_media_new_path(instance, QFile::encodeName(file).constData());
-    libvlc_media_player_t *player = libvlc_media_player_new_from_media(media);
-    libvlc_media_release(media);
-    libvlc_media_player_set_xwindow(player, uint32_t(surface.winId()));
+    struct Anchor {
+        std::unique_ptr<QWidget> surface;
+        libvlc_instance_t *instance = nullptr;
+        libvlc_media_player_t *player = nullptr;
+    };
+    std::vector<Anchor> anchors;
+    for (int i = 0; i + 2 < args.size(); i += 3) {
+        Anchor a;
+        a.surface = std::make_unique<QWidget>();
+        a.surface->setAttribute(Qt::WA_NativeWindow);
+        a.surface->resize(args.at(i + 1).toInt(), args.at(i + 2).toInt());
+        a.surface->show();
+        QWidget *surface = a.surface.get();
+        waitFor([&] { return surface->windowHandle() && surface->windowHandle()->isExposed(); }, 5000);
+        // The sound plays too, as in the viewer (both to ALSA's null device
+        // under playback-cost.sh): the two differ by the video path alone.
+        // A second channel has none, as the viewer's other channels.
+        const char *const arguments[] = {"--vout=gl", "--no-audio"};
+        a.instance = libvlc_new(i == 0 ? 1 : 2, arguments);
+        libvlc_media_t *media = libvlc_media_new_path(a.instance, QFile::encodeName(args.at(i)).constData());
+        a.player = libvlc_media_player_new_from_media(media);
+        libvlc_media_release(media);
+        libvlc_media_player_set_xwindow(a.player, uint32_t(surface->winId()));
+        anchors.push_back(std::move(a));
+    }
     const double before = treeCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    libvlc_media_player_play(player);
+    for (const Anchor &a : anchors)
+        libvlc_media_player_play(a.player);
     waitFor([&] {
-        const libvlc_state_t state = libvlc_media_player_get_state(player);
+        const libvlc_state_t state = libvlc_media_player_get_state(anchors.front().player);
         return state == libvlc_Ended || state == libvlc_Error;
     }, 600000);
     const double cpu = treeCpuSeconds() - before;
-    std::printf("anchor %s: %.2f CPU-s in %.1f s, window %dx%d\n", qPrintable(QFileInfo(file).fileName()), cpu,
-                wall.elapsed() / 1000.0, width, height);
-    libvlc_media_player_release(player);
-    libvlc_release(instance);
+    std::printf("anchor %s: %.2f CPU-s in %.1f s, window %dx%d, %d players\n", qPrintable(QFileInfo(args.at(0)).fileName()),
+                cpu, wall.elapsed() / 1000.0, args.at(1).toInt(), args.at(2).toInt(), int(anchors.size()));
+    for (const Anchor &a : anchors) {
+        libvlc_media_player_release(a.player);
+        libvlc_release(a.instance);
+    }
+    return 0;
+}
+
+// A picture counts once its renderer has a frame and has painted after it.
+int first(const QStringList &files)
+{
+    PelmoraMainWindow window(nullptr);
+    window.show();
+    waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
+    auto *display = window.findChild<KdPlayWidget *>();
+    const int wanted = files.size();
+    QVector<VoOpenGLWidget *> renderers{display->findChild<VoOpenGLWidget *>(QStringLiteral("widget_opengl"))};
+    for (int i = 1; i < wanted; ++i)
+        renderers << display->findChild<VoOpenGLWidget *>(QStringLiteral("widget_channel_%1").arg(i));
+    QVector<qint64> shown(wanted, -1);
+    QElapsedTimer wall;
+    for (int i = 0; i < wanted; ++i) {
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(renderers.at(i), &VoOpenGLWidget::updateSignal, renderers.at(i),
+                         [arrived] { *arrived = true; }, Qt::DirectConnection);
+        QObject::connect(renderers.at(i), &VoOpenGLWidget::frameSwapped, renderers.at(i), [&, i, arrived] {
+            if (*arrived && shown[i] < 0)
+                shown[i] = wall.elapsed();
+        });
+    }
+    wall.start();
+    window.openFiles(files);
+    waitFor([&] { return std::all_of(shown.begin(), shown.end(), [](qint64 t) { return t >= 0; }); }, 20000);
+    std::printf("first picture of %d channels: %lld ms\n", wanted,
+                static_cast<long long>(*std::max_element(shown.begin(), shown.end())));
     return 0;
 }
 
@@ -145,14 +200,18 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("pelmora.*.warning=false"));
     const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("viewer"))
-        return viewer(args.at(2));
+        return viewer(args.mid(2));
     if (args.size() >= 5 && args.at(1) == QLatin1String("anchor"))
-        return anchor(args.at(2), args.at(3).toInt(), args.at(4).toInt());
+        return anchor(args.mid(2));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("first"))
+        return first(args.mid(2));
     if (args.size() >= 5 && args.at(1) == QLatin1String("zoom"))
         return zoom(args.at(2), args.at(3).toInt(), args.at(4).toInt());
     if (args.size() >= 4 && args.at(1) == QLatin1String("paused"))
         return paused(args.at(2), args.at(3).toInt());
-    std::fprintf(stderr, "usage: %s viewer FILE | anchor FILE W H | zoom FILE LEVEL SECONDS | paused FILE SECONDS\n",
+    std::fprintf(stderr,
+                 "usage: %s viewer FILE [REAR] | anchor FILE W H [REAR W H] | first FILE [REAR] | zoom FILE LEVEL "
+                 "SECONDS | paused FILE SECONDS\n",
                  argv[0]);
     return 2;
 }

@@ -5,13 +5,19 @@
 # taken in turns; CPU per second at zoom levels 0 and 14 with the picture
 # full screen at 1920 x 1080; CPU per second while paused; and, where perf
 # can place uprobes (as root), how many pictures libVLC handed over and how
-# many paints there were. Usage:
-# playback-cost.sh BUILD_DIR (runs under its own Xvfb).
+# many paints there were. Then two channels of one moment (front and rear,
+# 20 s of 1080p30 each, the rear in the quarter-size inset): the viewer's
+# CPU seconds against its own for the front alone and against two libVLC GL
+# players at the same two sizes, and the first picture of both against the
+# first of one. Usage:
+# playback-cost.sh BUILD_DIR [channels] (runs under its own Xvfb; with
+# "channels", the two-channel figures alone).
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 build=$(cd "$1" && pwd)
+parts=${2:-all}
 bench="$build/bench/playback/bench_playbackcost"
 work=$(mktemp -d)
 wm=
@@ -50,6 +56,34 @@ done
 anchor_env=(env VLC_PLUGIN_PATH="$work/plugins" LD_LIBRARY_PATH="$(dirname "$(ls "$work"/pkg/usr/lib/*/vlc/libvlc_xcb_events.so*)")")
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+cpu_of() { sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/'; }
+ratio() { echo "scale=2; $1 / $2" | bc; }
+
+# The front with its sound, the rear silent as cameras record it; named as
+# a camera names the channels of one moment.
+mkdir -p "$work/card"
+front="$work/card/20240412_101500F.MP4"
+rear="$work/card/20240412_101500R.MP4"
+cp "$work/trip_1080p.mp4" "$front"
+ffmpeg -v error -f lavfi -i smptehdbars=size=1920x1080:rate=30 -t 20 \
+  -c:v libx264 -preset veryfast -pix_fmt yuv420p "$rear"
+: > "$work/one" ; : > "$work/two" ; : > "$work/anchors" ; : > "$work/first1" ; : > "$work/first2"
+for run in 1 2 3 4 5; do
+  "$bench" viewer "$front" 2>/dev/null | tee -a "$work/channels.log" | cpu_of >> "$work/one"
+  "$bench" viewer "$front" "$rear" 2>/dev/null | tee -a "$work/channels.log" | cpu_of >> "$work/two"
+  "${anchor_env[@]}" "$bench" anchor "$front" 700 394 "$rear" 175 98 2>/dev/null | tee -a "$work/channels.log" | cpu_of >> "$work/anchors"
+  "$bench" first "$front" 2>/dev/null | tee -a "$work/channels.log" | sed -E 's/.*: ([0-9]+) ms/\1/' >> "$work/first1"
+  "$bench" first "$front" "$rear" 2>/dev/null | tee -a "$work/channels.log" | sed -E 's/.*: ([0-9]+) ms/\1/' >> "$work/first2"
+done
+one=$(median < "$work/one"); two=$(median < "$work/two"); anchors=$(median < "$work/anchors")
+f1=$(median < "$work/first1"); f2=$(median < "$work/first2")
+echo "two channels: viewer $(paste -sd' ' "$work/two") / one channel $(paste -sd' ' "$work/one") / two libVLC GL players $(paste -sd' ' "$work/anchors") CPU-s; medians $two / $one / $anchors: $(ratio "$two" "$one")x one channel, $(ratio "$two" "$anchors")x the two players"
+echo "first picture: both channels $(paste -sd' ' "$work/first2") / one $(paste -sd' ' "$work/first1") ms; medians $f2 / $f1 = $(ratio "$f2" "$f1")x"
+cat "$work/channels.log"
+if [ "$parts" = channels ]; then
+  exit 0
+fi
+
 for file in trip_1080p trip_4k; do
   : > "$work/viewer" ; : > "$work/anchor"
   for run in 1 2 3 4 5; do

@@ -12,6 +12,10 @@ namespace {
 const int kSyncIntervalMs = 250;
 // One frame at 30 fps, for files whose rate libVLC does not tell.
 const qint64 kDefaultFrameMs = 33;
+// How often the players of a starting moment are looked at, and how long
+// the ready ones wait for the others.
+const int kStartPollMs = 5;
+const qint64 kMostStartWaitMs = 1500;
 
 } // namespace
 
@@ -41,13 +45,15 @@ PlaybackController::PlaybackController(KdFrameSink *sink, QObject *parent)
     connect(m_player, &KdMediaPlayer::endReached, this, &PlaybackController::stopPlaySignal);
     connect(m_player, &KdMediaPlayer::error, this, &PlaybackController::playError);
     connect(m_player, &KdMediaPlayer::snapshotTaken, this, &PlaybackController::snapshotTaken);
+    m_startTogether.setInterval(kStartPollMs);
+    connect(&m_startTogether, &QTimer::timeout, this, &PlaybackController::startWhenAllWait);
     m_syncTimer.setInterval(kSyncIntervalMs);
     connect(&m_syncTimer, &QTimer::timeout, this, &PlaybackController::keepChannelsInStep);
 }
 
 void PlaybackController::addChannel(KdFrameSink *sink)
 {
-    m_channels.append(Channel{sink, nullptr, false});
+    m_channels.append(Channel{sink, nullptr, QString(), false});
 }
 
 // Made at the first moment with channels: a viewer of one-channel cards
@@ -84,27 +90,66 @@ bool PlaybackController::hasFile() const
     return m_player->hasPlayer();
 }
 
+// The channels of a moment start together: each is prepared, paused at its
+// first picture, and all are let go at once when the last is ready (or
+// after a while, whatever is ready by then). One started before the others
+// would be frames ahead before the first measure. A moment set up next was
+// prepared, and is let go, the same way.
 bool PlaybackController::open(const QString &path, const QStringList &channelPaths)
 {
     m_upNext.clear();
     m_upNextChannels.clear();
     m_upNextPrepared = false;
     m_runAhead.stop();
-    if (!m_player->open(path))
+    m_startTogether.stop();
+    const bool together = !channelPaths.isEmpty() && !m_channels.isEmpty() && m_player->preparedPath() != path
+        && m_player->prepare(path);
+    if (!together && !m_player->open(path))
         return false;
     for (int i = 0; i < m_channels.size(); ++i) {
         Channel &channel = m_channels[i];
         if (i < channelPaths.size()) {
-            channel.playing = channelEngine(i)->open(channelPaths.at(i));
+            KdMediaPlayer *player = channelEngine(i);
+            channel.path = channelPaths.at(i);
+            channel.playing = together ? player->prepare(channel.path) : player->open(channel.path);
         } else if (channel.player) {
             // Nothing of the previous moment may linger in a channel.
+            channel.player->dropPrepared();
             channel.player->stop();
             channel.playing = false;
         }
     }
     setState(PlayStatePlaying);
+    if (together) {
+        m_startPath = path;
+        m_startWait.start();
+        m_startTogether.start();
+    }
     followPlayState();
     return true;
+}
+
+void PlaybackController::startWhenAllWait()
+{
+    bool ready = m_player->preparedWaits();
+    for (const Channel &channel : qAsConst(m_channels))
+        ready = ready && (!channel.playing || channel.player->preparedWaits());
+    if (ready || m_startWait.elapsed() > kMostStartWaitMs)
+        startTogether();
+}
+
+void PlaybackController::startTogether()
+{
+    m_startTogether.stop();
+    // Opened in its turn, a file that failed while prepared reports it now.
+    if (!m_player->open(m_startPath)) {
+        emit playError();
+        return;
+    }
+    for (const Channel &channel : qAsConst(m_channels)) {
+        if (channel.playing)
+            channel.player->open(channel.path);
+    }
 }
 
 // A prepared player may run ahead by now: it would play on unseen.
@@ -135,6 +180,7 @@ void PlaybackController::resume()
 
 void PlaybackController::stop()
 {
+    m_startTogether.stop();
     dropPrepared();
     m_player->stop();
     for (Channel &channel : m_channels) {
@@ -302,7 +348,9 @@ void PlaybackController::setUpNext(const QString &path, const QStringList &chann
         return;
     m_upNext = path;
     m_upNextChannels = channelPaths;
-    dropPrepared();
+    // Nothing is set up next while a moment starts: its own players wait.
+    if (!m_startTogether.isActive())
+        dropPrepared();
     prepareUpNextIfDue();
 }
 
@@ -328,8 +376,11 @@ void PlaybackController::scheduleRunAhead()
         m_runAhead.start(int(runAheadDelay(m_player->time(), m_player->length(), m_rate)));
 }
 
+// An intent while a moment starts lets it start first, to act on it.
 void PlaybackController::dropPrepared()
 {
+    if (m_startTogether.isActive())
+        startTogether();
     m_runAhead.stop();
     m_upNextPrepared = false;
     m_player->dropPrepared();

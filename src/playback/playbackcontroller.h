@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,7 @@ private:
     struct Channel {
         KdFrameSink *sink = nullptr;
         KdMediaPlayer *player = nullptr;
+        QString path;
         bool playing = false;
     };
 
@@ -113,10 +115,15 @@ private:
     // Brings the channels that lag (or lead) back in step.
     void keepChannelsInStep();
     void followPlayState();
+    void startWhenAllWait();
+    void startTogether();
 
     KdMediaPlayer *m_player;
     QVector<Channel> m_channels;
     QTimer m_syncTimer;
+    QTimer m_startTogether;
+    QElapsedTimer m_startWait;
+    QString m_startPath;
     QTimer m_runAhead;
     QString m_upNext;
     QStringList m_upNextChannels;

@@ -270,7 +270,7 @@ void TestChannels::snapshotPerChannel()
     QTemporaryDir snaps;
     QVERIFY(snaps.isValid());
     KdDefaultSettings::instance()->setSnapDir(snaps.path());
-    QTest::qWait(500);
+    QTest::qWait(1500);
     press(Qt::Key_Space);
     stillCounters();
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_capture")), Qt::LeftButton);
