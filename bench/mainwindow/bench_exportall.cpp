@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!saveTrackFile(dir.filePath(QStringLiteral("anchor") + suffix), format, recordings, &error))
+    if (!saveTrackFile(dir.filePath(QStringLiteral("anchor") + suffix), format, trackSources(recordings), &error))
         fprintf(out, "cannot write the anchor: %s\n", qPrintable(error));
     const double anchorMs = timer.nsecsElapsed() / 1e6;
 

@@ -96,7 +96,7 @@ PelmoraMainWindow::~PelmoraMainWindow()
     // A player still running would hand frames to a play widget that is
     // gone: releasing it waits for libVLC's threads.
     delete m_playback;
-    // An export reads the playlist's models: it stops first.
+    // An export still being written stops, and its file is not left half made.
     delete m_exportJob;
     delete m_playlist;
     // The focus moves while the children go, and the form is gone by then.

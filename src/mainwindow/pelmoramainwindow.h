@@ -248,7 +248,7 @@ private:
     // The listed files; its current entry is the file being played, its
     // last one is played again from the start after Stop.
     Playlist *m_playlist;
-    // The export being written, which reads the playlist's models.
+    // The export being written, if any.
     QPointer<TrackExportJob> m_exportJob;
     float m_maxSpeed = 0.0f;
     bool m_sliderDragging = false;

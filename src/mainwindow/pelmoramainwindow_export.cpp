@@ -125,8 +125,8 @@ void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, cons
     QList<const VoFileInfoModel *> recordings;
     for (VoFileInfoModel *file : files)
         recordings << file;
-    // The file is written on a worker while the window goes on; the
-    // dialog, modal to the window, keeps the list as it is meanwhile.
+    // The file is written on a worker, from the job's own copy of the
+    // tracks, while the window goes on.
     auto *job = new TrackExportJob(path, format, recordings, tripName, this);
     m_exportJob = job;
     const QString name = QFileInfo(path).fileName();

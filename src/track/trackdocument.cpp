@@ -40,13 +40,28 @@ QByteArray csvField(const QString &text)
 
 // The samples firstSample up to endSample of one recording.
 struct TrackDocument::Piece {
-    const VoFileInfoModel *recording;
+    const TrackSource *recording;
     int first;
     int end;
 
-    const VoGPSModel &at(int i) const { return recording->samples().at(i); }
+    const VoGPSModel &at(int i) const { return recording->samples.at(i); }
     bool isValid(int i) const { return at(i).m_status == 'A'; }
 };
+
+TrackSource::TrackSource(const VoFileInfoModel &model)
+    : fileName(model.fileName())
+    , filePath(model.filePath())
+    , samples(model.samples())
+{
+}
+
+QList<TrackSource> trackSources(const QList<const VoFileInfoModel *> &models)
+{
+    QList<TrackSource> sources;
+    for (const VoFileInfoModel *model : models)
+        sources << TrackSource(*model);
+    return sources;
+}
 
 bool trackFormatFromName(const QString &name, TrackFormat *format)
 {
@@ -292,7 +307,7 @@ void TrackDocument::writeKmlPlacemark(const QString &name, const QList<Piece> &p
 
 void TrackDocument::writeCsvRows(const Piece &piece)
 {
-    const QByteArray file = csvField(piece.recording->filePath());
+    const QByteArray file = csvField(piece.recording->filePath);
     for (int i = piece.first; i < piece.end; ++i) {
         const VoGPSModel &s = piece.at(i);
         m_buffer += file;
@@ -345,18 +360,18 @@ void TrackDocument::writePieces(const QString &name, const QList<Piece> &pieces)
     }
 }
 
-void TrackDocument::add(const VoFileInfoModel &recording, int firstSample, int endSample)
+void TrackDocument::add(const TrackSource &recording, int firstSample, int endSample)
 {
-    const int size = recording.samples().size();
+    const int size = recording.samples.size();
     const int end = endSample < 0 ? size : qMin(endSample, size);
-    writePieces(recording.fileName(), {Piece{&recording, qMax(firstSample, 0), end}});
+    writePieces(recording.fileName, {Piece{&recording, qMax(firstSample, 0), end}});
 }
 
-void TrackDocument::addTrip(const QString &name, const QList<const VoFileInfoModel *> &clips)
+void TrackDocument::addTrip(const QString &name, const QList<TrackSource> &clips)
 {
     QList<Piece> pieces;
-    for (const VoFileInfoModel *clip : clips)
-        pieces << Piece{clip, 0, int(clip->samples().size())};
+    for (const TrackSource &clip : clips)
+        pieces << Piece{&clip, 0, int(clip.samples.size())};
     writePieces(name, pieces);
 }
 
@@ -399,17 +414,17 @@ bool save(const QString &path, TrackFormat format, const std::function<void(Trac
 
 } // namespace
 
-bool saveTrackFile(const QString &path, TrackFormat format, const QList<const VoFileInfoModel *> &recordings,
+bool saveTrackFile(const QString &path, TrackFormat format, const QList<TrackSource> &recordings,
                    QString *error, const ExportProgress &progress)
 {
     return save(path, format, [&](TrackDocument *document) {
-        for (const VoFileInfoModel *recording : recordings)
-            document->add(*recording);
+        for (const TrackSource &recording : recordings)
+            document->add(recording);
     }, error, progress);
 }
 
 bool saveTripFile(const QString &path, TrackFormat format, const QString &name,
-                  const QList<const VoFileInfoModel *> &clips, QString *error, const ExportProgress &progress)
+                  const QList<TrackSource> &clips, QString *error, const ExportProgress &progress)
 {
     return save(path, format, [&](TrackDocument *document) { document->addTrip(name, clips); }, error, progress);
 }

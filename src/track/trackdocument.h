@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 #include <functional>
+
+#include "track/vogpsmodel.h"
 
 class QIODevice;
 class VoFileInfoModel;
@@ -24,6 +27,18 @@ bool trackFormatFromName(const QString &name, TrackFormat *format);
 // The file name extension of a format, without the dot.
 QString trackFormatSuffix(TrackFormat format);
 
+// What a track file takes of a recording: its names and samples. A copy
+// shares the samples, so a worker may write from one while the window lets
+// the model go.
+struct TrackSource {
+    TrackSource(const VoFileInfoModel &model);
+    QString fileName;
+    QString filePath;
+    QVector<VoGPSModel> samples;
+};
+
+QList<TrackSource> trackSources(const QList<const VoFileInfoModel *> &models);
+
 // A track file of several recordings, added in the order they are to
 // appear. Positions are the recorded WGS-84 ones; GPX and KML hold the valid
 // ('A') samples only, CSV every sample; times are UTC. The one writer of
@@ -42,10 +57,10 @@ public:
 
     // The samples firstSample up to (not including) endSample; -1 for the
     // end, so that by default the whole recording is added.
-    void add(const VoFileInfoModel &recording, int firstSample = 0, int endSample = -1);
+    void add(const TrackSource &recording, int firstSample = 0, int endSample = -1);
     // Several clips as one track named name: in GPX one segment per clip,
     // in KML one line per clip, in CSV the rows of each.
-    void addTrip(const QString &name, const QList<const VoFileInfoModel *> &clips);
+    void addTrip(const QString &name, const QList<TrackSource> &clips);
     // Ends the document; nothing can be added afterwards. False when the
     // device did not take all of it.
     bool finish();
@@ -87,9 +102,9 @@ using ExportProgress = std::function<bool(int done)>;
 // into place, so that a failed or stopped export leaves no file behind and
 // an existing one as it was. On failure error says why (empty when progress
 // stopped it).
-bool saveTrackFile(const QString &path, TrackFormat format, const QList<const VoFileInfoModel *> &recordings,
+bool saveTrackFile(const QString &path, TrackFormat format, const QList<TrackSource> &recordings,
                    QString *error, const ExportProgress &progress = ExportProgress());
 // The same for the clips of one trip, as one track named name.
 bool saveTripFile(const QString &path, TrackFormat format, const QString &name,
-                  const QList<const VoFileInfoModel *> &clips, QString *error,
+                  const QList<TrackSource> &clips, QString *error,
                   const ExportProgress &progress = ExportProgress());

@@ -8,7 +8,7 @@ TrackExportJob::TrackExportJob(const QString &path, TrackFormat format,
     : QObject(parent)
     , m_path(path)
     , m_format(format)
-    , m_recordings(recordings)
+    , m_recordings(trackSources(recordings))
     , m_tripName(tripName)
 {
 }

@@ -18,7 +18,7 @@ class VoFileInfoModel;
 // come as signals on the thread that made the job. A cancelled export
 // stops after the recording being written and leaves no file behind; an
 // existing file at the path stays as it was. The recordings' tracks must
-// be built, and the models must outlive the job.
+// be built; the job keeps what it writes of them, so the models may go.
 class TrackExportJob : public QObject
 {
     Q_OBJECT
@@ -46,7 +46,7 @@ private:
 
     QString m_path;
     TrackFormat m_format;
-    QList<const VoFileInfoModel *> m_recordings;
+    QList<TrackSource> m_recordings;
     QString m_tripName;
     std::unique_ptr<QThread> m_thread;
     // Set by the job's thread, read by the export's.

@@ -114,7 +114,10 @@ public:
         m_buffer.open(QIODevice::WriteOnly);
     }
     void add(const VoFileInfoModel &recording, int first = 0, int end = -1) { m_document.add(recording, first, end); }
-    void addTrip(const QString &name, const QList<const VoFileInfoModel *> &clips) { m_document.addTrip(name, clips); }
+    void addTrip(const QString &name, const QList<const VoFileInfoModel *> &clips)
+    {
+        m_document.addTrip(name, trackSources(clips));
+    }
     QByteArray finish() { return m_document.finish() ? m_text : QByteArray("<not finished>"); }
 
 private:
@@ -308,7 +311,7 @@ void TestTrackDocument::exportsParseBack()
     QFETCH(int, format);
     const QString path = m_dir.filePath("both." + trackFormatSuffix(TrackFormat(format)));
     QString error;
-    QVERIFY2(saveTrackFile(path, TrackFormat(format), recordings(), &error), qPrintable(error));
+    QVERIFY2(saveTrackFile(path, TrackFormat(format), trackSources(recordings()), &error), qPrintable(error));
     const QByteArray text = readAll(path);
 
     QString parseError;
@@ -355,7 +358,7 @@ void TestTrackDocument::csvHasEveryRow()
     // gpsbabel's CSV reader takes the times.
     const QString path = m_dir.filePath("babel.csv");
     QString error;
-    QVERIFY2(saveTrackFile(path, TrackFormat::Csv, recordings(), &error), qPrintable(error));
+    QVERIFY2(saveTrackFile(path, TrackFormat::Csv, trackSources(recordings()), &error), qPrintable(error));
     const QPair<int, QString> read = gpsbabelRead(QStringLiteral("unicsv"), path);
     QVERIFY2(read.first == 0, qPrintable(read.second));
     const QDateTime first = m_kyoto->samples().first().utcTime();
@@ -379,7 +382,7 @@ void TestTrackDocument::gpsbabelReadsThem()
         QFAIL("gpsbabel is not installed (scripts/bootstrap installs it)");
     const QString path = m_dir.filePath("babel." + babelFormat);
     QString error;
-    QVERIFY2(saveTrackFile(path, TrackFormat(format), recordings(), &error), qPrintable(error));
+    QVERIFY2(saveTrackFile(path, TrackFormat(format), trackSources(recordings()), &error), qPrintable(error));
     const QPair<int, QString> read = gpsbabelRead(babelFormat, path);
     QVERIFY2(read.first == 0, qPrintable(read.second));
     // A header line and the five valid positions.
@@ -420,11 +423,11 @@ void TestTrackDocument::failedExportLeavesNothing()
         {
             const FileSizeLimit full(200);
             QVERIFY(full.isSet());
-            saved = saveTrackFile(path, TrackFormat::Gpx, recordings(), &error);
+            saved = saveTrackFile(path, TrackFormat::Gpx, trackSources(recordings()), &error);
         }
         QCOMPARE(readAll(path), QByteArray("older export"));
     } else {
-        saved = saveTrackFile(path, TrackFormat::Gpx, recordings(), &error);
+        saved = saveTrackFile(path, TrackFormat::Gpx, trackSources(recordings()), &error);
     }
     QVERIFY(!saved);
     QVERIFY(!error.isEmpty());

@@ -24,6 +24,7 @@ private slots:
     void writesOnItsThread();
     void cancelledLeavesNothing_data();
     void cancelledLeavesNothing();
+    void modelsMayGoMeanwhile();
 
 private:
     QList<const VoFileInfoModel *> recordings() const;
@@ -83,7 +84,7 @@ void TestTrackExportJob::writesOnItsThread()
         for (const VoFileInfoModel *model : recordings())
             document.add(*model);
     } else {
-        document.addTrip(tripName, recordings());
+        document.addTrip(tripName, trackSources(recordings()));
     }
     QVERIFY(document.finish());
     QCOMPARE(readAll(path), expected);
@@ -115,6 +116,28 @@ void TestTrackExportJob::cancelledLeavesNothing()
     QCOMPARE(left, before.isEmpty() ? QStringList() : QStringList{QStringLiteral("tracks.csv")});
     if (!before.isEmpty())
         QCOMPARE(readAll(path), before);
+}
+
+// The window may drop a recording from its list while the export runs.
+void TestTrackExportJob::modelsMayGoMeanwhile()
+{
+    const QString source = m_models.front()->filePath();
+    auto model = std::make_unique<VoFileInfoModel>(QStringLiteral("gone.MP4"), source, m_dir.filePath("cache"));
+    QByteArray expected;
+    QBuffer buffer(&expected);
+    buffer.open(QIODevice::WriteOnly);
+    TrackDocument document(TrackFormat::Csv, &buffer);
+    document.add(*model);
+    QVERIFY(document.finish());
+
+    const QString path = m_dir.filePath(QStringLiteral("gone.csv"));
+    TrackExportJob job(path, TrackFormat::Csv, {model.get()});
+    model.reset();
+    QSignalSpy finished(&job, &TrackExportJob::finished);
+    job.start();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(readAll(path), expected);
 }
 
 QTEST_GUILESS_MAIN(TestTrackExportJob)

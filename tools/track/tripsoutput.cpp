@@ -82,7 +82,7 @@ int writeTrips(const QStringList &recordings, const QString &format, int maxGapS
             QList<const VoFileInfoModel *> played;
             for (int clip : trip.playOrder())
                 played << models.at(size_t(clip)).get();
-            document.addTrip(tripName(trip, clips), played);
+            document.addTrip(tripName(trip, clips), trackSources(played));
         }
         if (!document.finish())
             return 2;
