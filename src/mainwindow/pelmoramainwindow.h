@@ -157,6 +157,9 @@ private:
     // Why the map of the file being played (or the one that could not be)
     // stays empty, in a line over it; hidden otherwise.
     void showTrackStatus();
+    // The route of the file that could not be played (one cut short keeps
+    // the fixes found without its index), while nothing else plays.
+    void showRouteOfUnplayable();
     // The map page is asked for once a recording opened at start shows its
     // first picture, or at once when nothing plays.
     void loadMapPageAfterFirstPicture();

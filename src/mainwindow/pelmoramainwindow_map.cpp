@@ -79,6 +79,14 @@ void PelmoraMainWindow::showTrackStatus()
     m_ui->label_trackStatus->setVisible(status != TrackStatus::Read);
 }
 
+void PelmoraMainWindow::showRouteOfUnplayable()
+{
+    const VoFileInfoModel *file = m_playlist->last();
+    if (m_playback->state() == PlayStateStopped && !m_playlist->current() && file && m_playlist->isUnplayable(file)
+        && file->m_trackReady)
+        m_map->showRoute(file->samples());
+}
+
 // The bridge has sent the route and the marker to the new page; the
 // read-outs take the new page's coordinates while a file plays or is paused.
 void PelmoraMainWindow::mapLoadFinishedSlot(bool isok)

@@ -63,6 +63,7 @@ void PelmoraMainWindow::playErrorSlot()
     m_playlist->setUnplayable(file);
     showNotice(tr("无法播放：%1").arg(file->fileName()));
     autoPlayNext();
+    showRouteOfUnplayable();
 }
 
 void PelmoraMainWindow::showNotice(const QString &text)

@@ -202,8 +202,10 @@ void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
 
 void PelmoraMainWindow::trackLoadedSlot(VoFileInfoModel *file)
 {
-    if (file != m_playlist->current())
+    if (file != m_playlist->current()) {
+        showRouteOfUnplayable();
         return;
+    }
     showCurrentTrack();
     if (m_playback->state() != PlayStateStopped)
         updateProgress();

@@ -1,7 +1,10 @@
 #include "mainwindow/pelmoramainwindow.h"
 
 #include "filelist/kddevicetreeview.h"
+#include "mappages/pagetesting.h"
 #include "playbackfixtures.h"
+#include "track/routepoints.h"
+#include "track/vofileinfomodel.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,6 +13,8 @@
 #include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 using namespace PlaybackFixtures;
 
@@ -24,6 +29,7 @@ private:
 
 private slots:
     void initTestCase();
+    void routeShowsWithoutTheIndex();
     void repairFromTheRowsMenu();
 };
 
@@ -61,6 +67,24 @@ void TestRepairMenu::withRowMenu(int row, const std::function<void(QMenu *)> &in
     // The window system turns a right press into the menu request.
     QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier, viewport->mapTo(m_window.get(), at));
     QTRY_VERIFY(shown);
+}
+
+// The recording cut short does not play, but the route found without its
+// index stays on the map while nothing else plays.
+void TestRepairMenu::routeShowsWithoutTheIndex()
+{
+    QVERIFY(openActiveWindow());
+    m_window->openFiles({m_dir.filePath(QStringLiteral("2024_0412_101500.MP4"))});
+    QCOMPARE(m_window->fileList().size(), 1);
+    const VoFileInfoModel *cut = m_window->fileList().first();
+    QTRY_VERIFY_WITH_TIMEOUT(cut->m_trackReady, 10000);
+    const int points = routeIndices(cut->samples()).size();
+    QVERIFY(points > 1);
+    QWebEnginePage *map = m_window->findChild<QWebEngineView *>(QStringLiteral("webview"))->page();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(map, QStringLiteral("typeof routeLine !== 'undefined' && overlays.indexOf(routeLine) >= 0"
+                                                           " ? routeLine.getLatLngs().length : 0"))
+                                  .toInt(),
+                              points, 15000);
 }
 
 // Only the recording cut short offers a repair; the dialog proposes the
