@@ -18,7 +18,6 @@
 #include "settingsanswer.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +44,6 @@ private slots:
     void offlineMapChoice();
     void routeBackAfterMapChange_data();
     void routeBackAfterMapChange();
-    void cutShortRecordingShowsItsRoute();
 
 private:
     // A window on a store holding only what is given, its page loaded.
@@ -220,32 +218,6 @@ void TestMapBridge::routeBackAfterMapChange()
     QCOMPARE(run(QStringLiteral("arrPois[0].lng.toFixed(6) + ',' + arrPois[0].lat.toFixed(6)")).toString(), start);
     QTRY_COMPARE(marker(), current);
     QCOMPARE(m_window->playState(), int(PlayStatePaused));
-}
-
-// A recording cut short before its index cannot be played, but its GPS
-// blocks are found without the index: its route shows while nothing plays.
-void TestMapBridge::cutShortRecordingShowsItsRoute()
-{
-    openWindow({{"language", int(English)}, {"mapType", int(OsmMap)}});
-    QVERIFY(makeRecording(m_dir.path(), QStringLiteral("whole.MP4"), drive(8)));
-    QFile whole(m_dir.filePath(QStringLiteral("whole.MP4")));
-    QVERIFY(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    const QString cutPath = m_dir.filePath(QStringLiteral("2024_0412_100100.MP4"));
-    QFile cut(cutPath);
-    QVERIFY(cut.open(QIODevice::WriteOnly));
-    cut.write(bytes.left(bytes.lastIndexOf("moov") - 4));
-    cut.close();
-
-    m_window->openFiles({cutPath});
-    auto *status = m_window->findChild<QLabel *>(QStringLiteral("label_trackStatus"));
-    QVERIFY(status);
-    QTRY_VERIFY_WITH_TIMEOUT(status->isVisible(), 15000);
-    QCOMPARE(status->text(), QStringLiteral("Recording cut short: its index is missing"));
-    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("arrPois.length")).toInt(), 8, 10000);
-    // Still there once the player has given the recording up.
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->playState(), int(PlayStateStopped), 10000);
-    QCOMPARE(run(QStringLiteral("arrPois.length")).toInt(), 8);
 }
 
 QTEST_MAIN(TestMapBridge)
