@@ -67,11 +67,19 @@ KdMediaPlayer *PlaybackController::channelEngine(int index)
     player->setWithSound(false);
     channel.player = player;
     connect(player, &KdMediaPlayer::playing, this, [this, player] { player->setRate(m_rate); });
-    // A channel shorter than the main one stops by itself; the main one's end decides.
-    connect(player, &KdMediaPlayer::endReached, this, [this, index] { m_channels[index].playing = false; });
-    connect(player, &KdMediaPlayer::error, this, [this, index] {
+    // A channel shorter than the main one stops by itself; the main one's end
+    // decides. The clip it played may end (or fail) after the next moment's
+    // clip was prepared in it, waiting to start with the others: that one
+    // still plays.
+    auto ended = [this, index] {
+        Channel &channel = m_channels[index];
+        if (channel.player->preparedPath() != channel.path)
+            channel.playing = false;
+    };
+    connect(player, &KdMediaPlayer::endReached, this, ended);
+    connect(player, &KdMediaPlayer::error, this, [index, ended] {
         qCWarning(lcPlayback) << "channel" << index + 1 << "cannot be played";
-        m_channels[index].playing = false;
+        ended();
     });
     connect(player, &KdMediaPlayer::snapshotTaken, this, &PlaybackController::snapshotTaken);
     return player;

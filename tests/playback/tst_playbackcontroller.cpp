@@ -39,9 +39,11 @@ private slots:
     void nextFilePreparedInTheLastSeconds();
     void preparedPlayerDropped_data();
     void preparedPlayerDropped();
+    void lateEndOfAChannelKeepsTheNextMoment();
 
 private:
     CountingSink m_sink;
+    CountingSink m_channelSink;
     std::unique_ptr<PlaybackController> m_playback;
 };
 
@@ -206,6 +208,25 @@ void TestPlaybackController::preparedPlayerDropped()
         QTRY_VERIFY_WITH_TIMEOUT(m_playback->time() > 0 && m_playback->time() < 900, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_playback->player()->preparedPath(), baseMov(), 10000);
     }
+}
+
+// The clip a channel played may end after the next moment was prepared in
+// it, waiting to start with the others (a busy machine tells it late): the
+// new moment still starts with that channel.
+void TestPlaybackController::lateEndOfAChannelKeepsTheNextMoment()
+{
+    m_playback->addChannel(&m_channelSink);
+    QVERIFY(m_playback->open(baseMp4(), {baseMov()}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_channelSink.frames.loadRelaxed() > 0, 10000);
+    KdMediaPlayer *channel = m_playback->channelPlayer(0);
+    const int played = channel->playerId();
+
+    QVERIFY(m_playback->open(baseMov(), {baseMp4()}));
+    channel->deliverEvent(played, libvlc_MediaPlayerEndReached);
+    QCOMPARE(m_playback->channelCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(channel->playerId() != played
+                                 && libvlc_media_player_get_state(channel->handle()) == libvlc_Playing,
+                             10000);
 }
 
 QTEST_MAIN(TestPlaybackController)
