@@ -123,9 +123,9 @@ std::unique_ptr<KdPlaylistModel::Node> KdPlaylistModel::makeNode(const ListRow &
     return node;
 }
 
-void KdPlaylistModel::renumber(Node *parent)
+void KdPlaylistModel::renumber(Node *parent, size_t from)
 {
-    for (size_t i = 0; i < parent->children.size(); ++i)
+    for (size_t i = from; i < parent->children.size(); ++i)
         parent->children.at(i)->row = int(i);
 }
 
@@ -179,17 +179,18 @@ QVector<ListRow> KdPlaylistModel::currentRows(const QList<VoFileInfoModel *> &fi
 void KdPlaylistModel::entryAdded(int row)
 {
     VoFileInfoModel *file = m_playlist->at(row);
-    int at = 0;
-    while (at < int(m_root.children.size())
-           && m_playlist->rowOf(m_root.children.at(size_t(at))->files.first()) < row)
-        ++at;
+    // From the end: a batch of recordings is listed oldest first, so each
+    // new row is nearly always the last.
+    int at = int(m_root.children.size());
+    while (at > 0 && m_playlist->rowOf(m_root.children.at(size_t(at) - 1)->files.constFirst()) > row)
+        --at;
     auto node = std::make_unique<Node>();
     node->files << file;
     node->parent = &m_root;
     beginInsertRows({}, at, at);
     m_nodeOfFile.insert(file, node.get());
     m_root.children.insert(m_root.children.begin() + at, std::move(node));
-    renumber(&m_root);
+    renumber(&m_root, size_t(at));
     m_folderHintsStale = true;
     endInsertRows();
 }
@@ -211,8 +212,9 @@ void KdPlaylistModel::entryAboutToBeRemoved(int row)
     m_nodeOfFile.remove(file);
     for (Node *up = parent; up != &m_root; up = up->parent)
         up->files.removeAll(file);
-    parent->children.erase(parent->children.begin() + node->row);
-    renumber(parent);
+    const int removed = node->row;
+    parent->children.erase(parent->children.begin() + removed);
+    renumber(parent, size_t(removed));
     m_folderHintsStale = true;
     endRemoveRows();
 }

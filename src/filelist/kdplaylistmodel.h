@@ -71,7 +71,8 @@ private:
     Node *nodeOf(const QModelIndex &index) const;
     QModelIndex indexOfNode(const Node *node) const;
     std::unique_ptr<Node> makeNode(const ListRow &row, const QList<VoFileInfoModel *> &files, Node *parent);
-    static void renumber(Node *parent);
+    // The rows of parent's children from from on.
+    static void renumber(Node *parent, size_t from = 0);
     void indexFiles(Node *node);
     bool sameShape(const Node *node, const ListRow &row, const QList<VoFileInfoModel *> &files) const;
     QVector<ListRow> currentRows(const QList<VoFileInfoModel *> &files) const;

@@ -1,5 +1,6 @@
 #include "track/kdtrackloader.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -10,6 +11,8 @@ namespace {
 // Building a track is mostly reading the recording: a few at once keep a
 // card reader or disk busy without crowding the processor.
 const int maxParallelBuilds = 6;
+// The part of a turn of the event loop that taking in built tracks may use.
+const qint64 deliveryShareMs = 10;
 
 } // namespace
 
@@ -89,10 +92,11 @@ void KdTrackLoader::shutDown()
         queued.swap(m_queue);
     }
     m_pool.waitForDone();
+    m_built.clear();
     for (VoFileInfoModel *model : qAsConst(queued))
         reclaim(model);
-    // The finished builds' notices are still queued; the models are back on
-    // this thread already.
+    // The finished builds were not taken in; the models are back on this
+    // thread already.
     for (VoFileInfoModel *model : qAsConst(m_running)) {
         if (m_discarded.contains(model))
             delete model;
@@ -140,8 +144,37 @@ void KdTrackLoader::buildQueued()
         model->moveToThread(QThread::currentThread());
         const VoFileInfoModel::LoadResult result = model->loadTrack();
         model->moveToThread(m_home);
-        QMetaObject::invokeMethod(
-            this, [this, model, result] { finished(model, result.status, result.error); }, Qt::QueuedConnection);
+        bool first = false;
+        {
+            QMutexLocker locker(&m_mutex);
+            first = m_built.isEmpty();
+            m_built.append(Built{model, result.status, result.error});
+        }
+        if (first)
+            QMetaObject::invokeMethod(this, &KdTrackLoader::deliverBuilt, Qt::QueuedConnection);
+    }
+}
+
+// What follows a track's arrival on this thread (its trip, its row) costs
+// a fraction of a millisecond; hundreds arriving at once would freeze the
+// window, so each turn of the event loop takes in what fits its share.
+void KdTrackLoader::deliverBuilt()
+{
+    QElapsedTimer spent;
+    spent.start();
+    for (;;) {
+        Built built;
+        {
+            QMutexLocker locker(&m_mutex);
+            if (m_built.isEmpty())
+                return;
+            if (spent.elapsed() >= deliveryShareMs) {
+                QMetaObject::invokeMethod(this, &KdTrackLoader::deliverBuilt, Qt::QueuedConnection);
+                return;
+            }
+            built = m_built.takeFirst();
+        }
+        finished(built.model, built.status, built.error);
     }
 }
 

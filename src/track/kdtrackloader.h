@@ -57,6 +57,8 @@ private:
     void buildQueued();
     // The next model a worker may build, marked running; null when none.
     VoFileInfoModel *takeNext();
+    // Takes in built tracks for a share of this turn, the rest on the next.
+    void deliverBuilt();
     void finished(VoFileInfoModel *model, TrackStatus status, const QString &error);
     // A queued model that no worker took back on this thread.
     void reclaim(VoFileInfoModel *model);
@@ -77,6 +79,13 @@ private:
     int m_workers = 0;
     bool m_shutDown = false;
     QSet<VoFileInfoModel *> m_discarded;
+    // Built by a worker, not yet taken in on this thread, in the order built.
+    struct Built {
+        VoFileInfoModel *model = nullptr;
+        TrackStatus status = TrackStatus::Read;
+        QString error;
+    };
+    QList<Built> m_built;
     // Files of the current batch: every load() since the loader was last idle.
     int m_batchSize = 0;
     int m_batchDone = 0;

@@ -25,13 +25,39 @@ void TripBook::setGThreshold(double g)
     m_gThreshold = g;
 }
 
+// Looked up on the next turn of the event loop, with the others listed in
+// this one: a card of a thousand clips is one read of the catalogue.
 void TripBook::add(const QString &path)
 {
-    if (m_indexOf.contains(path))
+    if (!m_catalogue || m_indexOf.contains(path) || m_toLookUp.contains(path))
         return;
-    TripClip clip;
-    if (m_catalogue && m_catalogue->find(QFileInfo(path), &clip)) {
-        clip.path = path;
+    if (m_toLookUp.isEmpty())
+        QTimer::singleShot(0, this, &TripBook::placeCatalogued);
+    m_toLookUp.insert(path);
+    m_lookUpOrder << path;
+}
+
+void TripBook::placeCatalogued()
+{
+    QStringList paths;
+    QVector<QFileInfo> files;
+    for (const QString &path : qAsConst(m_lookUpOrder)) {
+        // Read meanwhile, or no longer listed.
+        if (m_toLookUp.contains(path) && !m_indexOf.contains(path)) {
+            paths << path;
+            files << QFileInfo(path);
+        }
+    }
+    m_toLookUp.clear();
+    m_lookUpOrder.clear();
+    if (files.isEmpty())
+        return;
+    const QVector<std::optional<TripClip>> kept = m_catalogue->find(files);
+    for (int i = 0; i < kept.size(); ++i) {
+        if (!kept.at(i))
+            continue;
+        TripClip clip = *kept.at(i);
+        clip.path = paths.at(i);
         place(clip);
     }
 }
@@ -51,6 +77,7 @@ void TripBook::trackRead(const VoFileInfoModel &recording)
 
 void TripBook::remove(const QString &path)
 {
+    m_toLookUp.remove(path);
     const auto it = m_indexOf.constFind(path);
     if (it == m_indexOf.cend())
         return;

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
@@ -62,6 +63,7 @@ signals:
     void tripsChanged();
 
 private:
+    void placeCatalogued();
     void place(const TripClip &clip);
     void regroupSoon();
     void regroup();
@@ -75,6 +77,9 @@ private:
     QVector<int> m_tripOfClip;
     TripGrouping m_grouping;
     QStringList m_watched;
+    // Listed since the last look into the catalogue, in the order listed.
+    QSet<QString> m_toLookUp;
+    QStringList m_lookUpOrder;
     // Read since the last regrouping, with their files as they were read.
     QStringList m_unstored;
     QHash<QString, FileStamp> m_stamps;

@@ -141,37 +141,58 @@ bool TripCatalogue::create()
 
 bool TripCatalogue::find(const QFileInfo &file, TripClip *clip)
 {
+    const std::optional<TripClip> kept = find(QVector<QFileInfo>{file}).constFirst();
+    if (kept)
+        *clip = *kept;
+    return bool(kept);
+}
+
+QVector<std::optional<TripClip>> TripCatalogue::find(const QVector<QFileInfo> &files)
+{
+    QVector<std::optional<TripClip>> clips(files.size());
     if (!m_open)
-        return false;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        return clips;
+    // One statement and one read lock for all: listing a card looks up
+    // every clip on it at once.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const bool inTransaction = db.transaction();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
     query.prepare(QStringLiteral(
         "SELECT size, modified_ms, channel, event_folder, g_events, first_fix_ms, last_fix_ms, clock_start_ms, "
         "duration_ms, distance_m, max_speed_knot, speed_sum_knot, speed_samples, first_lat, first_lng, last_lat, "
         "last_lng FROM clips WHERE path = ?"));
-    const QString path = file.absoluteFilePath();
-    query.addBindValue(path);
-    if (!query.exec() || !query.next())
-        return false;
-    const FileStamp kept{query.value(0).toLongLong(), query.value(1).toLongLong()};
-    if (!(kept == FileStamp::of(file)))
-        return false;
-    clip->path = path;
-    clip->channel = clipChannelFromName(query.value(2).toString());
-    clip->eventFolder = query.value(3).toBool();
-    clip->gEvents = query.value(4).toBool();
-    clip->firstFix = timeOf(query.value(5));
-    clip->lastFix = timeOf(query.value(6));
-    clip->clockStart = timeOf(query.value(7));
-    clip->durationMs = query.value(8).toLongLong();
-    clip->distanceM = query.value(9).toDouble();
-    clip->maxSpeedKnot = query.value(10).toFloat();
-    clip->speedSumKnot = query.value(11).toDouble();
-    clip->speedSamples = query.value(12).toInt();
-    clip->firstLat = query.value(13).toDouble();
-    clip->firstLng = query.value(14).toDouble();
-    clip->lastLat = query.value(15).toDouble();
-    clip->lastLng = query.value(16).toDouble();
-    return true;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i).absoluteFilePath();
+        query.addBindValue(path);
+        if (!query.exec() || !query.next())
+            continue;
+        const FileStamp kept{query.value(0).toLongLong(), query.value(1).toLongLong()};
+        if (!(kept == FileStamp::of(files.at(i))))
+            continue;
+        TripClip clip;
+        clip.path = path;
+        clip.channel = clipChannelFromName(query.value(2).toString());
+        clip.eventFolder = query.value(3).toBool();
+        clip.gEvents = query.value(4).toBool();
+        clip.firstFix = timeOf(query.value(5));
+        clip.lastFix = timeOf(query.value(6));
+        clip.clockStart = timeOf(query.value(7));
+        clip.durationMs = query.value(8).toLongLong();
+        clip.distanceM = query.value(9).toDouble();
+        clip.maxSpeedKnot = query.value(10).toFloat();
+        clip.speedSumKnot = query.value(11).toDouble();
+        clip.speedSamples = query.value(12).toInt();
+        clip.firstLat = query.value(13).toDouble();
+        clip.firstLng = query.value(14).toDouble();
+        clip.lastLat = query.value(15).toDouble();
+        clip.lastLng = query.value(16).toDouble();
+        clips[i] = clip;
+    }
+    query.finish();
+    if (inTransaction)
+        db.commit();
+    return clips;
 }
 
 bool TripCatalogue::store(const QVector<CatalogueEntry> &entries)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 #include "trips/tripclip.h"
 
 // A file as it was when its clip was read: a change of either means it is
@@ -49,6 +51,9 @@ public:
     // The clip kept for file, when the file's size and modification time
     // are still those it was read with.
     bool find(const QFileInfo &file, TripClip *clip);
+    // The clips kept for files, as find, in one read of the database: the
+    // clip of files[i] at i, null where none is kept.
+    QVector<std::optional<TripClip>> find(const QVector<QFileInfo> &files);
     // Keeps the entries, replacing what was kept for their paths, in one
     // transaction: all or none.
     bool store(const QVector<CatalogueEntry> &entries);
