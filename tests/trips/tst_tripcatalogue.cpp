@@ -147,6 +147,14 @@ void TestTripCatalogue::changedFilesAreReadAgain()
     const QString added = m_dir->filePath(QStringLiteral("new.MP4"));
     writeFile(added, "new");
     QVERIFY(!later.find(QFileInfo(added), &found));
+    // Looked up together, each answer stays with its own file.
+    const QVector<std::optional<TripClip>> together
+        = later.find(QVector<QFileInfo>{QFileInfo(clips.at(0)), QFileInfo(added), QFileInfo(clips.at(1))});
+    QCOMPARE(together.size(), 3);
+    QVERIFY(!together.at(0));
+    QVERIFY(!together.at(1));
+    QVERIFY(together.at(2));
+    QCOMPARE(describe(*together.at(2)), describe(sampleClip(QFileInfo(clips.at(1)).absoluteFilePath(), 1)));
 }
 
 void TestTripCatalogue::rebuiltFromWhatIsNotOurs_data()
