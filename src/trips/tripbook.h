@@ -15,8 +15,9 @@ class VoFileInfoModel;
 
 // The trips of the listed recordings, kept up to date as recordings are
 // listed and unlisted and as their tracks are read. A recording the
-// catalogue knows unchanged is placed at once; the others once their track
-// is read, and are then kept in the catalogue. Changes are gathered and the
+// catalogue knows unchanged is placed on the next turn of the event loop,
+// with the others listed in the same turn; the others once their track is
+// read, and are then kept in the catalogue. Changes are gathered and the
 // trips regrouped once per turn of the event loop. The trip being watched
 // keeps the order it had when watching began; clips that join it after its
 // last one are played on to.
