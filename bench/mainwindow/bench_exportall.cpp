@@ -12,16 +12,14 @@
 // The figures go to file descriptor 3 when it is open, else to standard error.
 
 #include "app/platformsetup.h"
-#include "dashcamfixture.h"
 #include "eventloopstall.h"
 #include "filelist/kddevicetreeview.h"
-#include "loopdrive.h"
+#include "manyrecordings.h"
 #include "mainwindow/pelmoramainwindow.h"
 #include "track/trackdocument.h"
 #include "track/vofileinfomodel.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -69,16 +67,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QStringList paths;
-    for (int i = 0; i < files; ++i) {
-        const QString path = dir.filePath(QStringLiteral("2024_0412_%1.MP4").arg(i, 6, 10, QLatin1Char('0')));
-        QString error;
-        if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, loopDrive(records, 10.0, i),
-                                   FixtureOptions(), &error)) {
-            fprintf(out, "cannot make %s: %s\n", qPrintable(path), qPrintable(error));
-            return 1;
-        }
-        paths << path;
-    }
+    if (!writeManyRecordings(dir.path(), QStringLiteral("2024_0412_%1.MP4"), files, records, &paths, out))
+        return 1;
 
     auto window = std::make_unique<PelmoraMainWindow>(nullptr);
     window->show();

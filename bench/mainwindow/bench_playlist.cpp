@@ -12,17 +12,14 @@
 // The figures go to file descriptor 3 when it is open, else to standard error.
 
 #include "app/platformsetup.h"
-#include "dashcamfixture.h"
-#include "loopdrive.h"
+#include "manyrecordings.h"
 #include "settings/kdfilemanager.h"
 #include "track/vofileinfomodel.h"
 #include "windowopen.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -42,20 +39,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QStringList paths;
-    for (int i = 0; i < files; ++i) {
-        const QString path = dir.filePath(QStringLiteral("2024_0412_%1.MP4").arg(i, 6, 10, QLatin1Char('0')));
-        QString error;
-        if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, loopDrive(records, 10.0, i),
-                                   FixtureOptions(), &error)) {
-            fprintf(out, "cannot make %s: %s\n", qPrintable(path), qPrintable(error));
-            return 1;
-        }
-        QFile file(path);
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(8, 0)).addSecs(180 * i),
-                         QFileDevice::FileModificationTime);
-        paths << path;
-    }
+    if (!writeManyRecordings(dir.path(), QStringLiteral("2024_0412_%1.MP4"), files, records, &paths, out))
+        return 1;
     fprintf(out, "%d recordings of %d GPS records each, %d threads available\n", files, records,
             QThread::idealThreadCount());
 

@@ -14,15 +14,13 @@
 
 #include "app/platformsetup.h"
 #include "dashcamfixture.h"
-#include "loopdrive.h"
+#include "manyrecordings.h"
 #include "track/vofileinfomodel.h"
 #include "windowopen.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -61,20 +59,8 @@ int make(const QString &dir, int files, int records)
         fprintf(g_out, "cannot make hour.mp4: %s\n", qPrintable(error));
         return 1;
     }
-    for (int i = 0; i < files; ++i) {
-        const QString path = dir + QStringLiteral("/rec_%1.MP4").arg(i, 6, 10, QLatin1Char('0'));
-        if (!writeDashcamRecording(QStringLiteral(PELMORA_FIXTURE_DIR "/base.mp4"), path, loopDrive(records, 10.0, i),
-                                   FixtureOptions(), &error)) {
-            fprintf(g_out, "cannot make %s: %s\n", qPrintable(path), qPrintable(error));
-            return 1;
-        }
-        // Three minutes apart, as a card's clips are: listed in order.
-        QFile file(path);
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(QDateTime(QDate(2024, 4, 12), QTime(8, 0)).addSecs(180 * i),
-                         QFileDevice::FileModificationTime);
-    }
-    return 0;
+    QStringList paths;
+    return writeManyRecordings(dir, QStringLiteral("rec_%1.MP4"), files, records, &paths, g_out) ? 0 : 1;
 }
 
 int models(const QString &dir)
