@@ -231,6 +231,8 @@ private:
     // The whole-trip bar under the slider, while the file plays in a trip
     // of several clips; hidden otherwise.
     void showTripBar();
+    // Where in the trip the picture is, on the bar shown.
+    void showTripPosition();
     // A press on it: the clip that holds that time plays from there.
     void seekInTrip(int clip, double seconds);
     // Playback entered file: its trip is the one the map, the figures and
@@ -269,6 +271,8 @@ private:
     QStringList m_mapTrip;
     // Where the clip opened from the trip bar is to start, ms; -1 for none.
     qint64 m_tripSeekMs = -1;
+    // The current file's place on the trip bar; -1 while the bar is hidden.
+    int m_tripBarClip = -1;
     // The cameras' clock offset last told, so that it is told once.
     int m_shownClockOffset = 0;
     // The clip marks, in the time of the trip they were set in; negative

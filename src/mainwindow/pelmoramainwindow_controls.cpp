@@ -77,6 +77,7 @@ void PelmoraMainWindow::stopPlay()
     m_ui->widget_display->stopVideo();
     m_ui->widget_display->setChannelCount(0);
     m_trips->stopWatching();
+    showTripBar();
     clearMapRoute();
     setPlayControlsEnabled(false);
     m_ui->pushBtn_play->setEnabled(m_playlist->last() != nullptr);

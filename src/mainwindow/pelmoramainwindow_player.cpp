@@ -46,6 +46,7 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *chosen)
     }
 
     setUpNextInTrip();
+    showTripBar();
     setPlayControlsEnabled(true);
     m_ui->widget_display->setChannelCount(m_playback->channelCount());
     if (chosen != file)

@@ -36,7 +36,7 @@ void PelmoraMainWindow::updateProgress()
             m_ui->horizontalSlider_volume->setValue(volume);
     }
     showPlayTime();
-    showTripBar();
+    showTripPosition();
     // The track is still being built: the read-outs start when it is ready.
     if (!m_playlist->current()->m_trackReady)
         return;

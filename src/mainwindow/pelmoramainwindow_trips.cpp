@@ -67,6 +67,7 @@ void PelmoraMainWindow::setUpTrips()
     connect(settings, &KdDefaultSettings::speedUnitChanged, rows,
             [rows, distanceText](int unit) { rows->setDistanceText(distanceText(unit)); });
     connect(settings, &KdDefaultSettings::tripTimeZoneChanged, rows, &KdPlaylistModel::setTimeZone);
+    connect(settings, &KdDefaultSettings::tripTimeZoneChanged, this, &PelmoraMainWindow::showTripBar);
     connect(settings, &KdDefaultSettings::languageChanged, rows, &KdPlaylistModel::textsChanged);
 
     connect(m_ui->widget_trip_bar, &VoTripBar::seekRequested, this, &PelmoraMainWindow::seekInTrip);
@@ -82,12 +83,15 @@ void PelmoraMainWindow::setUpTrips()
     });
 }
 
+// Built when the trips, the file or the zone change; each progress update
+// only moves the bar's mark (showTripPosition).
 void PelmoraMainWindow::showTripBar()
 {
     VoTripBar *bar = m_ui->widget_trip_bar;
     const VoFileInfoModel *current = m_playlist->current();
     const RecordingTrip trip = current ? watchedTripOf(*m_trips, *current) : RecordingTrip();
     if (trip.recordings.size() < 2) {
+        m_tripBarClip = -1;
         bar->hide();
         return;
     }
@@ -96,8 +100,15 @@ void PelmoraMainWindow::showTripBar()
     for (const QDateTime &utc : trip.startsUtc)
         starts << (utc.isValid() ? tripLocalTime(utc, KdDefaultSettings::instance()->tripTimeZone()) : QDateTime());
     bar->setClipStarts(starts);
-    bar->setPosition({trip.index, m_playback->time() / 1000.0});
+    m_tripBarClip = trip.index;
+    showTripPosition();
     bar->show();
+}
+
+void PelmoraMainWindow::showTripPosition()
+{
+    if (m_tripBarClip >= 0)
+        m_ui->widget_trip_bar->setPosition({m_tripBarClip, m_playback->time() / 1000.0});
 }
 
 // The same trip plays on: its route, figures and top speed stay.

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPushButton>
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QToolTip>
@@ -156,6 +157,12 @@ void TestTripPlayback::tripBarOpensTheClipOfThatTime()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("19:00:11"));
     QToolTip::hideText();
+    // Another zone chosen while it plays: the bar's times follow.
+    KdDefaultSettings::instance()->setTripTimeZone(QStringLiteral("UTC"));
+    QApplication::sendEvent(bar, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("10:00:11"));
+    QToolTip::hideText();
     PlaybackController *playback = m_window->playback();
     QSignalSpy states(playback, &PlaybackController::stateChanged);
     const auto pressAt = [&](double fraction) {
@@ -184,6 +191,13 @@ void TestTripPlayback::tripBarOpensTheClipOfThatTime()
     QTRY_VERIFY(bar->position() < 0.25);
     for (const QList<QVariant> &state : qAsConst(states))
         QVERIFY(state.first().toInt() != PlayStateStopped);
+
+    // Stopped, no trip plays: the bar goes.
+    auto *stop = m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_stop"));
+    QVERIFY(stop);
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      stop->mapTo(m_window.get(), stop->rect().center()));
+    QTRY_VERIFY(!bar->isVisible());
 }
 
 void TestTripPlayback::pictureRunsOnIntoTheNextClip_data()
