@@ -87,6 +87,9 @@ void FreeGpsIndexReader::read(const MediaFile &file, GpsReadResult *result) cons
     std::vector<FileSpan> heads;
     for (int64_t i = 0; i < count && i < entriesInBox; ++i)
         heads.push_back(FileSpan{int64_t(be32(&box[size_t(16 + 8 * i)])), int64_t(freeGpsHeadBytes)});
+    // One line a block, rarely longer than this: an hour's text is never
+    // moved as it grows.
+    result->lines.reserve(heads.size() * 72);
     bool newForm = false;
     bool ciphered = false;
     file.readSpans(heads, [&](size_t i, const unsigned char *bytes, size_t got) {

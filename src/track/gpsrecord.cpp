@@ -1,8 +1,8 @@
 #include "track/gpsrecord.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "track/fixeddecimal.h"
 #include "track/trackvalues.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 const int maxLineLength = 255;
 
 // One cache line as printf's conversions write it: %c, %.Nd and %d, and
-// %.Nf of a double (to_chars rounds exactly as printf does).
+// %.Nf of a double (rounded exactly, ties to even, as printf does).
 class LineWriter
 {
 public:
@@ -38,9 +38,8 @@ public:
     }
     void putFixed(double value, int decimals)
     {
-        const std::to_chars_result result
-            = std::to_chars(m_end, m_buffer + sizeof m_buffer, value, std::chars_format::fixed, decimals);
-        m_end = result.ec == std::errc() ? result.ptr : m_buffer + sizeof m_buffer;
+        char *end = writeFixedDecimal(m_end, m_buffer + sizeof m_buffer, value, decimals, DecimalTie::ToEven);
+        m_end = end ? end : m_buffer + sizeof m_buffer;
     }
     // The line fits the reader's line length.
     bool fits() const { return length() <= size_t(maxLineLength); }

@@ -86,11 +86,14 @@ void MediaFile::readSpans(const std::vector<FileSpan> &spans,
             end = nextEnd;
             ++last;
         }
-        run.resize(size_t(end - start));
-        run.resize(readAt(start, run.data(), run.size()));
+        // Grown, never shrunk: filling a megabyte with zeros for each run
+        // cost nearly as much as reading it.
+        if (run.size() < size_t(end - start))
+            run.resize(size_t(end - start));
+        const int64_t read = int64_t(readAt(start, run.data(), size_t(end - start)));
         for (size_t i = first; i <= last; ++i) {
             const int64_t at = spans[i].offset - start;
-            const int64_t got = std::min(endInFile(spans[i]) - spans[i].offset, int64_t(run.size()) - at);
+            const int64_t got = std::min(endInFile(spans[i]) - spans[i].offset, read - at);
             if (!visit(i, got > 0 ? run.data() + at : nullptr, size_t(std::max<int64_t>(got, 0))))
                 return;
         }

@@ -6,6 +6,8 @@
 #include "track/vofileinfomodel.h"
 #include "track/vogpsmodel.h"
 
+#include <cstring>
+
 #include <QIODevice>
 
 namespace {
@@ -187,6 +189,54 @@ void TrackDocument::pieceWritten()
         m_stopped = true;
 }
 
+// Written in one piece, with the outline open() and close() would give it:
+// this runs for every fix. Its values are floats, a few dozen characters
+// at most, so the text stays far within its room.
+void TrackDocument::writeGpxPoint(const VoGPSModel &s)
+{
+    char text[1024];
+    char *const end = text + sizeof text;
+    char *p = text;
+    if (m_startTagOpen)
+        *p++ = '>';
+    m_startTagOpen = false;
+    const auto line = [&p](int depth, const auto &tag) {
+        *p++ = '\n';
+        memset(p, ' ', size_t(depth * indentWidth));
+        p += depth * indentWidth;
+        memcpy(p, tag, sizeof tag - 1);
+        p += sizeof tag - 1;
+    };
+    const auto literal = [&p](const auto &bytes) {
+        memcpy(p, bytes, sizeof bytes - 1);
+        p += sizeof bytes - 1;
+    };
+    line(m_depth, "<trkpt lat=\"");
+    p = writeFixed(p, end, s.wgsLat(), 6);
+    literal("\" lon=\"");
+    p = writeFixed(p, end, s.wgsLng(), 6);
+    literal("\">");
+    TrackTime time;
+    if (readTrackTime(s.m_timeText, &time)) {
+        line(m_depth + 1, "<time>");
+        p = writeIsoTime(p, time);
+        literal("</time>");
+    }
+    line(m_depth + 1, "<extensions>");
+    line(m_depth + 2, "<gpxtpx:TrackPointExtension>");
+    line(m_depth + 3, "<gpxtpx:speed>");
+    p = writeFixed(p, end, s.m_speedKnot * 1852.0 / 3600.0, 3);
+    literal("</gpxtpx:speed>");
+    line(m_depth + 3, "<gpxtpx:course>");
+    p = writeFixed(p, end, s.m_heading, 2);
+    literal("</gpxtpx:course>");
+    line(m_depth + 2, "</gpxtpx:TrackPointExtension>");
+    line(m_depth + 1, "</extensions>");
+    line(m_depth, "</trkpt>");
+    m_buffer.append(text, int(p - text));
+    flush(false);
+}
+
 void TrackDocument::writeGpxTrack(const QString &name, const QList<Piece> &pieces)
 {
     open("trk");
@@ -198,31 +248,7 @@ void TrackDocument::writeGpxTrack(const QString &name, const QList<Piece> &piece
         for (int i = piece.first; i < piece.end; ++i) {
             if (!piece.isValid(i))
                 continue;
-            const VoGPSModel &s = piece.at(i);
-            // Written straight into the buffer: this runs for every fix.
-            open("trkpt");
-            m_buffer += " lat=\"";
-            appendDegrees(&m_buffer, s.wgsLat());
-            m_buffer += "\" lon=\"";
-            appendDegrees(&m_buffer, s.wgsLng());
-            m_buffer += '"';
-            TrackTime time;
-            if (readTrackTime(s.m_timeText, &time)) {
-                startText("time");
-                appendIsoTime(&m_buffer, time);
-                endText("time");
-            }
-            open("extensions");
-            open("gpxtpx:TrackPointExtension");
-            startText("gpxtpx:speed");
-            appendFixed(&m_buffer, s.m_speedKnot * 1852.0 / 3600.0, 3);
-            endText("gpxtpx:speed");
-            startText("gpxtpx:course");
-            appendFixed(&m_buffer, s.m_heading, 2);
-            endText("gpxtpx:course");
-            close("gpxtpx:TrackPointExtension");
-            close("extensions");
-            close("trkpt");
+            writeGpxPoint(piece.at(i));
             flush(false);
         }
         close("trkseg");

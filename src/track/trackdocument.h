@@ -70,6 +70,7 @@ public:
 private:
     void writePieces(const QString &name, const QList<Piece> &pieces);
     void writeGpxTrack(const QString &name, const QList<Piece> &pieces);
+    void writeGpxPoint(const VoGPSModel &sample);
     void writeKmlPlacemark(const QString &name, const QList<Piece> &pieces);
     void writeCsvRows(const Piece &piece);
     // A start tag; attributes may be appended to the buffer right after.

@@ -3,22 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
+#include "track/fixeddecimal.h"
 
-// value lies exactly halfway between two numbers of fractionDigits digits
-// after the point (negative: digits before it are rounded off).
-bool isTie(double value, int fractionDigits)
-{
-    if (fractionDigits >= 0) {
-        // value × 2 × 10^n is odd exactly when value × 2^(n+1) is an odd whole number.
-        const double scaled = std::ldexp(value, fractionDigits + 1);
-        return scaled == std::trunc(scaled) && std::fabs(std::fmod(scaled, 2.0)) == 1.0;
-    }
-    if (fractionDigits < -22)
-        return false;
-    const double unit = std::pow(10.0, -fractionDigits);
-    return std::fabs(std::fmod(value, unit)) == unit / 2;
-}
+namespace {
 
 void appendRounded(QByteArray *out, double value, std::chars_format form, int precision, int fractionDigits)
 {
@@ -26,8 +13,8 @@ void appendRounded(QByteArray *out, double value, std::chars_format form, int pr
     // the tie rounds as Qt does.
     if (value == 0.0)
         value = 0.0;
-    else if (std::isfinite(value) && isTie(value, fractionDigits))
-        value = std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
+    else
+        value = pastDecimalTie(value, fractionDigits);
     char text[400];
     const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, form, precision);
     out->append(text, int(end.ptr - text));
@@ -35,9 +22,18 @@ void appendRounded(QByteArray *out, double value, std::chars_format form, int pr
 
 } // namespace
 
+char *writeFixed(char *first, char *last, double value, int decimals)
+{
+    // Qt writes no sign on a zero.
+    if (value == 0.0)
+        value = 0.0;
+    return writeFixedDecimal(first, last, value, decimals, DecimalTie::AwayFromZero);
+}
+
 void appendFixed(QByteArray *out, double value, int decimals)
 {
-    appendRounded(out, value, std::chars_format::fixed, decimals, decimals);
+    char text[400];
+    out->append(text, int(writeFixed(text, text + sizeof text, value, decimals) - text));
 }
 
 void appendSignificant(QByteArray *out, double value, int digits)

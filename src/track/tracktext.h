@@ -11,6 +11,9 @@
 // As QString::number(value, 'f', decimals): ties rounded away from zero,
 // no sign on a zero.
 void appendFixed(QByteArray *out, double value, int decimals);
+// The same written at first; the end, or nullptr when it does not fit
+// before last.
+char *writeFixed(char *first, char *last, double value, int decimals);
 // As QString::number(value, 'g', digits).
 void appendSignificant(QByteArray *out, double value, int digits);
 void appendInteger(QByteArray *out, int value);

@@ -13,12 +13,11 @@ int digits(const char *text, int count)
     return value;
 }
 
-void appendDigits(QByteArray *out, int value, int count)
+char *writeDigits(char *out, int value, int count)
 {
-    char text[4];
     for (int i = count - 1; i >= 0; --i, value /= 10)
-        text[i] = char('0' + value % 10);
-    out->append(text, count);
+        out[i] = char('0' + value % 10);
+    return out + count;
 }
 
 } // namespace
@@ -40,18 +39,25 @@ bool readTrackTime(const char *text, TrackTime *time)
     return QDate::isValid(time->year, time->month, time->day) && QTime::isValid(time->hour, time->minute, time->second);
 }
 
+char *writeIsoTime(char *out, const TrackTime &time)
+{
+    out = writeDigits(out, time.year, 4);
+    *out++ = '-';
+    out = writeDigits(out, time.month, 2);
+    *out++ = '-';
+    out = writeDigits(out, time.day, 2);
+    *out++ = 'T';
+    out = writeDigits(out, time.hour, 2);
+    *out++ = ':';
+    out = writeDigits(out, time.minute, 2);
+    *out++ = ':';
+    out = writeDigits(out, time.second, 2);
+    *out++ = 'Z';
+    return out;
+}
+
 void appendIsoTime(QByteArray *out, const TrackTime &time)
 {
-    appendDigits(out, time.year, 4);
-    out->append('-');
-    appendDigits(out, time.month, 2);
-    out->append('-');
-    appendDigits(out, time.day, 2);
-    out->append('T');
-    appendDigits(out, time.hour, 2);
-    out->append(':');
-    appendDigits(out, time.minute, 2);
-    out->append(':');
-    appendDigits(out, time.second, 2);
-    out->append('Z');
+    char text[isoTimeLength];
+    out->append(text, int(writeIsoTime(text, time) - text));
 }

@@ -14,7 +14,10 @@ struct TrackTime {
 // names a valid date (year 1 to 9999) and time of day.
 bool readTrackTime(const char *text, TrackTime *time);
 
-// Appends the time as ISO 8601 in UTC, yyyy-MM-ddTHH:mm:ssZ.
+// The time as ISO 8601 in UTC, yyyy-MM-ddTHH:mm:ssZ: appended, or written
+// at out (isoTimeLength bytes) with the end returned.
+const int isoTimeLength = 20;
 void appendIsoTime(QByteArray *out, const TrackTime &time);
+char *writeIsoTime(char *out, const TrackTime &time);
 
 #endif

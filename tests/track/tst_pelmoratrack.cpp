@@ -96,6 +96,7 @@ private slots:
     void initTestCase();
     void cacheFormat();
     void json();
+    void jsonText();
     void gpx();
     void csv();
     void kml();
@@ -195,6 +196,120 @@ void TestPelmoraTrack::json()
     QVERIFY(shenzhen["baiduPointList"].toString() != shenzhen["googlePointList"].toString());
     const QJsonObject converted = shenzhen["samples"].toArray()[0].toObject();
     QVERIFY(converted["bdLat"].toDouble() > converted["wgsLat"].toDouble());
+}
+
+// The text as it has always been written, to the byte: layout, key order,
+// shortest numbers (doubles for positions, floats for what the record
+// holds as floats, whole G counts), a void sample and a converted one.
+void TestPelmoraTrack::jsonText()
+{
+    const Run run = runTool({"--format", "json", m_mp4, m_mov});
+    QCOMPARE(run.exitCode, 0);
+    QByteArray expected =
+        "[\n"
+        "    {\n"
+        "        \"averageSpeedKmhText\": \"29 Km/h\",\n"
+        "        \"averageSpeedKnot\": 16.125,\n"
+        "        \"averageSpeedKnotText\": \"16 Knot\",\n"
+        "        \"baiduPointList\": \"[{lng:139.758331,lat:35.687496},{lng:139.762512,lat:35.691669}]\",\n"
+        "        \"distanceKmText\": \"0.6 Km\",\n"
+        "        \"distanceMetres\": 598.9254,\n"
+        "        \"distanceMileText\": \"0.3 mile\",\n"
+        "        \"file\": \"@MP4@\",\n"
+        "        \"format\": \"freeGPS\",\n"
+        "        \"googlePointList\": \"[{lng:139.758331,lat:35.687496},{lng:139.762512,lat:35.691669}]\",\n"
+        "        \"hasGsensor\": true,\n"
+        "        \"samples\": [\n"
+        "            {\n"
+        "                \"bdLat\": 35.687496185302734,\n"
+        "                \"bdLng\": 139.75833129882812,\n"
+        "                \"gx\": 12,\n"
+        "                \"gy\": -34,\n"
+        "                \"gz\": 256,\n"
+        "                \"heading\": 90,\n"
+        "                \"speedKmh\": 22.687,\n"
+        "                \"speedKnot\": 12.25,\n"
+        "                \"status\": \"A\",\n"
+        "                \"time\": \"20230115083045\",\n"
+        "                \"wgsLat\": 35.687496185302734,\n"
+        "                \"wgsLng\": 139.75833129882812\n"
+        "            },\n"
+        "            {\n"
+        "                \"bdLat\": 0,\n"
+        "                \"bdLng\": 0,\n"
+        "                \"gx\": 12,\n"
+        "                \"gy\": -34,\n"
+        "                \"gz\": 256,\n"
+        "                \"heading\": 90,\n"
+        "                \"speedKmh\": 0,\n"
+        "                \"speedKnot\": 0,\n"
+        "                \"status\": \"V\",\n"
+        "                \"time\": \"20230115083045\",\n"
+        "                \"wgsLat\": 0,\n"
+        "                \"wgsLng\": 0\n"
+        "            },\n"
+        "            {\n"
+        "                \"bdLat\": 35.69166946411133,\n"
+        "                \"bdLng\": 139.76251220703125,\n"
+        "                \"gx\": 12,\n"
+        "                \"gy\": -34,\n"
+        "                \"gz\": 256,\n"
+        "                \"heading\": 90,\n"
+        "                \"speedKmh\": 37.04,\n"
+        "                \"speedKnot\": 20,\n"
+        "                \"status\": \"A\",\n"
+        "                \"time\": \"20230115083046\",\n"
+        "                \"wgsLat\": 35.69166946411133,\n"
+        "                \"wgsLng\": 139.76251220703125\n"
+        "            }\n"
+        "        ]\n"
+        "    },\n"
+        "    {\n"
+        "        \"averageSpeedKmhText\": \"56 Km/h\",\n"
+        "        \"averageSpeedKnot\": 30.5,\n"
+        "        \"averageSpeedKnotText\": \"30 Knot\",\n"
+        "        \"baiduPointList\": \"[{lng:114.071653,lat:22.542952},{lng:114.073332,lat:22.544633}]\",\n"
+        "        \"distanceKmText\": \"0.3 Km\",\n"
+        "        \"distanceMetres\": 254.6168,\n"
+        "        \"distanceMileText\": \"0.1 mile\",\n"
+        "        \"file\": \"@MOV@\",\n"
+        "        \"format\": \"freeGPS/MOV\",\n"
+        "        \"googlePointList\": \"[{lng:114.059990,lat:22.539999},{lng:114.061668,lat:22.541668}]\",\n"
+        "        \"hasGsensor\": true,\n"
+        "        \"samples\": [\n"
+        "            {\n"
+        "                \"bdLat\": 22.54295157373139,\n"
+        "                \"bdLng\": 114.07165307238296,\n"
+        "                \"gx\": 12,\n"
+        "                \"gy\": -34,\n"
+        "                \"gz\": 256,\n"
+        "                \"heading\": 90,\n"
+        "                \"speedKmh\": 55.56,\n"
+        "                \"speedKnot\": 30,\n"
+        "                \"status\": \"A\",\n"
+        "                \"time\": \"20230115083045\",\n"
+        "                \"wgsLat\": 22.53999900817871,\n"
+        "                \"wgsLng\": 114.05998992919922\n"
+        "            },\n"
+        "            {\n"
+        "                \"bdLat\": 22.544632725546606,\n"
+        "                \"bdLng\": 114.07333228762667,\n"
+        "                \"gx\": 12,\n"
+        "                \"gy\": -34,\n"
+        "                \"gz\": 256,\n"
+        "                \"heading\": 90,\n"
+        "                \"speedKmh\": 57.412,\n"
+        "                \"speedKnot\": 31,\n"
+        "                \"status\": \"A\",\n"
+        "                \"time\": \"20230115083045\",\n"
+        "                \"wgsLat\": 22.541667938232422,\n"
+        "                \"wgsLng\": 114.0616683959961\n"
+        "            }\n"
+        "        ]\n"
+        "    }\n"
+        "]\n";
+    expected.replace("@MP4@", QFile::encodeName(m_mp4)).replace("@MOV@", QFile::encodeName(m_mov));
+    QCOMPARE(run.out, expected);
 }
 
 void TestPelmoraTrack::gpx()

@@ -1,4 +1,5 @@
 #include "jsontrackwriter.h"
+#include "track/fixeddecimal.h"
 #include "track/routepoints.h"
 
 #include <charconv>
@@ -12,6 +13,58 @@
 namespace {
 
 const int bufferLimit = 64 * 1024;
+
+// Doubles in their shortest round-trip form, as QJsonDocument writes them.
+char *writeNumber(char *out, char *end, double value)
+{
+    return std::to_chars(out, end, value).ptr;
+}
+
+// A G count as that double: whole and below 10^5 (where the exponent form
+// would be shorter), so its digits, at a fraction of the cost.
+char *writeNumber(char *out, char *end, qint16 count)
+{
+    return writeFixedDecimal(out, end, count, 0, DecimalTie::ToEven);
+}
+
+// Floats as their shortest decimal, so 23.15 reads 23.15 and not 23.149999.
+char *writeNumber(char *out, char *end, float value)
+{
+    return std::to_chars(out, end, value).ptr;
+}
+
+template <size_t N>
+char *writeLiteral(char *out, const char (&text)[N])
+{
+    memcpy(out, text, N - 1);
+    return out + N - 1;
+}
+
+// A sample's key after the comma and line break that end the field before.
+template <size_t N>
+char *writeSampleKey(char *out, const char (&name)[N])
+{
+    out = writeLiteral(out, ",\n                \"");
+    out = writeLiteral(out, name);
+    return writeLiteral(out, "\": ");
+}
+
+template <size_t N, typename Value>
+char *writeSampleField(char *out, char *end, const char (&name)[N], Value value)
+{
+    return writeNumber(writeSampleKey(out, name), end, value);
+}
+
+// A sample's status and time are Latin-1 text of a few characters; those
+// that need neither an escape nor UTF-8 are copied as they are.
+bool isPlainAscii(const char *text)
+{
+    for (const char *c = text; *c; ++c) {
+        if (uchar(*c) < 0x20 || uchar(*c) >= 0x80 || *c == '"' || *c == '\\')
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -82,18 +135,21 @@ void JsonTrackWriter::utf8String(const QByteArray &text)
     m_buffer += '"';
 }
 
-// Doubles in their shortest round-trip form, as QJsonDocument writes them.
-void JsonTrackWriter::number(double value)
-{
-    char text[32];
-    m_buffer.append(text, int(std::to_chars(text, text + sizeof text, value).ptr - text));
-}
-
-// Floats as their shortest decimal, so 23.15 reads 23.15 and not 23.149999.
 void JsonTrackWriter::number(float value)
 {
     char text[32];
-    m_buffer.append(text, int(std::to_chars(text, text + sizeof text, value).ptr - text));
+    m_buffer.append(text, int(writeNumber(text, text + sizeof text, value) - text));
+}
+
+void JsonTrackWriter::shortString(const char *text)
+{
+    if (!isPlainAscii(text)) {
+        latin1String(text);
+        return;
+    }
+    m_buffer += '"';
+    m_buffer += text;
+    m_buffer += '"';
 }
 
 void JsonTrackWriter::flushBuffer(bool force)
@@ -115,11 +171,15 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
         string(text);
         m_buffer += ",\n";
     };
-    // A route's point list, megabytes of ASCII: no round trip through QString.
+    // A route's point list, megabytes of ASCII that needs no escape (digits,
+    // letters and punctuation of its own): written as it is, past the buffer.
     const auto route = [this, &model](const char *name, RouteDatum datum) {
         key(name, 2);
-        utf8String(routePointBytes(model.samples(), datum));
-        m_buffer += ",\n";
+        m_buffer += '"';
+        flushBuffer(true);
+        const QByteArray points = routePointBytes(model.samples(), datum);
+        m_ok = m_out->write(points) == points.size() && m_ok;
+        m_buffer += "\",\n";
     };
     field("averageSpeedKmhText", model.averageSpeedKmhText());
     key("averageSpeedKnot", 2);
@@ -142,31 +202,30 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
     const QVector<VoGPSModel> &samples = model.samples();
     for (const VoGPSModel &s : samples) {
         const VoGPSModel::Position bd = s.bdPosition();
-        m_buffer += "            {\n";
-        const auto real = [this](const char *name, auto value) {
-            key(name, 4);
-            number(value);
-            m_buffer += ",\n";
-        };
-        real("bdLat", bd.lat);
-        real("bdLng", bd.lng);
-        real("gx", double(s.m_gx));
-        real("gy", double(s.m_gy));
-        real("gz", double(s.m_gz));
-        real("heading", s.m_heading);
-        real("speedKmh", s.speedKmh());
-        real("speedKnot", s.m_speedKnot);
-        key("status", 4);
+        // Written in one piece: this runs for every sample, the text of
+        // thirteen keys and values.
+        char text[1024];
+        char *const end = text + sizeof text;
+        char *p = writeLiteral(text, "            {\n                \"bdLat\": ");
+        p = writeNumber(p, end, bd.lat);
+        p = writeSampleField(p, end, "bdLng", bd.lng);
+        p = writeSampleField(p, end, "gx", s.m_gx);
+        p = writeSampleField(p, end, "gy", s.m_gy);
+        p = writeSampleField(p, end, "gz", s.m_gz);
+        p = writeSampleField(p, end, "heading", s.m_heading);
+        p = writeSampleField(p, end, "speedKmh", s.speedKmh());
+        p = writeSampleField(p, end, "speedKnot", s.m_speedKnot);
+        p = writeSampleKey(p, "status");
+        m_buffer.append(text, int(p - text));
         const char status[2] = {s.m_status, '\0'};
-        latin1String(status);
-        m_buffer += ",\n";
-        key("time", 4);
-        latin1String(s.m_timeText);
-        m_buffer += ",\n";
-        real("wgsLat", s.wgsLat());
-        key("wgsLng", 4);
-        number(s.wgsLng());
-        m_buffer += &s == &samples.last() ? "\n            }\n" : "\n            },\n";
+        shortString(status);
+        p = writeSampleKey(text, "time");
+        m_buffer.append(text, int(p - text));
+        shortString(s.m_timeText);
+        p = writeSampleField(text, end, "wgsLat", s.wgsLat());
+        p = writeSampleField(p, end, "wgsLng", s.wgsLng());
+        p = &s == &samples.last() ? writeLiteral(p, "\n            }\n") : writeLiteral(p, "\n            },\n");
+        m_buffer.append(text, int(p - text));
         flushBuffer(false);
     }
     m_buffer += "        ]\n    }";

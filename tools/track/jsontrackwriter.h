@@ -23,8 +23,9 @@ private:
     void string(const QString &text);
     void latin1String(const char *text);
     void utf8String(const QByteArray &text);
-    void number(double value);
     void number(float value);
+    // A string of a few Latin-1 characters.
+    void shortString(const char *text);
     void flushBuffer(bool force);
 
     QIODevice *m_out;
