@@ -64,6 +64,27 @@ inline QRect tripSummaryRect(int top)
     return QRect(left, top, fileNameRect(top).right() + 1 - left, kFileRowHeight);
 }
 
+// The channel marks of a moment's row, one small box each, ending just
+// before the size; the name gives way to them.
+constexpr int kChannelMarkSize = 16;
+constexpr int kChannelMarkGap = 3;
+inline QRect channelMarkRect(int top, int count, int i)
+{
+    const int right = fileSizeRect(top).left() - 6;
+    const int left = right - count * kChannelMarkSize - (count - 1) * kChannelMarkGap;
+    return QRect(left + i * (kChannelMarkSize + kChannelMarkGap), top + (kFileRowHeight - kChannelMarkSize) / 2,
+                 kChannelMarkSize, kChannelMarkSize);
+}
+
+inline QRect beforeChannelMarks(const QRect &name, int count)
+{
+    if (count <= 0)
+        return name;
+    QRect shorter = name;
+    shorter.setRight(std::min(name.right(), channelMarkRect(name.top(), count, 0).left() - 7));
+    return shorter;
+}
+
 // The event mark before the text of a row, and where the text goes after it.
 constexpr int kEventMarkSize = 8;
 inline QRect eventMarkRect(const QRect &text)

@@ -8,11 +8,50 @@
 #include "trips/tripbook.h"
 #include "trips/tripclock.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString momentText(const char *text)
+{
+    return QCoreApplication::translate("MomentRows", text);
+}
+
+// The short mark of a channel on a moment's row.
+QString channelMark(ClipChannel channel)
+{
+    switch (channel) {
+    case ClipChannel::Front:
+        return momentText("前");
+    case ClipChannel::Rear:
+        return momentText("后");
+    case ClipChannel::Inside:
+        return momentText("内");
+    case ClipChannel::Unknown:
+        break;
+    }
+    return QStringLiteral("?");
+}
+
+// The channel in a moment row's tool tip.
+QString channelWord(ClipChannel channel)
+{
+    switch (channel) {
+    case ClipChannel::Front:
+        return momentText("前路");
+    case ClipChannel::Rear:
+        return momentText("后路");
+    case ClipChannel::Inside:
+        return momentText("车内");
+    case ClipChannel::Unknown:
+        break;
+    }
+    return QStringLiteral("?");
+}
 
 } // namespace
 
@@ -129,11 +168,14 @@ void KdPlaylistModel::renumber(Node *parent, size_t from)
         parent->children.at(i)->row = int(i);
 }
 
-// A file's own row is the Recording row that holds it alone.
+// A file's own row is the Recording row that holds it alone, or the row of
+// its moment.
 void KdPlaylistModel::indexFiles(Node *node)
 {
-    if (node->kind == RowKind::Recording && node->files.size() == 1)
-        m_nodeOfFile.insert(node->files.first(), node);
+    if (node->kind != RowKind::Trip) {
+        for (VoFileInfoModel *file : qAsConst(node->files))
+            m_nodeOfFile.insert(file, node);
+    }
     for (const auto &child : node->children)
         indexFiles(child.get());
 }
@@ -157,6 +199,7 @@ bool KdPlaylistModel::sameShape(const Node *node, const ListRow &row, const QLis
 QVector<ListRow> KdPlaylistModel::currentRows(const QList<VoFileInfoModel *> &files) const
 {
     QVector<QVector<int>> tripEntries;
+    QVector<QVector<int>> momentEntries;
     if (m_trips) {
         QHash<QString, int> rowOfPath;
         for (int i = 0; i < files.size(); ++i)
@@ -170,8 +213,17 @@ QVector<ListRow> KdPlaylistModel::currentRows(const QList<VoFileInfoModel *> &fi
             }
             tripEntries << entries;
         }
+        for (const ChannelMoment &moment : m_trips->moments()) {
+            QVector<int> entries;
+            for (const QString &path : moment.paths) {
+                const int row = rowOfPath.value(path, -1);
+                if (row >= 0)
+                    entries << row;
+            }
+            momentEntries << entries;
+        }
     }
-    return listRows(files.size(), tripEntries);
+    return listRows(files.size(), tripEntries, momentEntries);
 }
 
 // A new entry is on its own until the trips are regrouped: it goes among
@@ -195,14 +247,23 @@ void KdPlaylistModel::entryAdded(int row)
     endInsertRows();
 }
 
-// A trip's row goes with its last clip; a trip left with one clip keeps
-// its row until the regrouping that follows.
+// A trip's row goes with its last clip, a moment's with its last channel;
+// a trip left with one clip keeps its row until the regrouping that
+// follows, a moment's row the channels left.
 void KdPlaylistModel::entryAboutToBeRemoved(int row)
 {
-    Node *node = m_nodeOfFile.value(m_playlist->at(row));
+    VoFileInfoModel *file = m_playlist->at(row);
+    Node *node = m_nodeOfFile.value(file);
     if (!node)
         return;
-    VoFileInfoModel *file = node->files.first();
+    if (node->files.size() > 1) {
+        m_nodeOfFile.remove(file);
+        for (Node *up = node; up != &m_root; up = up->parent)
+            up->files.removeAll(file);
+        m_folderHintsStale = true;
+        entryChanged(m_playlist->rowOf(node->files.first()));
+        return;
+    }
     Node *parent = node->parent;
     if (parent != &m_root && parent->children.size() == 1) {
         node = parent;
@@ -261,7 +322,7 @@ void KdPlaylistModel::regroup()
     for (const QModelIndex &old : from) {
         const Node *node = nodeOf(old);
         Node *now = node && !node->files.isEmpty() ? m_nodeOfFile.value(node->files.first()) : nullptr;
-        if (now && node->kind != RowKind::Recording && now->parent != &m_root)
+        if (now && node->kind == RowKind::Trip && now->parent != &m_root)
             now = now->parent;
         to << (now ? createIndex(now->row, 0, now) : QModelIndex());
     }
@@ -294,9 +355,20 @@ QVariant KdPlaylistModel::data(const QModelIndex &index, int role) const
     case RowKind::Trip:
         return tripData(node, role);
     case RowKind::Recording:
+    case RowKind::Moment:
         return recordingData(node, role);
     }
     return {};
+}
+
+QList<VoFileInfoModel *> KdPlaylistModel::rowFiles(const Node *node)
+{
+    if (node->children.empty())
+        return node->files;
+    QList<VoFileInfoModel *> files;
+    for (const auto &child : node->children)
+        files << rowFiles(child.get());
+    return files;
 }
 
 QVariant KdPlaylistModel::tripData(const Node *node, int role) const
@@ -309,6 +381,8 @@ QVariant KdPlaylistModel::tripData(const Node *node, int role) const
         return node->trip;
     case TripFilesRole:
         return QVariant::fromValue(node->files);
+    case RowFilesRole:
+        return QVariant::fromValue(rowFiles(node));
     case CurrentRole:
         return node->files.contains(m_playlist->current());
     case EventRole:
@@ -349,6 +423,16 @@ QVariant KdPlaylistModel::recordingData(const Node *node, int role) const
     switch (role) {
     case FileRole:
         return QVariant::fromValue(file);
+    case RowFilesRole:
+        return QVariant::fromValue(node->files);
+    case ChannelsRole: {
+        if (node->kind != RowKind::Moment)
+            return {};
+        QStringList marks;
+        for (const VoFileInfoModel *channel : node->files)
+            marks << channelMark(recogniseClipName(channel->filePath()).channel);
+        return marks;
+    }
     case TripRole:
         return m_trips ? m_trips->tripOf(file->identityPath()) : -1;
     case Qt::ToolTipRole: {
@@ -361,6 +445,13 @@ QVariant KdPlaylistModel::recordingData(const Node *node, int role) const
             tip += QLatin1Char('\n') + tr("开始：%1").arg(tripLocalTime(clip->firstFix, m_zoneId).toString(kTimeFormat));
         if (isEvent(file))
             tip += QLatin1Char('\n') + tr("事件录像");
+        if (node->kind == RowKind::Moment) {
+            QStringList channels;
+            for (const VoFileInfoModel *channel : node->files)
+                channels << momentText("%1：%2").arg(channelWord(recogniseClipName(channel->filePath()).channel),
+                                            channel->fileName());
+            tip += QLatin1Char('\n') + channels.join(QLatin1Char('\n'));
+        }
         if (file->m_trackReady && !file->trackFormat().isEmpty())
             tip += QLatin1Char('\n') + file->trackFormat();
         if (file->m_trackReady && file->trackStatus() != TrackStatus::Read)

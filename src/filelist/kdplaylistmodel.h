@@ -14,7 +14,8 @@ class TripBook;
 class VoFileInfoModel;
 
 // The playlist as the file list shows it: the clips of a trip below a row
-// of the trip, every other entry a row of its own (see listRows), following
+// of the trip, the channels of a moment as one row of its main channel,
+// every other entry a row of its own (see listRows), following
 // the playlist's row signals and the trips' regrouping. A regrouping moves
 // every persistent index to the row of the same file (a trip's row to the
 // row now holding its first clip), so what the view selects, expands and
@@ -34,6 +35,8 @@ public:
         TripFilesRole,               // QList<VoFileInfoModel *>: a trip row's clips in trip order
         EventRole,                   // bool: an event clip, or a trip holding one
         ClipCountRole,               // QString: "3 clips" on a trip's row
+        RowFilesRole,                // QList<VoFileInfoModel *>: every file the row stands for
+        ChannelsRole,                // QStringList: a moment row's channel marks, main first
     };
 
     explicit KdPlaylistModel(Playlist *playlist, QObject *parent = nullptr);
@@ -49,7 +52,8 @@ public:
     // Every figure and time text of the rows changed (the language did).
     void textsChanged();
 
-    // The row of file, at the top or below its trip; invalid when not listed.
+    // The row of file (a moment's row for any of its channels), at the top
+    // or below its trip; invalid when not listed.
     QModelIndex indexOf(const VoFileInfoModel *file) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
@@ -84,6 +88,8 @@ private:
 
     QVariant tripData(const Node *node, int role) const;
     QVariant recordingData(const Node *node, int role) const;
+    // The files of node and of every row below it.
+    static QList<VoFileInfoModel *> rowFiles(const Node *node);
     bool isEvent(const VoFileInfoModel *file) const;
 
     Playlist *m_playlist;

@@ -160,6 +160,8 @@ void KdTreeItemDelegate::paintRecording(QPainter *painter, const QStyleOptionVie
         painter->setPen(kBlue);
     else
         painter->setPen(index.data(KdPlaylistModel::UnplayableRole).toBool() ? QColor(224, 82, 82) : grey);
+    const QStringList channels = index.data(KdPlaylistModel::ChannelsRole).toStringList();
+    nameRect = beforeChannelMarks(nameRect, channels.size());
     const FileNameLine line = fileNameLine(metrics, nameRect, file->fileName(),
                                            index.data(KdPlaylistModel::FolderHintRole).toString());
     painter->drawText(line.nameRect, Qt::AlignLeft | Qt::AlignVCenter, line.name);
@@ -167,6 +169,26 @@ void KdTreeItemDelegate::paintRecording(QPainter *painter, const QStyleOptionVie
         painter->setPen(kFolderHintColour);
         painter->drawText(line.hintRect, Qt::AlignLeft | Qt::AlignVCenter, line.hint);
     }
+    paintChannelMarks(painter, top, channels, highlighted ? kBlue : grey);
+}
+
+// Outlined, so that they read as marks of the row rather than its name.
+void KdTreeItemDelegate::paintChannelMarks(QPainter *painter, int top, const QStringList &marks, const QColor &colour)
+{
+    if (marks.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QFont font = painter->font();
+    font.setPixelSize(10);
+    painter->setFont(font);
+    painter->setPen(QPen(colour, 1.0));
+    for (int i = 0; i < marks.size(); ++i) {
+        const QRectF box = QRectF(channelMarkRect(top, marks.size(), i)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->drawRoundedRect(box, 3, 3);
+        painter->drawText(box, Qt::AlignCenter, marks.at(i));
+    }
+    painter->restore();
 }
 
 // Darker than its clips, so that a drive stands out from the clips below it.

@@ -36,6 +36,7 @@ private:
     void showPointingHand();
     void paintRecording(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintTrip(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    static void paintChannelMarks(QPainter *painter, int top, const QStringList &marks, const QColor &colour);
 
     // Never shown: its style sheet picks the plain or highlighted bin picture.
     std::unique_ptr<QPushButton> m_deleteButton;

@@ -2,26 +2,40 @@
 
 #include <algorithm>
 
-namespace {
-
-ListRow recordingRow(int entry)
+QVector<ListRow> listRows(int entryCount, const QVector<QVector<int>> &tripEntries,
+                          const QVector<QVector<int>> &momentEntries)
 {
-    ListRow row;
-    row.entries << entry;
-    return row;
-}
+    const auto listed = [entryCount](int entry) { return entry >= 0 && entry < entryCount; };
 
-} // namespace
+    // Each entry's own row: its moment's where it is the main channel, none
+    // where it is another channel.
+    QVector<ListRow> own(entryCount);
+    QVector<bool> absorbed(entryCount, false);
+    for (int entry = 0; entry < entryCount; ++entry)
+        own[entry].entries << entry;
+    for (const QVector<int> &moment : momentEntries) {
+        QVector<int> channels;
+        for (int entry : moment) {
+            if (listed(entry) && !absorbed.at(entry) && own.at(entry).kind == RowKind::Recording
+                && !channels.contains(entry))
+                channels << entry;
+        }
+        if (channels.size() < 2)
+            continue;
+        ListRow &row = own[channels.first()];
+        row.kind = RowKind::Moment;
+        row.entries = channels;
+        for (int c = 1; c < channels.size(); ++c)
+            absorbed[channels.at(c)] = true;
+    }
 
-QVector<ListRow> listRows(int entryCount, const QVector<QVector<int>> &tripEntries)
-{
     // Each entry's trip row, placed where the earliest entry of it is listed.
     QVector<int> tripAt(entryCount, -1);
     QVector<ListRow> tripRows;
     for (int t = 0; t < tripEntries.size(); ++t) {
         QVector<int> entries;
         for (int entry : tripEntries.at(t)) {
-            if (entry >= 0 && entry < entryCount && tripAt.at(entry) < 0 && !entries.contains(entry))
+            if (listed(entry) && !absorbed.at(entry) && tripAt.at(entry) < 0 && !entries.contains(entry))
                 entries << entry;
         }
         if (entries.size() < 2)
@@ -32,7 +46,7 @@ QVector<ListRow> listRows(int entryCount, const QVector<QVector<int>> &tripEntri
         row.trip = t;
         row.entries = entries;
         for (int entry : entries) {
-            row.children << recordingRow(entry);
+            row.children << own.at(entry);
             tripAt[entry] = tripRows.size();
         }
         tripRows << row;
@@ -42,8 +56,10 @@ QVector<ListRow> listRows(int entryCount, const QVector<QVector<int>> &tripEntri
     QVector<bool> placed(tripRows.size(), false);
     for (int entry = 0; entry < entryCount; ++entry) {
         const int t = tripAt.at(entry);
+        if (absorbed.at(entry))
+            continue;
         if (t < 0) {
-            rows << recordingRow(entry);
+            rows << own.at(entry);
         } else if (!placed.at(t)) {
             rows << tripRows.at(t);
             placed[t] = true;

@@ -220,6 +220,16 @@ private:
     VoFileInfoModel *enterMomentOf(VoFileInfoModel *file);
     // The next entry of the list that is not a channel of the moment playing.
     VoFileInfoModel *nextListedMoment() const;
+    // The channels of file's moment, its main one first: the moment playing,
+    // else as the trips pair the listed recordings.
+    QStringList channelsOf(const VoFileInfoModel *file) const;
+    // The recording whose track stands for file's moment on the map, the
+    // read-outs and the G chart and in exports: the first of its channels,
+    // main first, whose track has a fix (one still being read before it is
+    // waited for); the main one when none has.
+    VoFileInfoModel *trackFileOf(VoFileInfoModel *file) const;
+    // The track shown for the file playing; null while none plays.
+    VoFileInfoModel *shownTrack() const;
     // A snapshot's names: one per channel playing, the channel after name.
     QStringList snapshotNames(const QString &name) const;
     // Side by side, swap, the inset's corner and size, while channels show.

@@ -5,7 +5,9 @@
 #include "playback/kdplaywidget.h"
 #include "playback/playbackcontroller.h"
 #include "playlist/playlist.h"
+#include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
+#include "trips/tripbook.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -49,6 +51,34 @@ VoFileInfoModel *PelmoraMainWindow::enterMomentOf(VoFileInfoModel *file)
     m_moment = listedMomentOf(file);
     VoFileInfoModel *main = m_playlist->find(m_moment.paths.first());
     return main ? main : file;
+}
+
+QStringList PelmoraMainWindow::channelsOf(const VoFileInfoModel *file) const
+{
+    if (m_moment.paths.contains(file->filePath()))
+        return m_moment.paths;
+    return m_trips->momentOf(file->identityPath());
+}
+
+VoFileInfoModel *PelmoraMainWindow::trackFileOf(VoFileInfoModel *file) const
+{
+    VoFileInfoModel *main = nullptr;
+    for (const QString &path : channelsOf(file)) {
+        VoFileInfoModel *channel = m_playlist->find(path);
+        if (!channel)
+            continue;
+        if (!main)
+            main = channel;
+        if (!channel->m_trackReady || channel->trackStatus() == TrackStatus::Read)
+            return channel;
+    }
+    return main ? main : file;
+}
+
+VoFileInfoModel *PelmoraMainWindow::shownTrack() const
+{
+    VoFileInfoModel *current = m_playlist->current();
+    return current ? trackFileOf(current) : nullptr;
 }
 
 // Past the channels of the moment playing, which the list shows as one row.

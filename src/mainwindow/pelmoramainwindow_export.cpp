@@ -62,9 +62,14 @@ void PelmoraMainWindow::fileListMenuSlot(const QPoint &pos)
         addExportTripAction(&menu, tripClips.first());
     QAction *all = menu.addAction(tr("导出全部轨迹…"));
     all->setEnabled(!m_playlist->isEmpty());
-    // A copy: the list may change while the tracks are waited for.
+    // A copy: the list may change while the tracks are waited for. A
+    // moment once, by its main channel.
     connect(all, &QAction::triggered, this, [this] {
-        const QList<VoFileInfoModel *> files = m_playlist->files();
+        QList<VoFileInfoModel *> files;
+        for (VoFileInfoModel *file : m_playlist->files()) {
+            if (channelsOf(file).first() == file->filePath())
+                files << file;
+        }
         exportTracks(files, tr("轨迹"));
     });
     menu.addSeparator();
@@ -120,11 +125,19 @@ void PelmoraMainWindow::exportTracks(const QList<VoFileInfoModel *> &files, cons
     if (!trackFormatFromName(QFileInfo(path).suffix(), &format))
         path += QLatin1Char('.') + trackFormatSuffix(format);
 
-    if (!waitForTracks(files))
+    // A moment's track is its channel's that has one.
+    QList<VoFileInfoModel *> channels;
+    for (VoFileInfoModel *file : files) {
+        for (const QString &channel : channelsOf(file)) {
+            if (VoFileInfoModel *listed = m_playlist->find(channel))
+                channels << listed;
+        }
+    }
+    if (!waitForTracks(channels))
         return;
     QList<const VoFileInfoModel *> recordings;
     for (VoFileInfoModel *file : files)
-        recordings << file;
+        recordings << trackFileOf(file);
     // The file is written on a worker, from the job's own copy of the
     // tracks, while the window goes on.
     auto *job = new TrackExportJob(path, format, recordings, tripName, this);

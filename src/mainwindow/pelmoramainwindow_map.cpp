@@ -64,14 +64,14 @@ void PelmoraMainWindow::loadMapPageAfterFirstPicture()
 void PelmoraMainWindow::showCurrentTrack()
 {
     showTrackOnMap();
-    m_ui->widget_draw_gsensor->setModel(m_playlist->current());
+    m_ui->widget_draw_gsensor->setModel(shownTrack());
     refreshEventMarks();
 }
 
 void PelmoraMainWindow::showTrackStatus()
 {
     // A file that could not be played is still the one the user asked for.
-    const VoFileInfoModel *current = m_playlist->current();
+    const VoFileInfoModel *current = shownTrack();
     if (!current && m_playlist->last() && m_playlist->isUnplayable(m_playlist->last()))
         current = m_playlist->last();
     const TrackStatus status = current && current->m_trackReady ? current->trackStatus() : TrackStatus::Read;

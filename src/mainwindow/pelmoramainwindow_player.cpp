@@ -34,10 +34,11 @@ void PelmoraMainWindow::playFile(VoFileInfoModel *chosen)
 
     // The picture does not wait for the track: the route, the chart and the
     // read-outs join in when it is ready.
-    if (file->m_trackReady)
+    VoFileInfoModel *track = trackFileOf(file);
+    if (track->m_trackReady)
         showCurrentTrack();
     else
-        m_playlist->loader()->prioritise(file);
+        m_playlist->loader()->prioritise(track);
 
     if (!m_playback->open(file->filePath(), m_moment.paths.mid(1))) {
         QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("打开文件失败"), QMessageBox::Ok,

@@ -182,17 +182,13 @@ void PelmoraMainWindow::on_treeView_filelist_doubleClicked(QModelIndex index)
 }
 
 // Nothing refers to a removed entry once its rows are rebuilt and its
-// playback is stopped, so its model goes with it.
-// Nothing refers to a removed entry once its rows are rebuilt and its
 // playback is stopped, so its model goes with it. The bin on a trip's row
-// takes all its clips.
+// takes all its clips, on a moment's row all its channels.
 void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
 {
     if (!index.isValid())
         return;
-    QList<VoFileInfoModel *> files = index.data(KdPlaylistModel::TripFilesRole).value<QList<VoFileInfoModel *>>();
-    if (VoFileInfoModel *model = modelOfRow(index))
-        files = {model};
+    const QList<VoFileInfoModel *> files = index.data(KdPlaylistModel::RowFilesRole).value<QList<VoFileInfoModel *>>();
     if (files.contains(m_playlist->current()))
         stopPlay();
     for (VoFileInfoModel *file : qAsConst(files))
@@ -200,12 +196,22 @@ void PelmoraMainWindow::willDeleteFileSlot(QModelIndex index)
     m_ui->pushBtn_play->setEnabled(m_playback->state() != PlayStateStopped || m_playlist->last());
 }
 
+// The moment playing shows the track of the channel that has one: the main
+// one's, or another's once the main one turned out to have none.
 void PelmoraMainWindow::trackLoadedSlot(VoFileInfoModel *file)
 {
-    if (file != m_playlist->current()) {
+    VoFileInfoModel *current = m_playlist->current();
+    if (!current || !channelsOf(current).contains(file->filePath())) {
         showRouteOfUnplayable();
         return;
     }
+    VoFileInfoModel *track = trackFileOf(current);
+    if (!track->m_trackReady) {
+        m_playlist->loader()->prioritise(track);
+        return;
+    }
+    if (track != file && file != current)
+        return;
     showCurrentTrack();
     if (m_playback->state() != PlayStateStopped)
         updateProgress();

@@ -38,12 +38,13 @@ void PelmoraMainWindow::updateProgress()
     showPlayTime();
     showTripPosition();
     // The track is still being built: the read-outs start when it is ready.
-    if (!m_playlist->current()->m_trackReady)
+    const VoFileInfoModel *track = shownTrack();
+    if (!track->m_trackReady)
         return;
     refreshEventMarks();
     showClipMarks();
 
-    const QVector<VoGPSModel> &samples = m_playlist->current()->samples();
+    const QVector<VoGPSModel> &samples = track->samples();
     const int i = sampleIndexAt(samples.size(), pos);
     if (i < 0)
         return;
@@ -82,10 +83,11 @@ void PelmoraMainWindow::updateProgress()
 
 void PelmoraMainWindow::refreshEventMarks()
 {
-    if (m_playlist->current() == m_eventsFile)
+    const VoFileInfoModel *track = shownTrack();
+    if (track && track == m_eventsFile)
         return;
     // A track still being built has no samples yet: found once it is ready.
-    m_eventsFile = m_playlist->current() && m_playlist->current()->m_trackReady ? m_playlist->current() : nullptr;
+    m_eventsFile = track && track->m_trackReady ? track : nullptr;
     m_eventFractions.clear();
     if (m_eventsFile) {
         const QVector<VoGPSModel> &samples = m_eventsFile->samples();

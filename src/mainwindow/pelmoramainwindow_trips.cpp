@@ -45,7 +45,7 @@ void PelmoraMainWindow::setUpTrips()
     connect(m_playlist, &Playlist::trackLoaded, this, [this](VoFileInfoModel *file) {
         m_trips->trackRead(*file);
         // A route the trip on the map was waiting for.
-        if (m_mapTrip.contains(file->identityPath())) {
+        if (m_mapTrip.contains(channelsOf(file).first())) {
             m_mapTrip.clear();
             showTrackOnMap();
         }
@@ -197,21 +197,23 @@ void PelmoraMainWindow::tripsChangedSlot()
 // file's own route.
 void PelmoraMainWindow::showTrackOnMap()
 {
-    VoFileInfoModel *current = m_playlist->current();
-    if (!current || !current->m_trackReady)
+    const VoFileInfoModel *current = m_playlist->current();
+    const VoFileInfoModel *track = shownTrack();
+    if (!track || !track->m_trackReady)
         return;
     const QStringList trip = m_trips->watchedOrder();
     const int at = trip.indexOf(current->identityPath());
     if (trip.size() < 2 || at < 0) {
         m_mapTrip.clear();
-        m_map->showRoute(current->samples());
+        m_map->showRoute(track->samples());
         return;
     }
     // A clip not read yet has no route so far.
     QList<QVector<VoGPSModel>> clips;
     for (const QString &path : trip) {
-        const VoFileInfoModel *clip = m_playlist->find(path);
-        clips << (clip && clip->m_trackReady ? clip->samples() : QVector<VoGPSModel>());
+        VoFileInfoModel *clip = m_playlist->find(path);
+        const VoFileInfoModel *clipTrack = clip ? trackFileOf(clip) : nullptr;
+        clips << (clipTrack && clipTrack->m_trackReady ? clipTrack->samples() : QVector<VoGPSModel>());
     }
     m_map->showTrip(clips, at);
     m_mapTrip = trip;
@@ -226,10 +228,9 @@ void PelmoraMainWindow::clearMapRoute()
 // The figures of the whole trip while the current file is part of one.
 TripTexts PelmoraMainWindow::currentTripTexts(int speedUnit) const
 {
-    const VoFileInfoModel *current = m_playlist->current();
-    const int trip = m_trips->tripOf(current->identityPath());
+    const int trip = m_trips->tripOf(m_playlist->current()->identityPath());
     if (trip < 0)
-        return tripTexts(*current, speedUnit);
+        return tripTexts(*shownTrack(), speedUnit);
     const Trip &figures = m_trips->grouping().trips.at(trip);
     return tripTexts(figures.averageSpeedKnot, figures.distanceM, speedUnit);
 }

@@ -22,6 +22,15 @@ bool startsTogether(const QDateTime &a, const QDateTime &b)
 
 QVector<ChannelMoment> pairChannels(const QVector<ChannelCandidate> &clips)
 {
+    QVector<ClipName> names;
+    names.reserve(clips.size());
+    for (const ChannelCandidate &clip : clips)
+        names << recogniseClipName(clip.path);
+    return pairChannels(clips, names);
+}
+
+QVector<ChannelMoment> pairChannels(const QVector<ChannelCandidate> &clips, const QVector<ClipName> &names)
+{
     struct Named {
         int index;
         ClipName name;
@@ -29,7 +38,7 @@ QVector<ChannelMoment> pairChannels(const QVector<ChannelCandidate> &clips)
     QVector<QVector<Named>> groups;
     QHash<QString, int> groupOfKey;
     for (int i = 0; i < clips.size(); ++i) {
-        const ClipName name = recogniseClipName(clips.at(i).path);
+        const ClipName &name = names.at(i);
         if (name.channel == ClipChannel::Unknown || name.momentKey.isEmpty()) {
             groups.append(QVector<Named>{Named{i, name}});
             continue;

@@ -30,6 +30,9 @@ struct ChannelMoment {
 // Every candidate lands in exactly one moment; moments follow the order in
 // which their first clip was given.
 QVector<ChannelMoment> pairChannels(const QVector<ChannelCandidate> &clips);
+// The same with each clip's name recognised already (names[i] of clips[i]),
+// for callers that keep them.
+QVector<ChannelMoment> pairChannels(const QVector<ChannelCandidate> &clips, const QVector<ClipName> &names);
 
 // The candidate of the file at path: its start read from the movie header.
 ChannelCandidate channelCandidate(const QString &path);

@@ -29,6 +29,10 @@ void TripBook::setGThreshold(double g)
 // this one: a card of a thousand clips is one read of the catalogue.
 void TripBook::add(const QString &path)
 {
+    if (!m_names.contains(path)) {
+        m_listed << path;
+        m_names.insert(path, recogniseClipName(path));
+    }
     if (!m_catalogue || m_indexOf.contains(path) || m_toLookUp.contains(path))
         return;
     if (m_toLookUp.isEmpty())
@@ -78,37 +82,70 @@ void TripBook::trackRead(const VoFileInfoModel &recording)
 void TripBook::remove(const QString &path)
 {
     m_toLookUp.remove(path);
+    if (m_names.remove(path) > 0) {
+        m_listed.removeOne(path);
+        regroupSoon();
+    }
+    forgetGrouped(path);
     const auto it = m_indexOf.constFind(path);
     if (it == m_indexOf.cend())
         return;
-    const int index = it.value();
-    m_clips.remove(index);
+    m_clips.remove(it.value());
     m_indexOf.clear();
     for (int i = 0; i < m_clips.size(); ++i)
         m_indexOf.insert(m_clips.at(i).path, i);
-    // Until the regrouping, the trips name the clips by their new places
-    // and no longer hold this one: what is asked meanwhile stays in range.
-    if (index < m_tripOfClip.size())
-        m_tripOfClip.remove(index);
-    for (Trip &trip : m_grouping.trips) {
-        for (int m = trip.members.size() - 1; m >= 0; --m) {
-            int &clip = trip.members[m].clip;
-            if (clip == index)
-                trip.members.remove(m);
-            else if (clip > index)
-                --clip;
-        }
-    }
     m_watched.removeAll(path);
     m_unstored.removeAll(path);
     m_stamps.remove(path);
     regroupSoon();
 }
 
+// Until the regrouping, the trips name the clips by their new places and no
+// longer hold this one: what is asked meanwhile stays in range. Another
+// channel of a moment leaves the moment as it is until then.
+void TripBook::forgetGrouped(const QString &path)
+{
+    const int grouped = m_groupedOf.value(path, -1);
+    m_groupedOf.remove(path);
+    if (grouped < 0 || m_grouped.at(grouped).path != path)
+        return;
+    m_grouped.remove(grouped);
+    for (auto at = m_groupedOf.begin(); at != m_groupedOf.end();) {
+        if (at.value() == grouped) {
+            at = m_groupedOf.erase(at);
+            continue;
+        }
+        if (at.value() > grouped)
+            --at.value();
+        ++at;
+    }
+    if (grouped < m_tripOfClip.size())
+        m_tripOfClip.remove(grouped);
+    for (Trip &trip : m_grouping.trips) {
+        for (int m = trip.members.size() - 1; m >= 0; --m) {
+            int &clip = trip.members[m].clip;
+            if (clip == grouped)
+                trip.members.remove(m);
+            else if (clip > grouped)
+                --clip;
+        }
+    }
+}
+
+// Placed since the last regrouping, or another channel of a moment: as read.
 const TripClip *TripBook::clipOf(const QString &path) const
 {
+    const int grouped = m_groupedOf.value(path, -1);
+    if (grouped >= 0 && m_grouped.at(grouped).path == path)
+        return &m_grouped.at(grouped);
     const auto it = m_indexOf.constFind(path);
     return it == m_indexOf.cend() ? nullptr : &m_clips.at(it.value());
+}
+
+QStringList TripBook::momentOf(const QString &path) const
+{
+    const int moment = m_momentOf.value(path, -1);
+    return moment < 0 ? QStringList{path} : m_moments.at(moment).paths;
 }
 
 void TripBook::place(const TripClip &clip)
@@ -129,10 +166,84 @@ void TripBook::regroupSoon()
         m_regroup.start();
 }
 
+namespace {
+
+// main with the fixes, route and speeds of gps: a front that keeps no log
+// drives its trip with the rear's. The G sensor is logged with the fixes.
+TripClip withFixesOf(TripClip main, const TripClip &gps)
+{
+    main.gEvents = main.gEvents || gps.gEvents;
+    main.firstFix = gps.firstFix;
+    main.lastFix = gps.lastFix;
+    main.distanceM = gps.distanceM;
+    main.maxSpeedKnot = gps.maxSpeedKnot;
+    main.speedSumKnot = gps.speedSumKnot;
+    main.speedSamples = gps.speedSamples;
+    main.firstLat = gps.firstLat;
+    main.firstLng = gps.firstLng;
+    main.lastLat = gps.lastLat;
+    main.lastLng = gps.lastLng;
+    if (!main.clockStart.isValid())
+        main.clockStart = gps.clockStart;
+    if (main.durationMs <= 0)
+        main.durationMs = gps.durationMs;
+    return main;
+}
+
+} // namespace
+
+// The placed clips first, in the order placed, so that lone clips are
+// grouped as they always were; the listed ones not placed yet after them.
+// A clip's start is the camera's clock as read, else its name's.
+void TripBook::pairMoments()
+{
+    QVector<ChannelCandidate> candidates;
+    QVector<ClipName> names;
+    candidates.reserve(m_clips.size() + m_listed.size());
+    names.reserve(candidates.capacity());
+    for (const TripClip &clip : qAsConst(m_clips)) {
+        const auto name = m_names.constFind(clip.path);
+        names << (name != m_names.cend() ? *name : recogniseClipName(clip.path));
+        candidates << ChannelCandidate{clip.path, clip.clockStart.isValid() ? clip.clockStart : names.last().clockTime};
+    }
+    for (const QString &path : qAsConst(m_listed)) {
+        if (m_indexOf.contains(path))
+            continue;
+        names << m_names.value(path);
+        candidates << ChannelCandidate{path, names.last().clockTime};
+    }
+
+    m_moments.clear();
+    m_momentOf.clear();
+    m_grouped.clear();
+    m_groupedOf.clear();
+    for (const ChannelMoment &moment : pairChannels(candidates, names)) {
+        if (moment.paths.size() > 1) {
+            for (const QString &path : moment.paths)
+                m_momentOf.insert(path, m_moments.size());
+            m_moments << moment;
+        }
+        // A moment waits for its main channel.
+        const int main = m_indexOf.value(moment.paths.first(), -1);
+        if (main < 0)
+            continue;
+        TripClip clip = m_clips.at(main);
+        for (int c = 1; c < moment.paths.size() && !clip.hasFix(); ++c) {
+            const int other = m_indexOf.value(moment.paths.at(c), -1);
+            if (other >= 0 && m_clips.at(other).hasFix())
+                clip = withFixesOf(clip, m_clips.at(other));
+        }
+        for (const QString &path : moment.paths)
+            m_groupedOf.insert(path, m_grouped.size());
+        m_grouped << clip;
+    }
+}
+
 void TripBook::regroup()
 {
-    m_grouping = groupTrips(m_clips, m_rules);
-    m_tripOfClip.fill(-1, m_clips.size());
+    pairMoments();
+    m_grouping = groupTrips(m_grouped, m_rules);
+    m_tripOfClip.fill(-1, m_grouped.size());
     for (int t = 0; t < m_grouping.trips.size(); ++t) {
         for (const TripMember &member : qAsConst(m_grouping.trips.at(t).members))
             m_tripOfClip[member.clip] = t;
@@ -169,7 +280,7 @@ void TripBook::storeRead()
 
 int TripBook::tripOf(const QString &path) const
 {
-    const int index = m_indexOf.value(path, -1);
+    const int index = m_groupedOf.value(path, -1);
     return index >= 0 && index < m_tripOfClip.size() ? m_tripOfClip.at(index) : -1;
 }
 
@@ -179,7 +290,7 @@ QStringList TripBook::playOrder(int trip) const
     if (trip < 0 || trip >= m_grouping.trips.size())
         return paths;
     for (int clip : m_grouping.trips.at(trip).playOrder())
-        paths << m_clips.at(clip).path;
+        paths << m_grouped.at(clip).path;
     return paths;
 }
 

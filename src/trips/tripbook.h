@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include "trips/channelpairing.h"
 #include "trips/tripcatalogue.h"
 #include "trips/tripgrouping.h"
 
@@ -20,7 +21,9 @@ class VoFileInfoModel;
 // read, and are then kept in the catalogue. Changes are gathered and the
 // trips regrouped once per turn of the event loop. The trip being watched
 // keeps the order it had when watching began; clips that join it after its
-// last one are played on to.
+// last one are played on to. The channels of one moment are one clip of a
+// trip, named by the main channel and driven by the fixes of the channel
+// that has them (the main's, else the first other's with a fix).
 class TripBook : public QObject
 {
     Q_OBJECT
@@ -39,11 +42,19 @@ public:
     void remove(const QString &path);
 
     const TripGrouping &grouping() const { return m_grouping; }
-    const TripClip &clip(int index) const { return m_clips.at(index); }
-    // The placed clip of path, null for none.
+    // A clip as the trips count it (index of a trip's member).
+    const TripClip &clip(int index) const { return m_grouped.at(index); }
+    // The placed clip of path, null for none; a moment's main channel as
+    // the trips count it.
     const TripClip *clipOf(const QString &path) const;
-    // The trip that holds path, -1 for none (not listed, or not placed yet).
+    // The trip that holds path (or its moment), -1 for none (not listed, or
+    // not placed yet).
     int tripOf(const QString &path) const;
+    // The listed moments of two channels or more, as of the last regrouping.
+    const QVector<ChannelMoment> &moments() const { return m_moments; }
+    // The listed channels of path's moment, main first; path alone when it
+    // has no other.
+    QStringList momentOf(const QString &path) const;
     // The paths of a trip's clips in playing order.
     QStringList playOrder(int trip) const;
 
@@ -68,13 +79,26 @@ private:
     void place(const TripClip &clip);
     void regroupSoon();
     void regroup();
+    void forgetGrouped(const QString &path);
+    // Pairs the listed channels and makes what the trips group of them.
+    void pairMoments();
     void storeRead();
 
     TripCatalogue *m_catalogue;
     TripRules m_rules;
     double m_gThreshold = 0.5;
+    // As read, one per placed recording.
     QVector<TripClip> m_clips;
     QHash<QString, int> m_indexOf;
+    // Every listed path, in the order listed, and what its name tells.
+    QStringList m_listed;
+    QHash<QString, ClipName> m_names;
+    QVector<ChannelMoment> m_moments;
+    QHash<QString, int> m_momentOf;
+    // What the trips group: a placed lone clip, or a moment whose main is
+    // placed; every channel's path leads to its moment's.
+    QVector<TripClip> m_grouped;
+    QHash<QString, int> m_groupedOf;
     QVector<int> m_tripOfClip;
     TripGrouping m_grouping;
     QStringList m_watched;

@@ -1,8 +1,11 @@
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "trackfixtures.h"
+#include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
 #include "trips/tripbook.h"
 #include "trips/tripcatalogue.h"
@@ -36,6 +39,7 @@ private slots:
     void watchedTripKeepsItsOrder();
     void watchedBeforeItsTrackWasRead();
     void reopenedFromTheCatalogue();
+    void momentDrivenByTheChannelWithFixes();
 
 private:
     VoFileInfoModel *model(int i) { return m_models.at(i); }
@@ -174,6 +178,59 @@ void TestTripBook::reopenedFromTheCatalogue()
                                                                 TripRules())
                                                           .trips.first()
                                                           .distanceM);
+}
+
+// Two moments of a card whose front keeps no log and whose rear does: one
+// trip of the fronts, driven by the rears' fixes; the rears are no trip of
+// their own.
+void TestTripBook::momentDrivenByTheChannelWithFixes()
+{
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("moments"))));
+    QList<VoFileInfoModel *> models;
+    QStringList paths;
+    for (int second : {0, 3}) {
+        const QString stem = m_dir.filePath(QStringLiteral("moments/20230115_0830%1").arg(second, 2, 10, QLatin1Char('0')));
+        QFile::remove(stem + QStringLiteral("F.MP4"));
+        QVERIFY(QFile::copy(baseRecording(FixtureLayout::Mp4), stem + QStringLiteral("F.MP4")));
+        makeRecording(stem + QStringLiteral("R.MP4"), fixes(30, second));
+        for (const QString &channel : {QStringLiteral("F.MP4"), QStringLiteral("R.MP4")}) {
+            models << new VoFileInfoModel(QFileInfo(stem + channel).fileName(), stem + channel, m_dir.path(), this);
+            paths << models.last()->identityPath();
+        }
+    }
+    QVERIFY(models.at(0)->trackStatus() != TrackStatus::Read);
+    QCOMPARE(models.at(1)->trackStatus(), TrackStatus::Read);
+
+    TripBook book(nullptr);
+    for (const QString &path : qAsConst(paths))
+        book.add(path);
+    for (VoFileInfoModel *recording : qAsConst(models)) {
+        QSignalSpy regrouped(&book, &TripBook::tripsChanged);
+        book.trackRead(*recording);
+        QVERIFY(regrouped.wait(2000));
+    }
+
+    QCOMPARE(book.moments().size(), 2);
+    QCOMPARE(book.momentOf(paths.at(3)), (QStringList{paths.at(2), paths.at(3)}));
+    QCOMPARE(book.grouping().trips.size(), 1);
+    QCOMPARE(book.playOrder(0), (QStringList{paths.at(0), paths.at(2)}));
+    for (const QString &path : qAsConst(paths))
+        QCOMPARE(book.tripOf(path), 0);
+    QVERIFY(book.clipOf(paths.at(0))->hasFix());
+    const TripGrouping rears = groupTrips({tripClipOf(*models.at(1), 0.5), tripClipOf(*models.at(3), 0.5)}, TripRules());
+    QCOMPARE(rears.trips.size(), 1);
+    QVERIFY(rears.trips.first().distanceM > 0.0);
+    QCOMPARE(book.grouping().trips.first().distanceM, rears.trips.first().distanceM);
+    QCOMPARE(book.grouping().trips.first().startUtc, rears.trips.first().startUtc);
+
+    // Without its rear, the first front is a moment of its own again.
+    QSignalSpy regrouped(&book, &TripBook::tripsChanged);
+    book.remove(paths.at(1));
+    QCOMPARE(book.playOrder(0), (QStringList{paths.at(0), paths.at(2)}));
+    QVERIFY(regrouped.wait(2000));
+    QCOMPARE(book.moments().size(), 1);
+    QCOMPARE(book.momentOf(paths.at(0)), QStringList{paths.at(0)});
+    QVERIFY(!book.clipOf(paths.at(0))->hasFix());
 }
 
 QTEST_GUILESS_MAIN(TestTripBook)

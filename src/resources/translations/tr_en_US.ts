@@ -642,4 +642,35 @@
         <translation>Whole trip: click to go to that point</translation>
     </message>
 </context>
+<context>
+    <name>MomentRows</name>
+    <message>
+        <source>前</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>后</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>内</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>前路</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>后路</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>车内</source>
+        <translation>Inside</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
 </TS>

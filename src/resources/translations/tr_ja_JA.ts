@@ -639,4 +639,35 @@
         <translation>ドライブ全体：クリックでその位置へ</translation>
     </message>
 </context>
+<context>
+    <name>MomentRows</name>
+    <message>
+        <source>前</source>
+        <translation>前</translation>
+    </message>
+    <message>
+        <source>后</source>
+        <translation>後</translation>
+    </message>
+    <message>
+        <source>内</source>
+        <translation>内</translation>
+    </message>
+    <message>
+        <source>前路</source>
+        <translation>フロント</translation>
+    </message>
+    <message>
+        <source>后路</source>
+        <translation>リア</translation>
+    </message>
+    <message>
+        <source>车内</source>
+        <translation>車内</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
 </TS>
