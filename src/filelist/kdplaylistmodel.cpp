@@ -21,36 +21,26 @@ QString momentText(const char *text)
     return QCoreApplication::translate("MomentRows", text);
 }
 
-// The short mark of a channel on a moment's row.
-QString channelMark(ClipChannel channel)
-{
-    switch (channel) {
-    case ClipChannel::Front:
-        return momentText("前");
-    case ClipChannel::Rear:
-        return momentText("后");
-    case ClipChannel::Inside:
-        return momentText("内");
-    case ClipChannel::Unknown:
-        break;
-    }
-    return QStringLiteral("?");
-}
+// A channel's mark on a moment's row and its word in the row's tool tip,
+// untranslated.
+struct ChannelTexts {
+    const char *mark;
+    const char *word;
+};
 
-// The channel in a moment row's tool tip.
-QString channelWord(ClipChannel channel)
+ChannelTexts channelTexts(ClipChannel channel)
 {
     switch (channel) {
     case ClipChannel::Front:
-        return momentText("前路");
+        return {"前", "前路"};
     case ClipChannel::Rear:
-        return momentText("后路");
+        return {"后", "后路"};
     case ClipChannel::Inside:
-        return momentText("车内");
+        return {"内", "车内"};
     case ClipChannel::Unknown:
         break;
     }
-    return QStringLiteral("?");
+    return {"?", "?"};
 }
 
 } // namespace
@@ -430,7 +420,7 @@ QVariant KdPlaylistModel::recordingData(const Node *node, int role) const
             return {};
         QStringList marks;
         for (const VoFileInfoModel *channel : node->files)
-            marks << channelMark(recogniseClipName(channel->filePath()).channel);
+            marks << momentText(channelTexts(recogniseClipName(channel->filePath()).channel).mark);
         return marks;
     }
     case TripRole:
@@ -448,8 +438,8 @@ QVariant KdPlaylistModel::recordingData(const Node *node, int role) const
         if (node->kind == RowKind::Moment) {
             QStringList channels;
             for (const VoFileInfoModel *channel : node->files)
-                channels << momentText("%1：%2").arg(channelWord(recogniseClipName(channel->filePath()).channel),
-                                            channel->fileName());
+                channels << momentText("%1：%2").arg(
+                    momentText(channelTexts(recogniseClipName(channel->filePath()).channel).word), channel->fileName());
             tip += QLatin1Char('\n') + channels.join(QLatin1Char('\n'));
         }
         if (file->m_trackReady && !file->trackFormat().isEmpty())
