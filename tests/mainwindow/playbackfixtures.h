@@ -149,10 +149,22 @@ inline bool pickFromPopupMenu(const QString &choice, const std::function<void(QA
         if (!action->isSeparator() && action->text() == choice)
             chosen = action;
     }
-    menu->close();
-    if (chosen)
-        chosen->trigger();
-    return chosen;
+    if (!chosen) {
+        menu->close();
+        return false;
+    }
+    // Clicked where it is drawn, as the pointer would: the menu closes and
+    // the item is triggered.
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+    return true;
+}
+
+// A click as the window system delivers it: at pos of widget, through the
+// window that shows it.
+inline void clickInWindow(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), button, Qt::NoModifier, widget->mapTo(window, pos));
 }
 
 // Every recording's row of the file list in the order shown, the clips of

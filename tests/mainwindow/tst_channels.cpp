@@ -68,10 +68,6 @@ private:
     // Once both pictures hold still: the counters read twice alike.
     QPair<int, int> stillCounters();
     void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-    void clickAt(QWidget *widget, QPoint pos)
-    {
-        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(m_window.get(), pos));
-    }
     void startMoments();
 
     QString m_card;
@@ -145,7 +141,7 @@ void TestChannels::channelsStayInStep()
     startMoments();
     auto *sideBySide = display()->findChild<QPushButton *>(QStringLiteral("pushBtn_sideBySide"));
     QVERIFY(sideBySide->isVisible());
-    clickAt(sideBySide, sideBySide->rect().center());
+    clickInWindow(sideBySide, sideBySide->rect().center());
     QTRY_COMPARE(renderer(1)->geometry(), QRect(display()->width() / 2, 0, display()->width() - display()->width() / 2,
                                                 display()->height()));
 
@@ -162,7 +158,7 @@ void TestChannels::channelsStayInStep()
     check("pause", paused);
 
     auto *slider = m_window->findChild<QSlider *>(QStringLiteral("horizontalSlider_progress"));
-    clickAt(slider, QPoint(slider->width() / 2, slider->height() / 2));
+    clickInWindow(slider, QPoint(slider->width() / 2, slider->height() / 2));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(counters().first - 60) <= 15, 5000);
     const QPair<int, int> seeked = stillCounters();
     check("seek", seeked);
@@ -196,7 +192,7 @@ void TestChannels::channelsStayInStep()
     QVERIFY2(afterRate.first - stepped.first < 25, qPrintable(QString::number(afterRate.first - stepped.first)));
 
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_speed_normal")), Qt::LeftButton);
-    clickAt(slider, QPoint(slider->width() * 9 / 10, slider->height() / 2));
+    clickInWindow(slider, QPoint(slider->width() * 9 / 10, slider->height() / 2));
     press(Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->currentFile()->filePath().endsWith(QLatin1String("101504F.MP4")), 10000);
     QCOMPARE(display()->channelCount(), 1);
@@ -218,7 +214,7 @@ void TestChannels::swapViewsAndInset()
     QVERIFY(inset.width() < whole.width() / 3 && inset.bottomRight().x() > whole.width() * 3 / 4);
 
     // A click on the small picture swaps the two: the rear shows large.
-    clickAt(display(), inset.center());
+    clickInWindow(display(), inset.center());
     QTRY_COMPARE(renderer(1)->geometry(), whole);
     QCOMPARE(renderer(0)->geometry(), inset);
 

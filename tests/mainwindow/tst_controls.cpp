@@ -11,6 +11,7 @@
 #include "settings/kdfilemanager.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -18,9 +19,11 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <vlc/vlc.h>
 
@@ -50,6 +53,9 @@ private:
     template<typename T = QPushButton>
     T *child(const char *name) const { return m_window->findChild<T *>(QString::fromLatin1(name)); }
     KdPlayWidget *display() const { return child<KdPlayWidget>("widget_display"); }
+    // Where the pointer holds the handle: now (fraction < 0), or once dragged
+    // to that fraction of the slider's range.
+    static QPoint handleSpot(QSlider *slider, double fraction);
     // Plays the recording and waits until libVLC shows its first frames.
     void startPlaying();
     // The texts of the context menu, or nothing when it did not open.
@@ -105,6 +111,24 @@ void TestControls::cleanup()
     m_window.reset();
 }
 
+QPoint TestControls::handleSpot(QSlider *slider, double fraction)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.subControls = QStyle::SC_All;
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    if (fraction < 0.0)
+        return handle.center();
+    // The handle's left edge runs over the width less its own.
+    const int span = slider->width() - handle.width();
+    return QPoint(handle.width() / 2 + int(fraction * span), handle.center().y());
+}
+
 void TestControls::startPlaying()
 {
     m_window->playFile(m_file.get());
@@ -116,7 +140,7 @@ QStringList TestControls::contextMenuTexts(const QString &trigger)
 {
     QStringList texts;
     QTimer::singleShot(300, [&] { pickFromPopupMenu(trigger, [&](QAction *action) { texts << action->text(); }); });
-    emit display()->showCustomMenuSignal(display());
+    clickInWindow(display(), display()->rect().center(), Qt::RightButton);
     QTest::qWait(400);
     return texts;
 }
@@ -126,7 +150,7 @@ void TestControls::pauseAndResume_data()
     QTest::addColumn<int>("way");
     QTest::newRow("play button") << 0;
     QTest::newRow("space on the focus widget") << 1;
-    QTest::newRow("space on the play widget") << 2;
+    QTest::newRow("space after a click on the picture") << 2;
 }
 
 void TestControls::pauseAndResume()
@@ -138,8 +162,10 @@ void TestControls::pauseAndResume()
             QTest::mouseClick(child("pushBtn_play"), Qt::LeftButton);
         else if (way == 1)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        else
-            emit display()->playWidgetKeyEventSignal(Qt::Key_Space);
+        else {
+            clickInWindow(display(), display()->rect().center());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
     };
 
     toggle();
@@ -226,7 +252,7 @@ void TestControls::stepsPauseAndMoveOneSecond()
     // Less than a second in: the step back stops at the start.
     libvlc_media_player_set_time(m_window->player()->handle(), 400);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(vlcTime(m_window.get()) - 400) < 100, 5000);
-    emit display()->playWidgetKeyEventSignal(Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QTRY_COMPARE_WITH_TIMEOUT(vlcTime(m_window.get()), qint64(0), 5000);
     QCOMPARE(m_window->playState(), int(PlayStatePaused));
     QCOMPARE(vlcState(m_window.get()), int(libvlc_Paused));
@@ -247,14 +273,17 @@ void TestControls::progressDrag()
         m_window->pausePlay();
     auto *slider = child<QSlider>("horizontalSlider_progress");
 
-    slider->setSliderDown(true);
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, slider->mapTo(m_window.get(), handleSpot(slider, -1.0)));
+    QVERIFY(slider->isSliderDown());
     QCOMPARE(m_window->playState(), int(PlayStatePaused));
     QTRY_COMPARE_WITH_TIMEOUT(vlcState(m_window.get()), int(libvlc_Paused), 5000);
-    slider->setValue(30);
+    QTest::mouseMove(window, slider->mapTo(m_window.get(), handleSpot(slider, 0.3)));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->player()->handle()) - 0.3f) < 0.05f, 5000);
-    slider->setValue(60);
+    QTest::mouseMove(window, slider->mapTo(m_window.get(), handleSpot(slider, 0.6)));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->player()->handle()) - 0.6f) < 0.05f, 5000);
-    slider->setSliderDown(false);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, slider->mapTo(m_window.get(), handleSpot(slider, 0.6)));
+    QVERIFY(!slider->isSliderDown());
 
     if (pausedBefore) {
         QCOMPARE(m_window->playState(), int(PlayStatePaused));
@@ -269,12 +298,16 @@ void TestControls::progressDrag()
 
 void TestControls::stopWhileDraggingProgress()
 {
-    // The end of the file or closing the window may stop the playback while
-    // the handle is held; disabling the slider then releases it.
+    // Closing the window may stop the playback while the handle is held;
+    // disabling the slider then releases it.
     startPlaying();
     auto *slider = child<QSlider>("horizontalSlider_progress");
-    slider->setSliderDown(true);
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "stopPlay"));
+    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      slider->mapTo(m_window.get(), handleSpot(slider, -1.0)));
+    QVERIFY(slider->isSliderDown());
+    // What the window system's close request becomes.
+    QCloseEvent close;
+    QApplication::sendEvent(m_window->windowHandle(), &close);
 
     QVERIFY(!slider->isSliderDown());
     QCOMPARE(m_window->playState(), int(PlayStateStopped));
@@ -559,7 +592,7 @@ void TestControls::pictureFollowsTheUser()
     QVERIFY(renderer->width() * 3 > renderer->height() * 4 + 40);
     QTRY_COMPARE_WITH_TIMEOUT(leftEdge().value(), 0, 2000);
     QTest::qWait(300);
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "keepVideoAspectSlot"));
+    contextMenuTexts(QStringLiteral("铺满屏幕"));
     QTRY_VERIFY_WITH_TIMEOUT(leftEdge().value() >= 12, 2000);
 
     // The last file of the list ends: black picture and idle read-outs.
@@ -606,7 +639,8 @@ void TestControls::fullScreenAndBack()
 {
     // Refused while nothing plays.
     QTest::mouseClick(child("pushBtn_fullscreen"), Qt::LeftButton);
-    emit display()->enterFullscreenSignal();
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       display()->mapTo(m_window.get(), display()->rect().center()));
     QVERIFY(!display()->isFullScreen());
 
     startPlaying();
@@ -614,8 +648,9 @@ void TestControls::fullScreenAndBack()
     QVERIFY(display()->isWindow());
     QTRY_VERIFY_WITH_TIMEOUT(display()->isFullScreen(), 5000);
 
-    // Escape on the play widget comes as its full-screen request.
-    emit display()->enterFullscreenSignal();
+    // Escape on the picture leaves full screen. Its window goes with the
+    // press: the release has nowhere to go.
+    QTest::keyPress(display()->windowHandle(), Qt::Key_Escape);
     QVERIFY(!display()->isFullScreen());
     QVERIFY(!display()->isWindow());
 
@@ -639,7 +674,7 @@ void TestControls::zoomButtonsAndKeys()
     QCOMPARE(level->text(), QStringLiteral("1X"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(level->text(), QStringLiteral("2X"));
-    emit display()->playWidgetKeyEventSignal(Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(level->text(), QStringLiteral("1X"));
     QTest::mouseClick(child("pushBtn_zoom_in"), Qt::LeftButton);
     QCOMPARE(level->text(), QString());

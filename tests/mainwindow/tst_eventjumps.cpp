@@ -6,7 +6,9 @@
 #include "settings/kddefaultsettings.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -113,7 +115,7 @@ QMap<QString, bool> TestEventJumps::contextMenu(const QString &trigger)
         });
     });
     auto *display = m_window->findChild<KdPlayWidget *>("widget_display");
-    emit display->showCustomMenuSignal(display);
+    clickInWindow(display, display->rect().center(), Qt::RightButton);
     QTest::qWait(400);
     return items;
 }
@@ -123,7 +125,8 @@ void TestEventJumps::marksShowTheEvents()
     startPaused(m_bumpy.get());
     QTRY_COMPARE(slider()->marks(), (QList<double>{0.5, 0.8}));
     // Stopping clears them.
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "stopPlay"));
+    auto *stop = m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_stop"));
+    clickInWindow(stop, stop->rect().center());
     QCOMPARE(slider()->marks(), QList<double>());
 }
 
@@ -153,9 +156,12 @@ void TestEventJumps::keysSeekBeforeEvents()
 
     // Full screen, the keys reach the play widget, which hands them on.
     auto *display = m_window->findChild<KdPlayWidget *>("widget_display");
-    emit display->playWidgetKeyEventSignal(Qt::Key_N);
+    auto *fullScreen = m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_fullscreen"));
+    clickInWindow(fullScreen, fullScreen->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(display->isFullScreen(), 5000);
+    QTest::keyClick(display->windowHandle(), Qt::Key_N);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(time() - second) < 150, 5000);
-    emit display->playWidgetKeyEventSignal(Qt::SHIFT | Qt::Key_N);
+    QTest::keyClick(display->windowHandle(), Qt::Key_N, Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(time() - first) < 150, 5000);
 }
 
@@ -178,7 +184,8 @@ void TestEventJumps::contextMenuItems()
 void TestEventJumps::fileWithoutGDataHasNoMarks()
 {
     startPaused(m_smooth.get());
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
+    // Its read-outs were shown: the marks would have been set with them.
+    QTRY_VERIFY(m_window->findChild<QLabel *>(QStringLiteral("label_play_time"))->text().endsWith(QLatin1String("/00:10")));
     QCOMPARE(slider()->marks(), QList<double>());
     const QMap<QString, bool> items = contextMenu();
     QCOMPARE(items.value(QStringLiteral("下一个重力感应事件"), true), false);
@@ -195,9 +202,8 @@ void TestEventJumps::thresholdSetting()
     KdDefaultSettings::instance()->setGsensorEventThreshold(0.7);
     startPaused(m_bumpy.get());
     QTRY_COMPARE(slider()->marks(), QList<double>{0.5});
-    // A change applies at the next update.
+    // A change applies at once, paused too.
     KdDefaultSettings::instance()->setGsensorEventThreshold(0.5);
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     QCOMPARE(slider()->marks(), (QList<double>{0.5, 0.8}));
 }
 

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -190,9 +191,9 @@ void TestMapBridge::routeBackAfterMapChange()
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Playing, 10000);
     m_window->pausePlay();
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Paused, 10000);
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, 0.7)));
+    auto *slider = m_window->findChild<QSlider *>(QStringLiteral("horizontalSlider_progress"));
+    clickInWindow(slider, QPoint(slider->width() * 7 / 10, slider->height() / 2));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(libvlc_media_player_get_position(m_window->player()->handle()) - 0.7) < 0.04, 5000);
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     const VoGPSModel *first = &file->samples().first();
     const QString start = QStringLiteral("%1,%2").arg(first->wgsLng(), 0, 'f', 6).arg(first->wgsLat(), 0, 'f', 6);
     const QString startOnPage = run(QStringLiteral("arrPois[0].lng + ',' + arrPois[0].lat")).toString();

@@ -130,7 +130,11 @@ private:
     bool dragEnter(const QStringList &paths);
     void drop(const QStringList &paths);
     KdDeviceTreeView *view() const { return m_window->findChild<KdDeviceTreeView *>(); }
+    QWidget *openButton() const { return m_window->findChild<QWidget *>(QStringLiteral("pushBtn_open_dir")); }
     QModelIndex row(const QString &name) const;
+    // A click on the bin of the row of index, or where a row's bin would be
+    // below the last one when index is invalid.
+    void clickBin(const QModelIndex &index);
     // A double-click on a row as the window system delivers it.
     void doubleClickRow(const QModelIndex &index);
     QString notice() const { return m_window->findChild<QLabel *>(QStringLiteral("label_notice"))->text(); }
@@ -236,6 +240,19 @@ void TestPlaylist::doubleClickRow(const QModelIndex &index)
     QTest::mousePress(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void TestPlaylist::clickBin(const QModelIndex &index)
+{
+    int top = 0;
+    if (index.isValid()) {
+        view()->scrollTo(index);
+        top = view()->visualRect(index).top();
+    } else {
+        const QModelIndexList shown = recordingRows(view());
+        top = shown.isEmpty() ? 0 : view()->visualRect(shown.last()).bottom() + 1;
+    }
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, deleteButtonRect(top).center());
 }
 
 QModelIndex TestPlaylist::row(const QString &name) const
@@ -557,7 +574,7 @@ void TestPlaylist::duplicatesReuseTheirEntry()
 
     // A removed entry comes back as a new one.
     m_window->pausePlay();
-    emit view()->willDeleteFileSignal(row(QStringLiteral("a.MP4")));
+    clickBin(row(QStringLiteral("a.MP4")));
     QCOMPARE(names(m_window->fileList(), m_window->currentFile()), QStringList{QStringLiteral("b.MP4*")});
     drop({a});
     QCOMPARE(names(m_window->fileList(), m_window->currentFile()), (QStringList{QStringLiteral("a.MP4*"), QStringLiteral("b.MP4")}));
@@ -574,7 +591,7 @@ void TestPlaylist::openDialogAddsSortsAndRemembers()
     answer.names = QStringList{QStringLiteral("b.MP4"), QStringLiteral("a.MP4"), QStringLiteral("c.MOV")};
     answer.arm();
     KdDefaultSettings::instance()->setVideoDir(m_dir->path());
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_pushBtn_open_dir_clicked"));
+    clickInWindow(openButton(), openButton()->rect().center());
     QVERIFY(answer.seen);
 
     const QStringList expected{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*"), QStringLiteral("c.MOV")};
@@ -599,7 +616,7 @@ void TestPlaylist::cancelledDialogChangesNothing()
 {
     DialogAnswer cancel;
     cancel.arm();
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "on_pushBtn_open_dir_clicked"));
+    clickInWindow(openButton(), openButton()->rect().center());
     QVERIFY(cancel.seen);
     QVERIFY(m_window->fileList().isEmpty());
     QCOMPARE(m_window->playState(), int(PlayStateStopped));
@@ -635,17 +652,17 @@ void TestPlaylist::deleteRows()
     drop({b, a, c});
     m_window->pausePlay();
 
-    emit view()->willDeleteFileSignal(QModelIndex());
+    clickBin(QModelIndex());
     QCOMPARE(m_window->fileList().size(), 3);
 
     // Another entry: the playback goes on.
-    emit view()->willDeleteFileSignal(row(QStringLiteral("c.MP4")));
+    clickBin(row(QStringLiteral("c.MP4")));
     QCOMPARE(rows(), (QStringList{QStringLiteral("a.MP4"), QStringLiteral("b.MP4*")}));
     QCOMPARE(m_window->playState(), int(PlayStatePaused));
     QCOMPARE(m_window->currentFile()->fileName(), QStringLiteral("b.MP4"));
 
     // The playing entry: the playback stops.
-    emit view()->willDeleteFileSignal(row(QStringLiteral("b.MP4")));
+    clickBin(row(QStringLiteral("b.MP4")));
     QCOMPARE(rows(), QStringList{QStringLiteral("a.MP4")});
     QCOMPARE(names(m_window->fileList(), m_window->currentFile()), QStringList{QStringLiteral("a.MP4")});
     QCOMPARE(m_window->playState(), int(PlayStateStopped));

@@ -131,13 +131,16 @@ void TestTelemetry::startPaused(VoFileInfoModel *file)
 int TestTelemetry::seekTo(double position, int sampleCount)
 {
     libvlc_media_player_t *player = m_window->player()->handle();
-    if (!QMetaObject::invokeMethod(m_window.get(), "posChangedSlot", Q_ARG(double, position)))
-        return -3;
+    auto *slider = child<QSlider>("horizontalSlider_progress");
+    clickInWindow(slider, QPoint(qRound(position * slider->width()), slider->height() / 2));
     if (!QTest::qWaitFor([&] { return qAbs(libvlc_media_player_get_position(player) - position) < 0.04; }, 5000))
         return -2;
-    if (!QMetaObject::invokeMethod(m_window.get(), "updateProgress"))
+    // The read-outs follow the picture there (the recordings' X reading is
+    // the sample's number).
+    const int i = sampleIndexAt(sampleCount, libvlc_media_player_get_position(player));
+    if (!QTest::qWaitFor([&] { return buttonText("pushBtn_gsensor_x") == gsensorText('X', i); }, 5000))
         return -3;
-    return sampleIndexAt(sampleCount, libvlc_media_player_get_position(player));
+    return i;
 }
 
 QString TestTelemetry::markerSteps()
@@ -171,8 +174,9 @@ void TestTelemetry::followsPlayback()
     QCOMPARE(child<QSlider>("horizontalSlider_volume")->value(), libvlc_audio_get_volume(m_window->player()->handle()));
 
     // Once stopped, a late time event changes nothing.
-    m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_stop"))->click();
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
+    auto *stop = m_window->findChild<QPushButton *>(QStringLiteral("pushBtn_stop"));
+    clickInWindow(stop, stop->rect().center());
+    QTest::qWait(300);
     QCOMPARE(text("label_play_time"), QStringLiteral("00:00/00:00"));
     QCOMPARE(buttonText("pushBtn_gsensor_x"), QStringLiteral("X:0.0000G"));
     QCOMPARE(text("label_lng"), QStringLiteral("000.0000"));
@@ -238,9 +242,8 @@ void TestTelemetry::readoutsOfTheShownSample()
     QCOMPARE(buttonText("pushBtn_gsensor_x"), gsensorText('X', earlier));
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Knot").arg(i));
 
-    // The unit is read at every update.
+    // Another unit shows at once, paused too.
     KdDefaultSettings::instance()->setSpeedUnit(KmPerHour);
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 Km/h").arg(int(float(i * 1.852))));
     QCOMPARE(text("label_average_speed"), file->averageSpeedKmhText());
     QCOMPARE(text("label_driving_distance"), file->distanceKmText());
@@ -249,7 +252,6 @@ void TestTelemetry::readoutsOfTheShownSample()
     auto *dial = child<QLabel>("label_speed_bg");
     const QImage dialShown = dial->grab().toImage();
     KdDefaultSettings::instance()->setSpeedUnit(MilePerHour);
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateProgress"));
     QCOMPARE(text("label_max_speed"), QStringLiteral("%1 mph").arg(int(float(i * 1852.0 / 1609.344))));
     QCOMPARE(text("label_average_speed"), file->averageSpeedMphText());
     QCOMPARE(text("label_driving_distance"), file->distanceStatuteMileText());
@@ -338,7 +340,8 @@ void TestTelemetry::rateAppliedToEveryPlayer()
 
     // A new player starts at the normal rate; its Playing event brings the
     // chosen one back.
-    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "stopPlay"));
+    auto *stop = child<QPushButton>("pushBtn_stop");
+    clickInWindow(stop, stop->rect().center());
     m_window->playFile(second.get());
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_state(m_window->player()->handle()), libvlc_Playing, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_media_player_get_rate(m_window->player()->handle()), 2.5f, 5000);
