@@ -138,10 +138,12 @@ char *writeFixedDecimal(char *first, char *last, double value, int decimals, Dec
     char *out = first;
     if (std::signbit(value))
         *out++ = '-';
-    const uint64_t unit = powersOfTen[decimals];
-    out = writeDigits(out, scaled / unit, 1);
+    // All the digits, then the point put before the decimals: no division
+    // by a power of ten only known at run time.
+    out = writeDigits(out, scaled, decimals + 1);
     if (decimals == 0)
         return out;
-    *out++ = '.';
-    return writeDigits(out, scaled % unit, decimals);
+    memmove(out - decimals + 1, out - decimals, size_t(decimals));
+    out[-decimals] = '.';
+    return out + 1;
 }

@@ -1,17 +1,24 @@
 #include "track/routepoints.h"
 
+#include <cstring>
+
 #include "track/tracktext.h"
 #include "track/vogpsmodel.h"
 
 namespace {
 
+// Made whole and appended once: a route has a point a fix. The room
+// holds any two doubles written in full.
 void appendPoint(QByteArray *list, double lng, double lat)
 {
-    list->append("{lng:");
-    appendFixed(list, lng, 6);
-    list->append(",lat:");
-    appendFixed(list, lat, 6);
-    list->append('}');
+    char text[1024];
+    char *const end = text + sizeof text;
+    memcpy(text, "{lng:", 5);
+    char *p = writeFixed(text + 5, end, lng, 6);
+    memcpy(p, ",lat:", 5);
+    p = writeFixed(p + 5, end, lat, 6);
+    *p++ = '}';
+    list->append(text, int(p - text));
 }
 
 } // namespace
