@@ -49,7 +49,8 @@ QString VoFileInfoModel::cacheFileName(const QString &filePath)
 void VoFileInfoModel::setIdentity(const QString &fileName, const QString &filePath, const QString &cacheDir)
 {
     m_fileName = fileName;
-    m_cachePath = QDir::toNativeSeparators(cacheDir + QLatin1Char('/') + cacheFileName(filePath));
+    if (!cacheDir.isNull())
+        m_cachePath = QDir::toNativeSeparators(cacheDir + QLatin1Char('/') + cacheFileName(filePath));
     m_filePath = identityPathOf(filePath);
     m_identityPath = m_filePath;
     m_fileInfo = QFileInfo(m_filePath);
@@ -69,7 +70,7 @@ VoFileInfoModel::LoadResult VoFileInfoModel::loadTrack()
     if (!::hasGpsLog(result))
         return {m_trackStatus, m_trackError};
     m_hasGpsLog = true;
-    if (!writeTrackCache(QFile::encodeName(m_cachePath).constData(), result.lines))
+    if (!m_cachePath.isEmpty() && !writeTrackCache(QFile::encodeName(m_cachePath).constData(), result.lines))
         qCWarning(lcTrack).noquote() << QLatin1String("cannot write the track cache ") + m_cachePath;
     readSamples(result.lines);
     computeStatistics();

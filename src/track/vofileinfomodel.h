@@ -25,7 +25,8 @@ public:
     // fileName as QFileInfo::fileName gives it, filePath as
     // QFileInfo::absoluteFilePath gives it; the track cache is written to
     // cacheDir. When it cannot be written the samples are still read, and
-    // one warning says so.
+    // one warning says so. A null cacheDir writes none (and cachePath() is
+    // empty), for whoever only reads the samples.
     VoFileInfoModel(const QString &fileName, const QString &filePath, const QString &cacheDir,
                     QObject *parent = nullptr);
     // Identity only (name, paths, file information): no track work until

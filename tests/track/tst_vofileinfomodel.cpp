@@ -77,6 +77,7 @@ private slots:
     void unwritableCacheFolder_data();
     void unwritableCacheFolder();
     void cacheReplacesAPlantedLink();
+    void noCacheFolderWritesNoCache();
     void tracingIsOffByDefault();
     void pointListsAsQStringNumberWritesThem();
     void chinaTrackIsConverted();
@@ -429,6 +430,31 @@ void TestVoFileInfoModel::unwritableCacheFolder()
     QCOMPARE(model->samples().size(), 2);
     QCOMPARE(routePointList(model->samples(), RouteDatum::Wgs84), QStringLiteral("[{lng:1.000000,lat:0.500000},{lng:2.000000,lat:0.500000}]"));
     QCOMPARE(model->distanceKmText(), QStringLiteral("111.3 Km"));
+}
+
+// Without a cache folder the samples and figures are the same, and no cache
+// file is written anywhere (not at the root, where a null folder would put it).
+void TestVoFileInfoModel::noCacheFolderWritesNoCache()
+{
+    const QString path = makeRecording(m_dir.filePath("uncached.mp4"), {at('A', 30, 100), at('V', 0, 0), at('A', 30, 200)});
+    const VoFileInfoModel cached("uncached.mp4", path, m_cacheDir);
+    const VoFileInfoModel uncached("uncached.mp4", path, QString());
+    QCOMPARE(uncached.cachePath(), QString());
+    QVERIFY(!QFile::exists(QStringLiteral("/") + VoFileInfoModel::cacheFileName(path)));
+    QVERIFY(!QFile::exists(QDir::current().filePath(VoFileInfoModel::cacheFileName(path))));
+    QCOMPARE(uncached.trackStatus(), cached.trackStatus());
+    QVERIFY(uncached.hasGpsLog());
+    QCOMPARE(uncached.samples().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const VoGPSModel &a = uncached.samples().at(i);
+        const VoGPSModel &b = cached.samples().at(i);
+        QCOMPARE(a.m_status, b.m_status);
+        QCOMPARE(QByteArray(a.m_timeText), QByteArray(b.m_timeText));
+        QCOMPARE(a.wgsLat(), b.wgsLat());
+        QCOMPARE(a.wgsLng(), b.wgsLng());
+    }
+    QCOMPARE(uncached.distance(), cached.distance());
+    QCOMPARE(uncached.averageSpeed(), cached.averageSpeed());
 }
 
 // A link planted at the cache file's name is replaced, and what it points

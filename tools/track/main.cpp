@@ -7,8 +7,9 @@
 //   pelmora-track --repair CUT [--reference GOOD] -o FIXED
 //
 // A folder stands for the recordings below it, as the viewer opens one.
-// Each recording is read exactly as the viewer reads it, with its track cache
-// in a temporary folder, so the viewer's own cache is never touched. Standard
+// Each recording is read exactly as the viewer reads it; the cache text is
+// its track cache, made in a temporary folder, so the viewer's own cache is
+// never touched. Standard
 // error gets one line per recording that gives no track or was cut short,
 // and the extraction's tracing with --verbose.
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <unistd.h>
 
@@ -153,8 +155,11 @@ int main(int argc, char *argv[])
             continue;
         }
         probe.close();
-        QTemporaryDir cacheDir;
-        const VoFileInfoModel model(info.fileName(), info.absoluteFilePath(), cacheDir.path());
+        // The other formats are made from the samples: no cache file for them.
+        std::unique_ptr<QTemporaryDir> cacheDir;
+        if (format == "cache")
+            cacheDir = std::make_unique<QTemporaryDir>();
+        const VoFileInfoModel model(info.fileName(), info.absoluteFilePath(), cacheDir ? cacheDir->path() : QString());
         // The window's texts for an empty map. A recording cut short still
         // has its route written when its GPS blocks were found.
         const bool valid = hasValidSample(model);

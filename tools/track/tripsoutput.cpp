@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include "track/speedunits.h"
 #include "track/trackdocument.h"
@@ -58,7 +57,6 @@ int writeTrips(const QStringList &recordings, const QString &format, int maxGapS
 {
     TrackFormat trackFormat = TrackFormat::Gpx;
     const bool isTrackFormat = trackFormatFromName(format, &trackFormat);
-    QTemporaryDir cacheDir;
     std::vector<std::unique_ptr<VoFileInfoModel>> models;
     QVector<TripClip> clips;
     int failures = 0;
@@ -69,7 +67,8 @@ int writeTrips(const QStringList &recordings, const QString &format, int maxGapS
             ++failures;
             continue;
         }
-        models.push_back(std::make_unique<VoFileInfoModel>(info.fileName(), info.absoluteFilePath(), cacheDir.path()));
+        // Trips are made from the samples: no track cache is written.
+        models.push_back(std::make_unique<VoFileInfoModel>(info.fileName(), info.absoluteFilePath(), QString()));
         clips << tripClipOf(*models.back(), kDefaultGThreshold);
     }
 
