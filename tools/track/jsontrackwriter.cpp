@@ -55,6 +55,22 @@ char *writeSampleField(char *out, char *end, const char (&name)[N], Value value)
     return writeNumber(writeSampleKey(out, name), end, value);
 }
 
+// A number written once and copied for another field of the same value:
+// outside China a sample's BD-09 position is the one recorded.
+struct NumberText {
+    double value;
+    const char *begin;
+    char *end;
+
+    char *writeAs(char *out, char *last, double other) const
+    {
+        if (memcmp(&other, &value, sizeof value) != 0)
+            return writeNumber(out, last, other);
+        memcpy(out, begin, size_t(end - begin));
+        return out + (end - begin);
+    }
+};
+
 // A sample's status and time are Latin-1 text of a few characters; those
 // that need neither an escape nor UTF-8 are copied as they are.
 bool isPlainAscii(const char *text)
@@ -207,9 +223,10 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
         char text[1024];
         char *const end = text + sizeof text;
         char *p = writeLiteral(text, "            {\n                \"bdLat\": ");
-        p = writeNumber(p, end, bd.lat);
-        p = writeSampleField(p, end, "bdLng", bd.lng);
-        p = writeSampleField(p, end, "gx", s.m_gx);
+        const NumberText bdLat{bd.lat, p, writeNumber(p, end, bd.lat)};
+        p = writeSampleKey(bdLat.end, "bdLng");
+        const NumberText bdLng{bd.lng, p, writeNumber(p, end, bd.lng)};
+        p = writeSampleField(bdLng.end, end, "gx", s.m_gx);
         p = writeSampleField(p, end, "gy", s.m_gy);
         p = writeSampleField(p, end, "gz", s.m_gz);
         p = writeSampleField(p, end, "heading", s.m_heading);
@@ -219,13 +236,17 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
         m_buffer.append(text, int(p - text));
         const char status[2] = {s.m_status, '\0'};
         shortString(status);
-        p = writeSampleKey(text, "time");
-        m_buffer.append(text, int(p - text));
+        // The rest goes after the text above, which keeps the BD-09 numbers.
+        char *const rest = p;
+        p = writeSampleKey(rest, "time");
+        m_buffer.append(rest, int(p - rest));
         shortString(s.m_timeText);
-        p = writeSampleField(text, end, "wgsLat", s.wgsLat());
-        p = writeSampleField(p, end, "wgsLng", s.wgsLng());
+        p = writeSampleKey(rest, "wgsLat");
+        p = bdLat.writeAs(p, end, s.wgsLat());
+        p = writeSampleKey(p, "wgsLng");
+        p = bdLng.writeAs(p, end, s.wgsLng());
         p = &s == &samples.last() ? writeLiteral(p, "\n            }\n") : writeLiteral(p, "\n            },\n");
-        m_buffer.append(text, int(p - text));
+        m_buffer.append(rest, int(p - rest));
         flushBuffer(false);
     }
     m_buffer += "        ]\n    }";
