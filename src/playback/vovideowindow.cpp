@@ -8,8 +8,11 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
 #include <QSurfaceFormat>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -191,8 +194,11 @@ void VoVideoWindow::initializeGL()
     // New textures are empty: the latest picture goes into them again.
     m_textureSize = QSize();
     m_hasPicture = false;
-    QMutexLocker locker(&m_mutex);
-    m_fresh = m_latest >= 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_fresh = m_latest >= 0;
+    }
+    QTimer::singleShot(0, this, &VoVideoWindow::prepareFirstDraw);
 }
 
 // Sizes come in logical pixels; GL counts device pixels.
@@ -211,11 +217,6 @@ void VoVideoWindow::paintGL()
     if (!m_hasPicture)
         return;
 
-    for (int unit = 0; unit < 3; ++unit) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, m_textures[unit]->textureId());
-    }
-
     // The quad is laid out in the whole picture area; the viewport puts that
     // area where it lies (GL counts rows from the bottom) and clips the rest.
     const qreal ratio = devicePixelRatio();
@@ -224,7 +225,16 @@ void VoVideoWindow::paintGL()
     glViewport(area.x(), surface.height() - area.y() - area.height(), area.width(), area.height());
     const QSizeF picture =
         pictureSize(m_textureSize.width(), m_textureSize.height(), area.width(), area.height(), m_keepAspect);
-    const QuadExtent extent = quadExtent(picture, area.width(), area.height());
+    drawQuad(quadExtent(picture, area.width(), area.height()));
+    glViewport(0, 0, surface.width(), surface.height());
+}
+
+void VoVideoWindow::drawQuad(const QuadExtent &extent)
+{
+    for (int unit = 0; unit < 3; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, m_textures[unit]->textureId());
+    }
     const GLfloat ax = GLfloat(extent.ax);
     const GLfloat ay = GLfloat(extent.ay);
     const GLfloat vertices[] = {-ax, -ay, ax, -ay, -ax, ay, ax, ay};
@@ -234,8 +244,6 @@ void VoVideoWindow::paintGL()
     glEnableVertexAttribArray(kVertexLocation);
     glEnableVertexAttribArray(kTextureLocation);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-
-    glViewport(0, 0, surface.width(), surface.height());
 }
 
 // Under the lock, so that the decoder does not write the buffer meanwhile.
@@ -245,12 +253,17 @@ void VoVideoWindow::uploadLatestFrame()
     if (!m_fresh)
         return;
     m_fresh = false;
-    const I420Layout layout = i420Layout(m_bufferWidth, m_bufferHeight);
+    uploadPlanes(buffer(m_latest), m_bufferWidth, m_bufferHeight);
+    m_hasPicture = true;
+}
+
+void VoVideoWindow::uploadPlanes(const char *frame, int width, int height)
+{
+    const I420Layout layout = i420Layout(width, height);
     const int widths[] = {layout.lumaWidth, layout.chromaWidth, layout.chromaWidth};
     const int heights[] = {layout.lumaHeight, layout.chromaHeight, layout.chromaHeight};
     const int offsets[] = {0, layout.uOffset, layout.vOffset};
-    const bool allocate = m_textureSize != QSize(m_bufferWidth, m_bufferHeight);
-    const char *frame = buffer(m_latest);
+    const bool allocate = m_textureSize != QSize(width, height);
     for (int plane = 0; plane < 3; ++plane) {
         glBindTexture(GL_TEXTURE_2D, m_textures[plane]->textureId());
         if (allocate)
@@ -259,8 +272,29 @@ void VoVideoWindow::uploadLatestFrame()
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, widths[plane], heights[plane], GL_RED, GL_UNSIGNED_BYTE,
                         frame + offsets[plane]);
     }
-    m_textureSize = QSize(m_bufferWidth, m_bufferHeight);
-    m_hasPicture = true;
+    m_textureSize = QSize(width, height);
+}
+
+// A software rasteriser (Mesa's llvmpipe) compiles the shader for the
+// textures and surface it draws with at the first draw, about 0.1 s. One
+// draw of a small picture into one pixel of the back buffer, never shown,
+// pays that on an idle turn before the first picture instead of freezing
+// it. The sizes are not powers of two, as a video's planes are not: the
+// compiled code depends on that.
+void VoVideoWindow::prepareFirstDraw()
+{
+    if (!m_program || m_textureSize.isValid())
+        return;
+    makeCurrent();
+    const QSize size(6, 6);
+    const I420Layout layout = i420Layout(size.width(), size.height());
+    std::vector<char> black(size_t(layout.totalBytes), char(0));
+    std::fill(black.begin() + layout.uOffset, black.end(), char(128));
+    uploadPlanes(black.data(), size.width(), size.height());
+    glViewport(0, 0, 1, 1);
+    drawQuad(QuadExtent{1.0, 1.0});
+    resizeGL(width(), height());
+    doneCurrent();
 }
 
 void VoVideoWindow::releaseGL()

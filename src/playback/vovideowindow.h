@@ -1,6 +1,7 @@
 #ifndef VOVIDEOWINDOW_H
 #define VOVIDEOWINDOW_H
 
+#include "playback/framegeometry.h"
 #include "playback/kdframesink.h"
 
 #include <QImage>
@@ -55,6 +56,9 @@ protected:
 private:
     char *buffer(int index) const;
     void uploadLatestFrame();
+    void uploadPlanes(const char *frame, int width, int height);
+    void drawQuad(const QuadExtent &extent);
+    void prepareFirstDraw();
     void releaseGL();
 
     // Guards the buffers' size and which of them holds the latest picture:
