@@ -2,10 +2,10 @@
 
 #include "playlist/playlistrules.h"
 #include "playlist/recordingfolder.h"
+#include "track/filetime.h"
 #include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -66,7 +66,7 @@ VoFileInfoModel *Playlist::add(const QString &path)
     if (VoFileInfoModel *listed = find(path))
         return listed;
     VoFileInfoModel *file = m_loader->load(path);
-    const qint64 modified = file->fileInfo().lastModified().toMSecsSinceEpoch();
+    const qint64 modified = fileModifiedMs(file->fileInfo());
     // After the entries of the same time: the order they came in is kept.
     const int row = int(std::upper_bound(m_entries.cbegin(), m_entries.cend(), modified,
                                          [](qint64 t, const Entry &e) { return t < e.modified; })

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "track/filetime.h"
+
 #include <QList>
 #include <QPair>
 #include <QVector>
@@ -14,15 +15,15 @@ class QString;
 bool isVideoFile(const QString &path);
 
 // Playlist order: oldest modification time first, from the QFileInfo that
-// fileInfoOf gives for an item. The times are read once each: a local
-// QDateTime is slow to make, and a sort would ask for thousands of them.
+// fileInfoOf gives for an item. The times are read once each: a sort would
+// ask for thousands of them.
 template <typename T, typename FileInfoOf>
 void sortByModifiedTime(QList<T> &items, FileInfoOf fileInfoOf)
 {
     QVector<QPair<qint64, T>> keyed;
     keyed.reserve(items.size());
     for (const T &item : qAsConst(items))
-        keyed.append({fileInfoOf(item).lastModified().toMSecsSinceEpoch(), item});
+        keyed.append({fileModifiedMs(fileInfoOf(item)), item});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const QPair<qint64, T> &a, const QPair<qint64, T> &b) { return a.first < b.first; });
     for (int i = 0; i < keyed.size(); ++i)

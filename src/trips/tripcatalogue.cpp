@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "track/filetime.h"
 #include "trips/tripslog.h"
 
 namespace {
@@ -41,7 +42,7 @@ FileStamp FileStamp::of(const QFileInfo &file)
     fresh.refresh();
     if (!fresh.exists())
         return FileStamp();
-    return FileStamp{fresh.size(), fresh.lastModified().toMSecsSinceEpoch()};
+    return FileStamp{fresh.size(), fileModifiedMs(fresh)};
 }
 
 TripCatalogue::TripCatalogue(const QString &path)
