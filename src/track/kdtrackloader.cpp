@@ -27,6 +27,9 @@ KdTrackLoader::KdTrackLoader(const QString &cacheDir, QObject *parent)
     qRegisterMetaType<TrackStatus>();
     // One thread more than the queue uses, for a track that is wanted now.
     m_pool.setMaxThreadCount(m_parallelBuilds + 1);
+    m_delivery.setSingleShot(true);
+    m_delivery.setInterval(0);
+    connect(&m_delivery, &QTimer::timeout, this, &KdTrackLoader::deliverBuilt);
 }
 
 KdTrackLoader::~KdTrackLoader()
@@ -151,13 +154,15 @@ void KdTrackLoader::buildQueued()
             m_built.append(Built{model, result.status, result.error});
         }
         if (first)
-            QMetaObject::invokeMethod(this, &KdTrackLoader::deliverBuilt, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&m_delivery, qOverload<>(&QTimer::start), Qt::QueuedConnection);
     }
 }
 
 // What follows a track's arrival on this thread (its trip, its row) costs
 // a fraction of a millisecond; hundreds arriving at once would freeze the
-// window, so each turn of the event loop takes in what fits its share.
+// window, so each turn of the event loop takes in what fits its share. A
+// timer brings the next share: timers and input that wait meanwhile go
+// first, where queued calls one after another would keep them waiting.
 void KdTrackLoader::deliverBuilt()
 {
     QElapsedTimer spent;
@@ -169,7 +174,7 @@ void KdTrackLoader::deliverBuilt()
             if (m_built.isEmpty())
                 return;
             if (spent.elapsed() >= deliveryShareMs) {
-                QMetaObject::invokeMethod(this, &KdTrackLoader::deliverBuilt, Qt::QueuedConnection);
+                m_delivery.start();
                 return;
             }
             built = m_built.takeFirst();

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "track/trackstatus.h"
 
@@ -86,6 +87,7 @@ private:
         QString error;
     };
     QList<Built> m_built;
+    QTimer m_delivery;
     // Files of the current batch: every load() since the loader was last idle.
     int m_batchSize = 0;
     int m_batchDone = 0;

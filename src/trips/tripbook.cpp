@@ -10,6 +10,9 @@ TripBook::TripBook(TripCatalogue *catalogue, QObject *parent)
     m_regroup.setSingleShot(true);
     m_regroup.setInterval(0);
     connect(&m_regroup, &QTimer::timeout, this, &TripBook::regroup);
+    m_lookUp.setSingleShot(true);
+    m_lookUp.setInterval(0);
+    connect(&m_lookUp, &QTimer::timeout, this, &TripBook::placeCatalogued);
 }
 
 void TripBook::setRules(const TripRules &rules)
@@ -36,7 +39,7 @@ void TripBook::add(const QString &path)
     if (!m_catalogue || m_indexOf.contains(path) || m_toLookUp.contains(path))
         return;
     if (m_toLookUp.isEmpty())
-        QTimer::singleShot(0, this, &TripBook::placeCatalogued);
+        m_lookUp.start();
     m_toLookUp.insert(path);
     m_lookUpOrder << path;
 }

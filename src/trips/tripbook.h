@@ -105,6 +105,9 @@ private:
     // Listed since the last look into the catalogue, in the order listed.
     QSet<QString> m_toLookUp;
     QStringList m_lookUpOrder;
+    // A timer, not a queued call: the look-up does not follow the listing
+    // at once, timers and input that wait meanwhile go first.
+    QTimer m_lookUp;
     // Read since the last regrouping, with their files as they were read.
     QStringList m_unstored;
     QHash<QString, FileStamp> m_stamps;
