@@ -4,6 +4,8 @@
 #include "fullfolder.h"
 #include "playbackfixtures.h"
 #include "settings/kddefaultsettings.h"
+#include "track/vofileinfomodel.h"
+#include "trips/tripbook.h"
 
 #include <algorithm>
 
@@ -243,6 +245,9 @@ void TestTrackExport::exportTrip()
         return std::all_of(files.cbegin(), files.cend(), [](const VoFileInfoModel *f) { return f->m_trackReady; });
     };
     QTRY_VERIFY(allRead());
+    // The trips are regrouped on a turn after the last track came in.
+    auto *trips = m_window->findChild<TripBook *>();
+    QTRY_VERIFY(trips->tripOf(VoFileInfoModel::identityPathOf(clips.last())) >= 0);
 
     const QString path = m_dir.filePath(QStringLiteral("trip.gpx"));
     const QStringList texts = exportThroughMenu(3, QStringLiteral("导出行程…"), path);
