@@ -7,7 +7,7 @@
 //   bench_tripcatalogue [CLIPS] [RUNS]
 //
 // The clips are small files with a dash camera's names (front and rear, one
-// a minute); what the catalogue keeps for them is made up, as reading real
+// moment a minute); what the catalogue keeps for them is made up, as reading real
 // recordings is the first opening's cost, not this one's.
 
 #include <algorithm>
@@ -35,6 +35,8 @@ struct Reopening {
     double ms = 0.0;
     int found = 0;
     int trips = 0;
+    // The list shows a moment as one row, in its main channel's trip.
+    int frontTrips = 0;
 };
 
 Reopening reopen(const QString &catalogue, const QStringList &files)
@@ -50,7 +52,9 @@ Reopening reopen(const QString &catalogue, const QStringList &files)
             clips << clip;
     }
     const TripGrouping grouping = groupTrips(clips, TripRules());
-    return Reopening{timer.nsecsElapsed() / 1e6, clips.size(), grouping.trips.size()};
+    const int front = int(std::count_if(grouping.trips.cbegin(), grouping.trips.cend(),
+                                        [](const Trip &trip) { return trip.channel == ClipChannel::Front; }));
+    return Reopening{timer.nsecsElapsed() / 1e6, clips.size(), grouping.trips.size(), front};
 }
 
 // Until the list view shows every trip as its row.
@@ -144,10 +148,10 @@ int main(int argc, char *argv[])
 
     std::vector<double> listed;
     for (int run = 0; run < runs; ++run)
-        listed.push_back(listWithRows(catalogue, files, last.trips, dir.filePath(QStringLiteral("cache"))));
+        listed.push_back(listWithRows(catalogue, files, last.frontTrips, dir.filePath(QStringLiteral("cache"))));
     std::sort(listed.begin(), listed.end());
-    printf("listed %d clips as %d trip rows in the list view: median %.1f ms, best %.1f ms, worst %.1f ms over %d "
-           "runs (goal 500 ms)\n",
-           count, last.trips, listed[listed.size() / 2], listed.front(), listed.back(), runs);
+    printf("listed %d clips as %d trip rows of moments in the list view: median %.1f ms, best %.1f ms, worst %.1f ms "
+           "over %d runs (goal 500 ms)\n",
+           count, last.frontTrips, listed[listed.size() / 2], listed.front(), listed.back(), runs);
     return last.found == count && listed.front() >= 0.0 ? 0 : 1;
 }

@@ -218,7 +218,8 @@ private:
     // Keeps file's moment as the one playing (m_moment) and returns its main
     // channel, which plays with the sound.
     VoFileInfoModel *enterMomentOf(VoFileInfoModel *file);
-    // The next entry of the list that is not a channel of the moment playing.
+    // The main channel of the next entry of the list that is not a channel
+    // of the moment playing.
     VoFileInfoModel *nextListedMoment() const;
     // The channels of file's moment, its main one first: the moment playing,
     // else as the trips pair the listed recordings.

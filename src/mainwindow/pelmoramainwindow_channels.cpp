@@ -81,13 +81,17 @@ VoFileInfoModel *PelmoraMainWindow::shownTrack() const
     return current ? trackFileOf(current) : nullptr;
 }
 
-// Past the channels of the moment playing, which the list shows as one row.
+// Past the channels of the moment playing, which the list shows as one row;
+// the next moment's main channel, so that it plays large as its row says,
+// even when another channel of it was written first.
 VoFileInfoModel *PelmoraMainWindow::nextListedMoment() const
 {
     for (int row = m_playlist->rowOf(m_playlist->current()) + 1; row >= 1 && row < m_playlist->count(); ++row) {
         VoFileInfoModel *entry = m_playlist->at(row);
-        if (!m_moment.paths.contains(entry->filePath()))
-            return entry;
+        if (m_moment.paths.contains(entry->filePath()))
+            continue;
+        VoFileInfoModel *main = m_playlist->find(listedMomentOf(entry).paths.first());
+        return main ? main : entry;
     }
     return nullptr;
 }

@@ -105,8 +105,15 @@ void PelmoraMainWindow::openPaths(const QStringList &paths)
     }
     if (opening.folders)
         showNotice(openedFoldersText(opening.added, opening.skipped));
-    if (!opening.recordings.isEmpty())
-        addAndPlayFile(opening.recordings.first());
+    if (opening.recordings.isEmpty())
+        return;
+    // Found in a folder, its moment plays as its row shows it, the main
+    // channel large, whichever channel was written first.
+    QString first = opening.recordings.first();
+    const VoFileInfoModel *found = paths.contains(first) ? nullptr : m_playlist->find(first);
+    if (found)
+        first = listedMomentOf(found).paths.first();
+    addAndPlayFile(first);
 }
 
 void PelmoraMainWindow::addFilesAndPlayFirst(const QStringList &files)

@@ -54,16 +54,18 @@ private slots:
     void initTestCase();
     void cleanup();
     void oneRowPerMoment();
+    void playOnShowsTheMainLarge();
     void gpsFromTheRear();
 
 private:
     KdDeviceTreeView *view() const { return m_window->findChild<KdDeviceTreeView *>(); }
     QAbstractItemModel *rows() const { return view()->model(); }
     KdPlayWidget *display() const { return m_window->findChild<KdPlayWidget *>(QStringLiteral("widget_display")); }
-    // Moments of four seconds at 10:15:00 and 10:15:04 in a card folder of
-    // their own, front and rear each; the fixes in the channel named
-    // withLog ('F' or 'R'). Their paths, each moment's front first.
-    QStringList card(const QString &name, QChar withLog, int moments);
+    // Moments of four seconds from 10:15:00, apart seconds apart, in a card
+    // folder of their own, front and rear each; the fixes in the channel
+    // named withLog ('F', 'R' or none), the rear written first if
+    // rearFirst. Their paths, each moment's front first.
+    QStringList card(const QString &name, QChar withLog, int moments, int apart = 4, bool rearFirst = false);
     bool allRead() const;
     void doubleClick(const QModelIndex &row);
 };
@@ -79,23 +81,26 @@ void TestMomentRows::cleanup()
     m_window.reset();
 }
 
-QStringList TestMomentRows::card(const QString &name, QChar withLog, int moments)
+QStringList TestMomentRows::card(const QString &name, QChar withLog, int moments, int apart, bool rearFirst)
 {
     const QString folder = m_dir.filePath(name);
     QDir().mkpath(folder);
     QStringList paths;
     const QDateTime modified = QDateTime::currentDateTime().addSecs(-100);
     for (int m = 0; m < moments; ++m) {
+        const QTime start = QTime(10, 15).addSecs(apart * m);
         for (QChar channel : {QLatin1Char('F'), QLatin1Char('R')}) {
-            const QString file = QStringLiteral("20240412_1015%1%2.MP4").arg(4 * m, 2, 10, QLatin1Char('0')).arg(channel);
+            const QString file = QStringLiteral("20240412_%1%2.MP4").arg(start.toString(QStringLiteral("HHmmss")), channel);
             const QString path = QDir(folder).filePath(file);
             const QString base = channelFixture(channel == QLatin1Char('F') ? "channel-front.mp4" : "channel-rear.mp4");
             const bool made = channel == withLog
-                ? bool(makeRecording(folder, file, tripFixes(15, 4 * m, 20.0f, 13545.0f + 2.0f * m), base))
+                ? bool(makeRecording(folder, file,
+                                     tripFixes(start.minute(), start.second(), 20.0f, 13545.0f + 2.0f * m), base))
                 : QFile::copy(base, path);
+            const bool first = (channel == QLatin1Char('R')) == rearFirst;
             QFile written(path);
             if (!made || !written.open(QIODevice::ReadWrite)
-                || !written.setFileTime(modified.addSecs(paths.size()), QFileDevice::FileModificationTime))
+                || !written.setFileTime(modified.addSecs(2 * m + (first ? 0 : 1)), QFileDevice::FileModificationTime))
                 return {};
             paths << path;
         }
@@ -160,6 +165,26 @@ void TestMomentRows::oneRowPerMoment()
     QTRY_COMPARE(rows()->rowCount(), 1);
     QCOMPARE(kindOf(rows()->index(0, 0)), RowKind::Moment);
     QCOMPARE(m_window->currentFile()->filePath(), paths.at(2));
+}
+
+// The next moment of the list, its rear written before its front, plays
+// its front large as its row shows it.
+void TestMomentRows::playOnShowsTheMainLarge()
+{
+    const QStringList paths = card(QStringLiteral("rearfirst"), QChar(), 2, 1800, true);
+    QCOMPARE(paths.size(), 4);
+    QVERIFY(openActiveWindow());
+    m_window->openFolder(QFileInfo(paths.first()).absolutePath());
+    QTRY_VERIFY_WITH_TIMEOUT(allRead(), 15000);
+    QTRY_COMPARE(rows()->rowCount(), 2);
+    QCOMPARE(m_window->fileList().at(2)->filePath(), paths.at(3));
+    QCOMPARE(m_window->currentFile()->filePath(), paths.at(0));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile()->filePath(), paths.at(2), 15000);
+    QCOMPARE(display()->channelCount(), 1);
+    const QWidget *front = display()->findChild<QWidget *>(QStringLiteral("widget_opengl"));
+    const QWidget *rear = display()->findChild<QWidget *>(QStringLiteral("widget_channel_1"));
+    QVERIFY2(front->width() > 2 * rear->width(), qPrintable(QStringLiteral("%1 %2").arg(front->width()).arg(rear->width())));
 }
 
 // The front keeps no log, the rear does: the map draws the rear's route and
