@@ -12,6 +12,7 @@
 #include "settings/kddefaultsettings.h"
 #include "settings/kdfilemanager.h"
 #include "settings/settingcodes.h"
+#include "track/kdtrackloader.h"
 #include "track/vofileinfomodel.h"
 #include "trips/tripbook.h"
 #include "trips/tripcatalogue.h"
@@ -39,6 +40,7 @@ void PelmoraMainWindow::setUpTrips()
     m_trips = new TripBook(m_tripCatalogue.data(), this);
     m_trips->setRules(tripRules());
     m_trips->setGThreshold(m_eventThreshold);
+    m_playlist->loader()->setBuildStep([trips = m_trips](const VoFileInfoModel &file) { trips->prepare(file); });
     connect(m_playlist, &Playlist::entryAdded, this, [this](int row) { m_trips->add(m_playlist->at(row)->identityPath()); });
     connect(m_playlist, &Playlist::entryAboutToBeRemoved, this,
             [this](int row) { m_trips->remove(m_playlist->at(row)->identityPath()); });

@@ -110,6 +110,11 @@ void KdTrackLoader::shutDown()
     m_discarded.clear();
 }
 
+void KdTrackLoader::setBuildStep(std::function<void(const VoFileInfoModel &)> step)
+{
+    m_buildStep = std::move(step);
+}
+
 bool KdTrackLoader::isLoading(const VoFileInfoModel *model) const
 {
     auto *key = const_cast<VoFileInfoModel *>(model);
@@ -146,6 +151,8 @@ void KdTrackLoader::buildQueued()
     while (VoFileInfoModel *model = takeNext()) {
         model->moveToThread(QThread::currentThread());
         const VoFileInfoModel::LoadResult result = model->loadTrack();
+        if (m_buildStep)
+            m_buildStep(*model);
         model->moveToThread(m_home);
         bool first = false;
         {

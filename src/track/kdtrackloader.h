@@ -9,6 +9,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <functional>
+
 #include "track/trackstatus.h"
 
 class VoFileInfoModel;
@@ -41,6 +43,12 @@ public:
 
     bool isLoading(const VoFileInfoModel *model) const;
 
+    // Runs on the worker right after it built a track, while the model is
+    // still on loan to it: for work on the track that should not wait for
+    // this thread (the trips' summary reads the file). Set before the
+    // first load().
+    void setBuildStep(std::function<void(const VoFileInfoModel &)> step);
+
 signals:
     // model's track is ready on the loader's thread, with what reading its
     // GPS log gave: the status and the error beyond it (English, for the
@@ -66,6 +74,7 @@ private:
     void countDone();
 
     QString m_cacheDir;
+    std::function<void(const VoFileInfoModel &)> m_buildStep;
     QThread *m_home;
     // Builds run on the loader's own pool, so that shutting down waits for
     // them and nothing else.

@@ -69,16 +69,35 @@ void TripBook::placeCatalogued()
     }
 }
 
+TripBook::ReadClip TripBook::readClipOf(const VoFileInfoModel &recording, double gThreshold)
+{
+    ReadClip read{tripClipOf(recording, gThreshold), FileStamp::of(recording.fileInfo()), gThreshold};
+    read.clip.path = recording.identityPath();
+    return read;
+}
+
+void TripBook::prepare(const VoFileInfoModel &recording)
+{
+    ReadClip read = readClipOf(recording, m_gThreshold);
+    QMutexLocker locker(&m_preparedMutex);
+    m_prepared.insert(read.clip.path, std::move(read));
+}
+
 void TripBook::trackRead(const VoFileInfoModel &recording)
 {
     const QString path = recording.identityPath();
-    const FileStamp stamp = FileStamp::of(recording.fileInfo());
-    TripClip clip = tripClipOf(recording, m_gThreshold);
-    clip.path = path;
-    place(clip);
-    if (m_catalogue && stamp.size >= 0) {
+    ReadClip read;
+    {
+        QMutexLocker locker(&m_preparedMutex);
+        read = m_prepared.take(path);
+    }
+    // Not prepared, or for events counted from another threshold.
+    if (read.clip.path.isEmpty() || read.gThreshold != m_gThreshold)
+        read = readClipOf(recording, m_gThreshold);
+    place(read.clip);
+    if (m_catalogue && read.stamp.size >= 0) {
         m_unstored << path;
-        m_stamps.insert(path, stamp);
+        m_stamps.insert(path, read.stamp);
     }
 }
 
@@ -90,6 +109,10 @@ void TripBook::remove(const QString &path)
         regroupSoon();
     }
     forgetGrouped(path);
+    {
+        QMutexLocker locker(&m_preparedMutex);
+        m_prepared.remove(path);
+    }
     const auto it = m_indexOf.constFind(path);
     if (it == m_indexOf.cend())
         return;

@@ -2,6 +2,7 @@
 #define TRIPBOOK_H
 
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -11,6 +12,8 @@
 #include "trips/channelpairing.h"
 #include "trips/tripcatalogue.h"
 #include "trips/tripgrouping.h"
+
+#include <atomic>
 
 class VoFileInfoModel;
 
@@ -39,6 +42,11 @@ public:
     // path as the playlist lists it (its identity path).
     void add(const QString &path);
     void trackRead(const VoFileInfoModel &recording);
+    // Works out what trackRead needs of a recording whose track was just
+    // built (it reads the movie header and every sample's time), on the
+    // loader's worker that built it: trackRead then only places it. Safe
+    // on any thread; a recording read without it is worked out by trackRead.
+    void prepare(const VoFileInfoModel &recording);
     void remove(const QString &path);
 
     const TripGrouping &grouping() const { return m_grouping; }
@@ -75,6 +83,12 @@ signals:
     void tripsChanged();
 
 private:
+    struct ReadClip {
+        TripClip clip;
+        FileStamp stamp;
+        double gThreshold = 0.0;
+    };
+    static ReadClip readClipOf(const VoFileInfoModel &recording, double gThreshold);
     void placeCatalogued();
     void place(const TripClip &clip);
     void regroupSoon();
@@ -86,7 +100,8 @@ private:
 
     TripCatalogue *m_catalogue;
     TripRules m_rules;
-    double m_gThreshold = 0.5;
+    // Set on this thread, read by prepare() on the workers too.
+    std::atomic<double> m_gThreshold{0.5};
     // As read, one per placed recording.
     QVector<TripClip> m_clips;
     QHash<QString, int> m_indexOf;
@@ -111,6 +126,10 @@ private:
     // Read since the last regrouping, with their files as they were read.
     QStringList m_unstored;
     QHash<QString, FileStamp> m_stamps;
+    // Guards m_prepared: the loader's workers fill it, trackRead and remove
+    // take from it.
+    QMutex m_preparedMutex;
+    QHash<QString, ReadClip> m_prepared;
     QTimer m_regroup;
 };
 

@@ -90,6 +90,15 @@ void TestKdTrackLoader::loadsEveryFileOnWorkers()
         paths << recording(QStringLiteral("card"), QStringLiteral("CLIP%1.MP4").arg(i, 4, 10, QLatin1Char('0')), i);
 
     KdTrackLoader loader(m_cacheDir);
+    // Guards stepped: the workers add to it.
+    QMutex steppedMutex;
+    QHash<const VoFileInfoModel *, int> stepped;
+    loader.setBuildStep([&](const VoFileInfoModel &model) {
+        QMutexLocker locker(&steppedMutex);
+        // Built already, on a worker.
+        if (QThread::currentThread() != thread() && !model.samples().isEmpty())
+            ++stepped[&model];
+    });
     QSignalSpy loaded(&loader, &KdTrackLoader::trackLoaded);
     QSignalSpy progress(&loader, &KdTrackLoader::progressChanged);
     QList<VoFileInfoModel *> models;
@@ -116,6 +125,7 @@ void TestKdTrackLoader::loadsEveryFileOnWorkers()
         QVERIFY2(reported.contains(models.at(i)), qPrintable(paths.at(i)));
         QVERIFY2(readOwnTrack(models.at(i), i), qPrintable(paths.at(i)));
         QVERIFY(!loader.isLoading(models.at(i)));
+        QCOMPARE(stepped.value(models.at(i)), 1);
     }
     QCOMPARE(progress.last(), (QList<QVariant>{50, 50}));
     // The batch is over: the next file starts a new one.

@@ -10,6 +10,8 @@
 #include "trips/tripbook.h"
 #include "trips/tripcatalogue.h"
 
+#include <thread>
+
 using namespace TrackFixtures;
 
 namespace {
@@ -40,6 +42,7 @@ private slots:
     void watchedBeforeItsTrackWasRead();
     void reopenedFromTheCatalogue();
     void momentDrivenByTheChannelWithFixes();
+    void preparedOnAWorker();
 
 private:
     VoFileInfoModel *model(int i) { return m_models.at(i); }
@@ -231,6 +234,60 @@ void TestTripBook::momentDrivenByTheChannelWithFixes()
     QCOMPARE(book.moments().size(), 1);
     QCOMPARE(book.momentOf(paths.at(0)), QStringList{paths.at(0)});
     QVERIFY(!book.clipOf(paths.at(0))->hasFix());
+}
+
+// The loader's workers work out each clip as its track is built: what is
+// placed then is what trackRead works out itself, as the file was when it
+// was read, with the G threshold in force when it is placed.
+void TestTripBook::preparedOnAWorker()
+{
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("gone"))));
+    const QString gonePath = m_dir.filePath(QStringLiteral("gone/20230115_083000_F.MP4"));
+    QVERIFY(QFile::copy(m_paths.at(0), gonePath));
+    VoFileInfoModel gone(QFileInfo(gonePath).fileName(), gonePath, m_dir.path());
+
+    TripBook prepared(nullptr);
+    std::thread worker([&] {
+        for (int i = 0; i < m_models.size(); ++i)
+            prepared.prepare(*model(i));
+        prepared.prepare(gone);
+    });
+    worker.join();
+    TripBook direct(nullptr);
+    for (int i = m_models.size() - 1; i >= 0; --i) {
+        readTrack(&prepared, i);
+        readTrack(&direct, i);
+    }
+    for (const QString &path : qAsConst(m_paths)) {
+        const TripClip *got = prepared.clipOf(path);
+        const TripClip *expected = direct.clipOf(path);
+        QVERIFY2(got, qPrintable(path));
+        QCOMPARE(got->path, path);
+        QCOMPARE(got->firstFix, expected->firstFix);
+        QCOMPARE(got->lastFix, expected->lastFix);
+        QCOMPARE(got->clockStart, expected->clockStart);
+        QCOMPARE(got->durationMs, expected->durationMs);
+        QCOMPARE(got->distanceM, expected->distanceM);
+        QCOMPARE(got->gEvents, expected->gEvents);
+    }
+    QCOMPARE(prepared.playOrder(0), m_paths.mid(0, 3));
+    QCOMPARE(prepared.playOrder(1), QStringList{m_paths.at(3)});
+
+    // Its movie header was read before it went.
+    QVERIFY(QFile::remove(gonePath));
+    QSignalSpy regrouped(&prepared, &TripBook::tripsChanged);
+    prepared.trackRead(gone);
+    QVERIFY(regrouped.wait(2000));
+    QVERIFY(direct.clipOf(m_paths.at(0))->durationMs > 0);
+    QCOMPARE(prepared.clipOf(gone.identityPath())->durationMs, direct.clipOf(m_paths.at(0))->durationMs);
+
+    // The fixture reads about 1.01 g: an event only below 0.01 g.
+    TripBook changed(nullptr);
+    changed.prepare(*model(0));
+    changed.setGThreshold(0.001);
+    readTrack(&changed, 0);
+    QVERIFY(!direct.clipOf(m_paths.at(0))->gEvents);
+    QVERIFY(changed.clipOf(m_paths.at(0))->gEvents);
 }
 
 QTEST_GUILESS_MAIN(TestTripBook)
