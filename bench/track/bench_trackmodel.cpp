@@ -188,10 +188,11 @@ void model(const QString &dir, const char *label, int count, double hz)
     const ChildRun python = bestRun(3, {QStringLiteral("python3"), QStringLiteral(PELMORA_READ_RECORDS), path}, sink);
     const QByteArray pythonLines = readAll(sink);
     fprintf(g_out, "  Python reading            %8.1f ms  %6.1f MB\n", python.ms, python.maxRssKb / 1024.0);
-    // Every output format against both anchors of this run.
+    // Every output format against both anchors of this run. Best of five:
+    // on a shared machine a run of 60 ms is often held up by another's work.
     for (const char *format : {"cache", "json", "gpx", "kml", "csv"}) {
         const ChildRun tool = bestRun(
-            3, {QStringLiteral(PELMORA_TRACK_TOOL), QStringLiteral("--format"), QString::fromLatin1(format), path}, sink);
+            5, {QStringLiteral(PELMORA_TRACK_TOOL), QStringLiteral("--format"), QString::fromLatin1(format), path}, sink);
         fprintf(g_out, "  pelmora-track --format %-5s %6.1f ms  %6.1f MB  ExifTool %5.0f x, Python %4.1f x%s\n", format,
                 tool.ms, tool.maxRssKb / 1024.0, exifMs / tool.ms, python.ms / tool.ms,
                 strcmp(format, "cache") != 0 ? ""
@@ -279,7 +280,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    fprintf(g_out, "best of 5 runs (3 for tracing and the programs); peak memory: the resident set the model adds\n");
+    fprintf(g_out, "best of 5 runs (3 for tracing and the Python reading, 1 for ExifTool); peak memory: the resident set the model adds\n");
     model(dir, "3-minute recording at 1 Hz", 180, 1.0);
     model(dir, "1-hour recording at 10 Hz", 36000, 10.0);
     families(dir);
