@@ -73,6 +73,18 @@ bool scaledRounded(double magnitude, int decimals, DecimalTie tie, uint64_t *sca
         *scaled = 0;
         return true;
     }
+    // Most values lie far from a tie: below 2^40 the product in doubles is
+    // off by less than 2^-13, so one more than 2^-10 from a half rounds as
+    // the exact product does.
+    const double approximate = magnitude * double(powersOfTen[decimals]);
+    if (approximate < 0x1p40) {
+        const double whole = std::floor(approximate);
+        const double fraction = approximate - whole;
+        if (std::fabs(fraction - 0.5) > 0x1p-10) {
+            *scaled = uint64_t(whole) + (fraction > 0.5);
+            return true;
+        }
+    }
     const unsigned __int128 product = (unsigned __int128)mantissa * powersOfTen[decimals];
     const unsigned __int128 whole = product >> shift;
     if (whole >> 63)

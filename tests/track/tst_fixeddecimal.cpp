@@ -44,8 +44,12 @@ double valueOf(Values kind, QRandomGenerator *random)
     }
     case Values::Positions:
         return random->bounded(36000000000.0) / 1e6 - 18000.0;
-    case Values::BinaryTies:
-        return std::ldexp(double(random->bounded(2000001)) - 1e6, -random->bounded(40));
+    case Values::BinaryTies: {
+        // Ties and their neighbours, on either side.
+        const double tie = std::ldexp(double(random->bounded(2000001)) - 1e6, -random->bounded(40));
+        const int side = random->bounded(3);
+        return side == 0 ? tie : std::nextafter(tie, side == 1 ? HUGE_VAL : -HUGE_VAL);
+    }
     case Values::Floats:
         return double(float(random->bounded(1000.0) - 500.0));
     }
@@ -129,7 +133,7 @@ void TestFixedDecimal::agreesWithPrintfAndQt_data()
     QTest::addColumn<int>("kind");
     QTest::newRow("any bits") << int(Values::Bits);
     QTest::newRow("positions and speeds") << int(Values::Positions);
-    QTest::newRow("binary fractions, ties among them") << int(Values::BinaryTies);
+    QTest::newRow("binary fractions: ties and their neighbours") << int(Values::BinaryTies);
     QTest::newRow("floats") << int(Values::Floats);
 }
 
