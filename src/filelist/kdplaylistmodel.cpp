@@ -4,6 +4,7 @@
 #include "playlist/playlist.h"
 #include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
+#include "trips/channelpairing.h"
 #include "trips/clipname.h"
 #include "trips/tripbook.h"
 #include "trips/tripclock.h"
@@ -428,8 +429,10 @@ QVariant KdPlaylistModel::recordingData(const Node *node, int role) const
     case Qt::ToolTipRole: {
         // When it began, in local time, and whether it is an event clip;
         // the family of GPS layouts its log was read in, and why its map
-        // stays empty, once its track is read.
+        // stays empty, once its track is read: a moment's of the channel
+        // whose track stands for it.
         QString tip = file->filePath();
+        const VoFileInfoModel *track = channelWithTrack(node->files);
         const TripClip *clip = m_trips ? m_trips->clipOf(file->identityPath()) : nullptr;
         if (clip && clip->hasFix())
             tip += QLatin1Char('\n') + tr("开始：%1").arg(tripLocalTime(clip->firstFix, m_zoneId).toString(kTimeFormat));
@@ -442,10 +445,10 @@ QVariant KdPlaylistModel::recordingData(const Node *node, int role) const
                     momentText(channelTexts(recogniseClipName(channel->filePath()).channel).word), channel->fileName());
             tip += QLatin1Char('\n') + channels.join(QLatin1Char('\n'));
         }
-        if (file->m_trackReady && !file->trackFormat().isEmpty())
-            tip += QLatin1Char('\n') + file->trackFormat();
-        if (file->m_trackReady && file->trackStatus() != TrackStatus::Read)
-            tip += QLatin1Char('\n') + trackStatusText(file->trackStatus());
+        if (track->m_trackReady && !track->trackFormat().isEmpty())
+            tip += QLatin1Char('\n') + track->trackFormat();
+        if (track->m_trackReady && track->trackStatus() != TrackStatus::Read)
+            tip += QLatin1Char('\n') + trackStatusText(track->trackStatus());
         return tip;
     }
     case CurrentRole:

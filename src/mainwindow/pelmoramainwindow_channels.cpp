@@ -5,7 +5,6 @@
 #include "playback/kdplaywidget.h"
 #include "playback/playbackcontroller.h"
 #include "playlist/playlist.h"
-#include "track/trackstatus.h"
 #include "track/vofileinfomodel.h"
 #include "trips/tripbook.h"
 
@@ -62,17 +61,13 @@ QStringList PelmoraMainWindow::channelsOf(const VoFileInfoModel *file) const
 
 VoFileInfoModel *PelmoraMainWindow::trackFileOf(VoFileInfoModel *file) const
 {
-    VoFileInfoModel *main = nullptr;
+    QList<VoFileInfoModel *> channels;
     for (const QString &path : channelsOf(file)) {
-        VoFileInfoModel *channel = m_playlist->find(path);
-        if (!channel)
-            continue;
-        if (!main)
-            main = channel;
-        if (!channel->m_trackReady || channel->trackStatus() == TrackStatus::Read)
-            return channel;
+        if (VoFileInfoModel *channel = m_playlist->find(path))
+            channels << channel;
     }
-    return main ? main : file;
+    VoFileInfoModel *track = channelWithTrack(channels);
+    return track ? track : file;
 }
 
 VoFileInfoModel *PelmoraMainWindow::shownTrack() const

@@ -1,5 +1,7 @@
 #include "trips/channelpairing.h"
 
+#include "track/trackstatus.h"
+#include "track/vofileinfomodel.h"
 #include "trips/movieheader.h"
 
 #include <QHash>
@@ -117,4 +119,13 @@ ChannelMoment momentOf(const QString &path, const QStringList &paths)
             return moment;
     }
     return ChannelMoment{{path}, {name.channel}};
+}
+
+VoFileInfoModel *channelWithTrack(const QList<VoFileInfoModel *> &channels)
+{
+    for (VoFileInfoModel *channel : channels) {
+        if (!channel->m_trackReady || channel->trackStatus() == TrackStatus::Read)
+            return channel;
+    }
+    return channels.value(0);
 }

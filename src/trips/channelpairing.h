@@ -8,6 +8,8 @@
 
 #include "trips/clipname.h"
 
+class VoFileInfoModel;
+
 // A clip that may be one channel of a moment.
 struct ChannelCandidate {
     QString path;
@@ -41,5 +43,10 @@ ChannelCandidate channelCandidate(const QString &path);
 // only the files that share its name but for the channel marker are opened
 // for their starts, so a card of thousands costs a few reads.
 ChannelMoment momentOf(const QString &path, const QStringList &paths);
+
+// Of a moment's channels (main first), the one whose track stands for the
+// moment: the first whose track has a fix, or one still being read before
+// it (to be waited for); the main one when none has a fix. Null for none.
+VoFileInfoModel *channelWithTrack(const QList<VoFileInfoModel *> &channels);
 
 #endif

@@ -11,6 +11,7 @@
 #include "playback/kdplaywidget.h"
 #include "playlist/playlist.h"
 #include "track/routepoints.h"
+#include "track/trackstatus.h"
 
 #include <QFile>
 #include <QLabel>
@@ -203,6 +204,11 @@ void TestMomentRows::gpsFromTheRear()
 
     QTRY_COMPARE(rows()->rowCount(), 1);
     QCOMPARE(kindOf(rows()->index(0, 0)), RowKind::Moment);
+    // The row's tool tip tells the rear's log, not that the front has none.
+    const QString tip = rows()->index(0, 0).data(Qt::ToolTipRole).toString();
+    QVERIFY(!rear->trackFormat().isEmpty());
+    QVERIFY2(tip.contains(rear->trackFormat()), qPrintable(tip));
+    QVERIFY2(!tip.contains(trackStatusText(m_window->currentFile()->trackStatus())), qPrintable(tip));
 
     const int points = routeIndices(rear->samples()).size();
     QVERIFY(points > 1);
