@@ -65,8 +65,22 @@ VoFileInfoModel *Playlist::add(const QString &path)
 {
     if (VoFileInfoModel *listed = find(path))
         return listed;
+    return insert(path, fileModifiedMs(QFileInfo(path)));
+}
+
+void Playlist::add(const QStringList &paths)
+{
+    QStringList byTime = paths;
+    const QVector<qint64> times = sortByModifiedTime(byTime, [](const QString &path) { return QFileInfo(path); });
+    for (int i = 0; i < byTime.size(); ++i) {
+        if (!find(byTime.at(i)))
+            insert(byTime.at(i), times.at(i));
+    }
+}
+
+VoFileInfoModel *Playlist::insert(const QString &path, qint64 modified)
+{
     VoFileInfoModel *file = m_loader->load(path);
-    const qint64 modified = fileModifiedMs(file->fileInfo());
     // After the entries of the same time: the order they came in is kept.
     const int row = int(std::upper_bound(m_entries.cbegin(), m_entries.cend(), modified,
                                          [](qint64 t, const Entry &e) { return t < e.modified; })
@@ -77,14 +91,6 @@ VoFileInfoModel *Playlist::add(const QString &path)
     m_modified.insert(file, modified);
     emit entryAdded(row);
     return file;
-}
-
-void Playlist::add(const QStringList &paths)
-{
-    QStringList byTime = paths;
-    sortByModifiedTime(byTime, [](const QString &path) { return QFileInfo(path); });
-    for (const QString &path : qAsConst(byTime))
-        add(path);
 }
 
 void Playlist::remove(VoFileInfoModel *file)

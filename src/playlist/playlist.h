@@ -97,6 +97,8 @@ private:
         qint64 modified;
         bool unplayable;
     };
+    // Lists path, which is not listed yet, by its modification time.
+    VoFileInfoModel *insert(const QString &path, qint64 modified);
     void changed(const VoFileInfoModel *file);
 
     KdTrackLoader *m_loader;
