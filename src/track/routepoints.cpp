@@ -30,8 +30,10 @@ QString routePointList(const QVector<VoGPSModel> &samples, RouteDatum datum)
     return QString::fromLatin1(routePointBytes(samples, datum));
 }
 
-QByteArray routePointBytes(const QVector<VoGPSModel> &samples, RouteDatum datum)
+QByteArray routePointBytes(const QVector<VoGPSModel> &samples, RouteDatum datum, bool *recordedToo)
 {
+    if (recordedToo)
+        *recordedToo = true;
     if (samples.size() < 2)
         return QByteArray();
     QByteArray list = "[";
@@ -43,6 +45,8 @@ QByteArray routePointBytes(const QVector<VoGPSModel> &samples, RouteDatum datum)
         if (datum == RouteDatum::Baidu) {
             const VoGPSModel::Position bd = sample.bdPosition();
             appendPoint(&list, bd.lng, bd.lat);
+            if (recordedToo && (bd.lng != sample.wgsLng() || bd.lat != sample.wgsLat()))
+                *recordedToo = false;
         } else {
             appendPoint(&list, sample.wgsLng(), sample.wgsLat());
         }

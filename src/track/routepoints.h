@@ -13,8 +13,10 @@ enum class RouteDatum { Wgs84, Baidu };
 // JavaScript array literal of "{lng:..,lat:..}" with six decimals; empty
 // when there are fewer than two samples.
 QString routePointList(const QVector<VoGPSModel> &samples, RouteDatum datum);
-// The same list as its bytes (ASCII), for writers of files.
-QByteArray routePointBytes(const QVector<VoGPSModel> &samples, RouteDatum datum);
+// The same list as its bytes (ASCII), for writers of files. For the Baidu
+// datum, recordedToo tells whether every position is the recorded one
+// (none lies in China), so that the WGS-84 list is the same bytes.
+QByteArray routePointBytes(const QVector<VoGPSModel> &samples, RouteDatum datum, bool *recordedToo = nullptr);
 
 // For each sample, its place on that route: the number of valid samples
 // before it.

@@ -189,20 +189,22 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
     };
     // A route's point list, megabytes of ASCII that needs no escape (digits,
     // letters and punctuation of its own): written as it is, past the buffer.
-    const auto route = [this, &model](const char *name, RouteDatum datum) {
+    const auto route = [this](const char *name, const QByteArray &points) {
         key(name, 2);
         m_buffer += '"';
         flushBuffer(true);
-        const QByteArray points = routePointBytes(model.samples(), datum);
         m_ok = m_out->write(points) == points.size() && m_ok;
         m_buffer += "\",\n";
     };
+    // Outside China the two lists are one.
+    bool recordedToo = false;
+    const QByteArray baidu = routePointBytes(model.samples(), RouteDatum::Baidu, &recordedToo);
     field("averageSpeedKmhText", model.averageSpeedKmhText());
     key("averageSpeedKnot", 2);
     number(model.averageSpeed());
     m_buffer += ",\n";
     field("averageSpeedKnotText", model.averageSpeedKnotText());
-    route("baiduPointList", RouteDatum::Baidu);
+    route("baiduPointList", baidu);
     field("distanceKmText", model.distanceKmText());
     key("distanceMetres", 2);
     number(model.distance());
@@ -210,7 +212,7 @@ void JsonTrackWriter::writeTrack(const VoFileInfoModel &model)
     field("distanceMileText", model.distanceMileText());
     field("file", model.filePath());
     field("format", model.trackFormat());
-    route("googlePointList", RouteDatum::Wgs84);
+    route("googlePointList", recordedToo ? baidu : routePointBytes(model.samples(), RouteDatum::Wgs84));
     key("hasGsensor", 2);
     m_buffer += model.m_hasGsensor ? "true,\n" : "false,\n";
     key("samples", 2);
