@@ -416,6 +416,13 @@ QVariant KdPlaylistModel::recordingData(const Node *node, int role) const
         return QVariant::fromValue(file);
     case RowFilesRole:
         return QVariant::fromValue(node->files);
+    case BytesRole: {
+        // A moment takes the room of all its channels on the card.
+        qint64 bytes = 0;
+        for (const VoFileInfoModel *channel : node->files)
+            bytes += channel->fileInfo().size();
+        return bytes;
+    }
     case ChannelsRole: {
         if (node->kind != RowKind::Moment)
             return {};

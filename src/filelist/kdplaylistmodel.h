@@ -37,6 +37,7 @@ public:
         ClipCountRole,               // QString: "3 clips" on a trip's row
         RowFilesRole,                // QList<VoFileInfoModel *>: every file the row stands for
         ChannelsRole,                // QStringList: a moment row's channel marks, main first
+        BytesRole,                   // qint64: the size of every file the row stands for, together
     };
 
     explicit KdPlaylistModel(Playlist *playlist, QObject *parent = nullptr);

@@ -147,7 +147,7 @@ void KdTreeItemDelegate::paintRecording(QPainter *painter, const QStyleOptionVie
     const QColor grey = ready ? QColor(153, 153, 153) : QColor(187, 187, 187);
     const QRect sizeRect = fileSizeRect(top);
     painter->setPen(grey);
-    const QString size = ready ? fileSizeText(file->fileInfo().size()) : QStringLiteral("…");
+    const QString size = ready ? fileSizeText(index.data(KdPlaylistModel::BytesRole).toLongLong()) : QStringLiteral("…");
     painter->drawText(sizeRect, Qt::AlignCenter, metrics.elidedText(size, Qt::ElideMiddle, sizeRect.width()));
 
     QRect nameRect = index.parent().isValid() ? childNameRect(top) : fileNameRect(top);

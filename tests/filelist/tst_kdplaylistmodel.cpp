@@ -65,6 +65,8 @@ void TestKdPlaylistModel::momentRowFollowsItsChannels()
     QCOMPARE(kindOf(moment), RowKind::Moment);
     QCOMPARE(moment.data(KdPlaylistModel::FileRole).value<VoFileInfoModel *>(), front);
     QCOMPARE(rowFiles(moment), (QList<VoFileInfoModel *>{front, rear}));
+    QCOMPARE(moment.data(KdPlaylistModel::BytesRole).toLongLong(), front->fileInfo().size() + rear->fileInfo().size());
+    QCOMPARE(model.index(1, 0).data(KdPlaylistModel::BytesRole).toLongLong(), later->fileInfo().size());
     QCOMPARE(moment.data(KdPlaylistModel::ChannelsRole).toStringList(), (QStringList{"前", "后"}));
     const QString tip = moment.data(Qt::ToolTipRole).toString();
     QVERIFY2(tip.contains(QStringLiteral("前路：20230115_083000F.ts")) && tip.contains(QStringLiteral("后路：20230115_083000R.ts")),
