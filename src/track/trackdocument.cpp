@@ -234,7 +234,6 @@ void TrackDocument::writeGpxPoint(const VoGPSModel &s)
     line(m_depth + 1, "</extensions>");
     line(m_depth, "</trkpt>");
     m_buffer.append(text, int(p - text));
-    flush(false);
 }
 
 void TrackDocument::writeGpxTrack(const QString &name, const QList<Piece> &pieces)
