@@ -17,13 +17,14 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/anchor"
 git -C "$here" archive "$anchor" | tar -x -C "$work/anchor"
 cp "$here/bench/eventloopstall.h" "$work/anchor/bench/"
-cp "$here/bench/mainwindow/bench_trackmemory.cpp" "$here/bench/mainwindow/windowopen.h" "$work/anchor/bench/mainwindow/"
+cp "$here/bench/mainwindow/bench_trackmemory.cpp" "$here/bench/mainwindow/windowopen.h" "$here/bench/mainwindow/manyrecordings.h" \
+  "$work/anchor/bench/mainwindow/"
 grep -q bench_trackmemory "$work/anchor/bench/mainwindow/CMakeLists.txt" \
-  || sed -n '/^# Track memory/,$p' "$here/bench/mainwindow/CMakeLists.txt" >> "$work/anchor/bench/mainwindow/CMakeLists.txt"
+  || sed -n '/^# Track memory/,/^$/p' "$here/bench/mainwindow/CMakeLists.txt" >> "$work/anchor/bench/mainwindow/CMakeLists.txt"
 echo "building $(git -C "$here" rev-parse --short "$anchor") and this tree" >&2
 cmake -S "$work/anchor" -B "$work/anchor/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$work/anchor.log"
-cmake --build "$work/anchor/build" -j6 --target bench_trackmemory >> "$work/anchor.log"
-cmake --build "$build" -j6 --target bench_trackmemory > /dev/null
+cmake --build "$work/anchor/build" -j5 --target bench_trackmemory >> "$work/anchor.log"
+cmake --build "$build" -j5 --target bench_trackmemory > /dev/null
 
 old=$work/anchor/build/bench/mainwindow/bench_trackmemory
 new=$build/bench/mainwindow/bench_trackmemory
