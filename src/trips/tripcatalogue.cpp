@@ -34,6 +34,16 @@ int pragma(QSqlDatabase db, const char *name, bool *ok)
     return *ok ? query.value(0).toInt() : 0;
 }
 
+// Storing the clips read runs on the window's thread at every regrouping:
+// in write-ahead mode a commit does not wait for the disk. A catalogue that
+// loses its last commits to a power cut reads those clips again.
+void writeAhead(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
+        qCDebug(lcTrips).noquote() << "catalogue stays in rollback mode:" << query.lastError().text();
+}
+
 } // namespace
 
 FileStamp FileStamp::of(const QFileInfo &file)
@@ -61,7 +71,8 @@ TripCatalogue::TripCatalogue(const QString &path)
         }
         qCWarning(lcTrips).noquote() << QStringLiteral("the catalogue %1 was not usable; moved to %2").arg(m_path, aside);
     }
-    QFile::remove(m_path + QStringLiteral("-journal"));
+    for (const char *sidecar : {"-journal", "-wal", "-shm"})
+        QFile::remove(m_path + QLatin1String(sidecar));
     m_rebuilt = true;
     if (!create()) {
         qCWarning(lcTrips).noquote() << QStringLiteral("cannot make the catalogue %1").arg(m_path);
@@ -113,6 +124,7 @@ bool TripCatalogue::openExisting()
     check.finish();
     if (!ok || application != kApplicationId || version != kSchemaVersion)
         return false;
+    writeAhead(db);
     m_open = true;
     return true;
 }
@@ -120,7 +132,10 @@ bool TripCatalogue::openExisting()
 bool TripCatalogue::create()
 {
     QSqlDatabase db = connect();
-    if (!db.open() || !db.transaction())
+    if (!db.open())
+        return false;
+    writeAhead(db);
+    if (!db.transaction())
         return false;
     QSqlQuery query(db);
     const bool made = query.exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId))
