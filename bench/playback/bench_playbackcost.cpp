@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVector>
+#include <QWebEngineView>
 #include <QWidget>
 #include <QWindow>
 
@@ -50,6 +51,17 @@ void waitFor(const std::function<bool()> &done, int timeoutMs)
     wake.start(100);
     while (!done() && timer.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// The map's page loads on its own, at once in a window started without a
+// recording, some seconds into the playback of one opened at start: true
+// once it has.
+std::shared_ptr<bool> watchMapLoad(PelmoraMainWindow &window)
+{
+    auto loaded = std::make_shared<bool>(false);
+    auto *map = window.findChild<QWebEngineView *>();
+    QObject::connect(map, &QWebEngineView::loadFinished, map, [loaded] { *loaded = true; });
+    return loaded;
 }
 
 int viewer(const QStringList &files)
@@ -117,11 +129,15 @@ int anchor(const QStringList &args)
 }
 
 // A picture counts once its renderer has a frame and has painted after it.
+// The recording is opened in a window that is up, its map loaded, as a user
+// opens one: the engine's start would fall anywhere in the measure.
 int first(const QStringList &files)
 {
     PelmoraMainWindow window(nullptr);
+    const std::shared_ptr<bool> mapLoaded = watchMapLoad(window);
     window.show();
-    waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
+    waitFor([&] { return *mapLoaded; }, 20000);
+    waitFor([] { return false; }, 1000);
     auto *display = window.findChild<KdPlayWidget *>();
     const int wanted = files.size();
     QVector<VoOpenGLWidget *> renderers{display->findChild<VoOpenGLWidget *>(QStringLiteral("widget_opengl"))};
@@ -171,15 +187,19 @@ int zoom(const QString &file, int level, int seconds)
 }
 
 // libVLC hands the paused picture over about 13 times a second; none of
-// them should cost a copy or a paint.
+// them should cost a copy or a paint. The map starts some seconds into the
+// playback: its start is a cost of starting, not of being paused, so the
+// measure begins once its page has loaded.
 int paused(const QString &file, int seconds)
 {
     PelmoraMainWindow window(nullptr);
+    const std::shared_ptr<bool> mapLoaded = watchMapLoad(window);
     window.show();
     window.openFiles({file});
     waitFor([&] { return window.playState() == PlayStatePlaying && window.player()->time() > 2000; }, 20000);
     window.findChild<QAbstractButton *>(QStringLiteral("pushBtn_play"))->click();
-    waitFor([] { return false; }, 1000);
+    waitFor([&] { return *mapLoaded; }, 20000);
+    waitFor([] { return false; }, 2000);
     const double before = treeCpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -188,7 +208,7 @@ int paused(const QString &file, int seconds)
     const QSize area = window.findChild<VoOpenGLWidget *>()->size();
     std::printf("paused in %dx%d: %.4f CPU-s per second\n", area.width(), area.height(),
                 cpu / (wall.elapsed() / 1000.0));
-    return window.playState() == PlayStatePaused ? 0 : 1;
+    return window.playState() == PlayStatePaused && *mapLoaded ? 0 : 1;
 }
 
 } // namespace

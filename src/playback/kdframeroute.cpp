@@ -23,13 +23,14 @@ void *KdFrameRoute::lockFrame(int width, int height, int bytes)
 void KdFrameRoute::unlockFrame()
 {
     QMutexLocker locker(&m_mutex);
+    if (!m_hadPicture)
+        m_firstPicture = true;
+    m_hadPicture = true;
     if (!m_writingHeld) {
         m_sink->unlockFrame();
         return;
     }
     m_writingHeld = false;
-    if (!m_hasPicture)
-        m_firstHeld = true;
     m_hasPicture = true;
     if (m_passWhenWritten) {
         m_passWhenWritten = false;
@@ -51,9 +52,9 @@ void KdFrameRoute::release()
         passHeldPicture();
 }
 
-bool KdFrameRoute::takeFirstHeld()
+bool KdFrameRoute::takeFirstPicture()
 {
-    return m_firstHeld.exchange(false);
+    return m_firstPicture.exchange(false);
 }
 
 void KdFrameRoute::passHeldPicture()

@@ -22,8 +22,8 @@ public:
     void unlockFrame() override;
 
     void release();
-    // True once, after the first picture was held back.
-    bool takeFirstHeld();
+    // True once, after the first picture was written, held back or handed on.
+    bool takeFirstPicture();
 
 private:
     void passHeldPicture();
@@ -40,5 +40,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_hasPicture = false;
-    std::atomic<bool> m_firstHeld{false};
+    bool m_hadPicture = false;
+    std::atomic<bool> m_firstPicture{false};
 };

@@ -191,16 +191,15 @@ void *onVideoLock(void *opaque, void **planes)
     return nullptr;
 }
 
-// A prepared player's first picture is kept back, and it is paused there
-// until its turn comes.
+// A prepared player is paused at its first picture until its turn comes.
 void onVideoUnlock(void *opaque, void *, void *const *)
 {
     auto *session = static_cast<KdPlayerSession *>(opaque);
     session->route.unlockFrame();
-    if (session->route.takeFirstHeld()) {
+    if (session->route.takeFirstPicture()) {
         KdMediaPlayer *owner = session->owner;
         const int id = session->id;
-        QMetaObject::invokeMethod(owner, [owner, id] { owner->deliverHeldPicture(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(owner, [owner, id] { owner->deliverFirstPicture(id); }, Qt::QueuedConnection);
     }
 }
 
@@ -314,8 +313,20 @@ bool KdMediaPlayer::prepare(const QString &path)
 {
     if (m_prepared && m_prepared->path == path)
         return true;
+    return startPrepared(path, true);
+}
+
+// Only one player ever writes into the display: the one playing goes first.
+bool KdMediaPlayer::prepareOnDisplay(const QString &path)
+{
+    releaseSession(m_session);
+    return startPrepared(path, false);
+}
+
+bool KdMediaPlayer::startPrepared(const QString &path, bool held)
+{
     dropPrepared();
-    m_prepared = startSession(path, true);
+    m_prepared = startSession(path, held);
     if (!m_prepared)
         return false;
     libvlc_audio_set_mute(m_prepared->player.get(), 1);
@@ -349,13 +360,13 @@ void KdMediaPlayer::runPreparedAhead()
     }
 }
 
-std::unique_ptr<KdPlayerSession> KdMediaPlayer::startSession(const QString &path, bool prepared)
+std::unique_ptr<KdPlayerSession> KdMediaPlayer::startSession(const QString &path, bool held)
 {
     const KdVlcHandle<libvlc_media_t> media(m_instance ? libvlc_media_new_path(m_instance.get(), path.toUtf8().constData())
                                                        : nullptr);
     if (!media)
         return nullptr;
-    auto session = std::make_unique<KdPlayerSession>(this, m_display, ++m_lastPlayerId, path, prepared);
+    auto session = std::make_unique<KdPlayerSession>(this, m_display, ++m_lastPlayerId, path, held);
     if (!m_withSound)
         libvlc_media_add_option(media.get(), ":no-audio");
     session->player.reset(libvlc_media_player_new_from_media(media.get()));
@@ -651,18 +662,20 @@ void KdMediaPlayer::preparedEvent(int eventType)
     case libvlc_MediaPlayerEncounteredError:
         qCDebug(lcPlayback) << "prepared player failed on" << m_prepared->path;
         dropPrepared();
+        emit preparedSettled();
         break;
     default:
         break;
     }
 }
 
-void KdMediaPlayer::deliverHeldPicture(int playerId)
+void KdMediaPlayer::deliverFirstPicture(int playerId)
 {
     if (!m_prepared || playerId != m_prepared->id || m_prepared->runsAhead)
         return;
     libvlc_media_player_set_pause(m_prepared->player.get(), 1);
     m_prepared->waitsPaused = true;
+    emit preparedSettled();
 }
 
 void KdMediaPlayer::deliverVideoSize(int playerId, int width, int height)

@@ -53,6 +53,10 @@ public:
     // first picture. Replaces a player prepared for another file; false when
     // libVLC makes no media of the path.
     bool prepare(const QString &path);
+    // As prepare, for a file that starts now beside others: the player
+    // playing stops, and the prepared one's first picture goes to the
+    // display at once, where it waits paused for open(path).
+    bool prepareOnDisplay(const QString &path);
     void dropPrepared();
     // Empty while none is prepared.
     QString preparedPath() const;
@@ -111,9 +115,12 @@ public:
     // of its player; events of a replaced player are dropped.
     void deliverEvent(int playerId, int eventType);
     void deliverVideoSize(int playerId, int width, int height);
-    void deliverHeldPicture(int playerId);
+    void deliverFirstPicture(int playerId);
 
 signals:
+    // The prepared player waits paused at its first picture, or failed and
+    // was dropped.
+    void preparedSettled();
     void playing();
     void timeChanged();
     void endReached();
@@ -125,7 +132,8 @@ signals:
     void snapshotTaken(const QString &path, bool saved, const QString &error);
 
 private:
-    std::unique_ptr<KdPlayerSession> startSession(const QString &path, bool prepared);
+    std::unique_ptr<KdPlayerSession> startSession(const QString &path, bool held);
+    bool startPrepared(const QString &path, bool held);
     void takeOverPrepared();
     void preparedEvent(int eventType);
     void releaseSession(std::unique_ptr<KdPlayerSession> &session);

@@ -12,10 +12,8 @@ namespace {
 const int kSyncIntervalMs = 250;
 // One frame at 30 fps, for files whose rate libVLC does not tell.
 const qint64 kDefaultFrameMs = 33;
-// How often the players of a starting moment are looked at, and how long
-// the ready ones wait for the others.
-const int kStartPollMs = 5;
-const qint64 kMostStartWaitMs = 1500;
+// How long the ready players of a starting moment wait for the others.
+const int kMostStartWaitMs = 1500;
 
 } // namespace
 
@@ -45,8 +43,10 @@ PlaybackController::PlaybackController(KdFrameSink *sink, QObject *parent)
     connect(m_player, &KdMediaPlayer::endReached, this, &PlaybackController::stopPlaySignal);
     connect(m_player, &KdMediaPlayer::error, this, &PlaybackController::playError);
     connect(m_player, &KdMediaPlayer::snapshotTaken, this, &PlaybackController::snapshotTaken);
-    m_startTogether.setInterval(kStartPollMs);
-    connect(&m_startTogether, &QTimer::timeout, this, &PlaybackController::startWhenAllWait);
+    connect(m_player, &KdMediaPlayer::preparedSettled, this, &PlaybackController::startWhenAllWait);
+    m_startTogether.setSingleShot(true);
+    m_startTogether.setInterval(kMostStartWaitMs);
+    connect(&m_startTogether, &QTimer::timeout, this, &PlaybackController::startTogether);
     m_syncTimer.setInterval(kSyncIntervalMs);
     connect(&m_syncTimer, &QTimer::timeout, this, &PlaybackController::keepChannelsInStep);
 }
@@ -82,6 +82,7 @@ KdMediaPlayer *PlaybackController::channelEngine(int index)
         ended();
     });
     connect(player, &KdMediaPlayer::snapshotTaken, this, &PlaybackController::snapshotTaken);
+    connect(player, &KdMediaPlayer::preparedSettled, this, &PlaybackController::startWhenAllWait);
     return player;
 }
 
@@ -93,16 +94,19 @@ int PlaybackController::channelCount() const
     return count;
 }
 
+// A moment that starts has its file, though none of its players plays yet.
 bool PlaybackController::hasFile() const
 {
-    return m_player->hasPlayer();
+    return m_player->hasPlayer() || m_startTogether.isActive();
 }
 
 // The channels of a moment start together: each is prepared, paused at its
 // first picture, and all are let go at once when the last is ready (or
 // after a while, whatever is ready by then). One started before the others
-// would be frames ahead before the first measure. A moment set up next was
-// prepared, and is let go, the same way.
+// would be frames ahead before the first measure. Each first picture shows
+// as soon as it is decoded: the pictures of a moment do not wait for one
+// another, only the playing does. A moment set up next was prepared, and is
+// let go, the same way, its pictures kept back until then.
 bool PlaybackController::open(const QString &path, const QStringList &channelPaths)
 {
     m_upNext.clear();
@@ -111,7 +115,7 @@ bool PlaybackController::open(const QString &path, const QStringList &channelPat
     m_runAhead.stop();
     m_startTogether.stop();
     const bool together = !channelPaths.isEmpty() && !m_channels.isEmpty() && m_player->preparedPath() != path
-        && m_player->prepare(path);
+        && m_player->prepareOnDisplay(path);
     if (!together && !m_player->open(path))
         return false;
     for (int i = 0; i < m_channels.size(); ++i) {
@@ -119,7 +123,7 @@ bool PlaybackController::open(const QString &path, const QStringList &channelPat
         if (i < channelPaths.size()) {
             KdMediaPlayer *player = channelEngine(i);
             channel.path = channelPaths.at(i);
-            channel.playing = together ? player->prepare(channel.path) : player->open(channel.path);
+            channel.playing = together ? player->prepareOnDisplay(channel.path) : player->open(channel.path);
         } else if (channel.player) {
             // Nothing of the previous moment may linger in a channel.
             channel.player->dropPrepared();
@@ -130,19 +134,25 @@ bool PlaybackController::open(const QString &path, const QStringList &channelPat
     setState(PlayStatePlaying);
     if (together) {
         m_startPath = path;
-        m_startWait.start();
         m_startTogether.start();
     }
     followPlayState();
     return true;
 }
 
+// A player that failed meanwhile holds up nothing: opened in its turn, it
+// fails again and says so.
 void PlaybackController::startWhenAllWait()
 {
-    bool ready = m_player->preparedWaits();
+    if (!m_startTogether.isActive())
+        return;
+    auto settled = [](const KdMediaPlayer *player) {
+        return player->preparedWaits() || player->preparedPath().isEmpty();
+    };
+    bool ready = settled(m_player);
     for (const Channel &channel : qAsConst(m_channels))
-        ready = ready && (!channel.playing || channel.player->preparedWaits());
-    if (ready || m_startWait.elapsed() > kMostStartWaitMs)
+        ready = ready && (!channel.playing || settled(channel.player));
+    if (ready)
         startTogether();
 }
 
@@ -175,7 +185,7 @@ void PlaybackController::pause()
 
 void PlaybackController::resume()
 {
-    if (!m_player->hasPlayer())
+    if (!hasFile())
         return;
     m_player->setPause(false);
     for (const Channel &channel : qAsConst(m_channels)) {
@@ -252,7 +262,7 @@ float PlaybackController::position() const
 
 void PlaybackController::seek(qint64 milliseconds)
 {
-    if (m_state == PlayStateStopped || !m_player->hasPlayer())
+    if (m_state == PlayStateStopped || !hasFile())
         return;
     dropPrepared();
     seekAll(milliseconds);
@@ -272,7 +282,7 @@ void PlaybackController::seekAll(qint64 milliseconds)
 // by a frame or two.
 void PlaybackController::seekToPosition(float position)
 {
-    if (!m_player->hasPlayer())
+    if (!hasFile())
         return;
     dropPrepared();
     m_player->setPosition(position);
@@ -287,7 +297,7 @@ void PlaybackController::step(bool forward)
 {
     if (m_state == PlayStatePlaying)
         pause();
-    if (m_state == PlayStateStopped || !m_player->hasPlayer()) {
+    if (m_state == PlayStateStopped || !hasFile()) {
         emit updateProgressSignal();
         return;
     }

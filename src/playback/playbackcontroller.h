@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,7 +39,8 @@ public:
     int channelCount() const;
     int state() const { return m_state; }
     float rate() const { return m_rate; }
-    // A player exists for the latest file opened (also while stopped).
+    // A player exists for the latest file opened (also while stopped), or
+    // its moment is starting.
     bool hasFile() const;
 
     // Stops the previous file and plays path, and channelPaths in the
@@ -121,8 +121,8 @@ private:
     KdMediaPlayer *m_player;
     QVector<Channel> m_channels;
     QTimer m_syncTimer;
+    // Runs while a moment starts: the longest the ready players wait.
     QTimer m_startTogether;
-    QElapsedTimer m_startWait;
     QString m_startPath;
     QTimer m_runAhead;
     QString m_upNext;

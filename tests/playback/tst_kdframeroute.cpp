@@ -58,7 +58,8 @@ void TestKdFrameRoute::passingRouteHandsEveryPicture()
     deliverFrame(route, picture('a'), 4, 2);
     deliverFrame(route, picture('b'), 4, 2);
     QCOMPARE(sink.pictures, (QList<QByteArray>{picture('a'), picture('b')}));
-    QVERIFY(!route.takeFirstHeld());
+    QVERIFY(route.takeFirstPicture());
+    QVERIFY(!route.takeFirstPicture());
 }
 
 void TestKdFrameRoute::heldPictureIsHandedOverOnRelease_data()
@@ -91,7 +92,7 @@ void TestKdFrameRoute::heldPictureIsHandedOverOnRelease()
         }
         route.unlockFrame();
         // Announced once, at the first picture held back.
-        QCOMPARE(route.takeFirstHeld(), i == 0);
+        QCOMPARE(route.takeFirstPicture(), i == 0);
     }
     // Handed over by the decoder's unlock when released meanwhile.
     QCOMPARE(sink.pictures.size(), releasedWhileWriting ? 1 : 0);

@@ -6,7 +6,9 @@
 #include "playback/kdmediaplayer.h"
 #include "playback/playbackcontrols.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vlc/vlc.h>
@@ -40,6 +42,8 @@ private slots:
     void preparedPlayerDropped_data();
     void preparedPlayerDropped();
     void lateEndOfAChannelKeepsTheNextMoment();
+    void momentShowsEachFirstPictureAtOnce_data();
+    void momentShowsEachFirstPictureAtOnce();
 
 private:
     CountingSink m_sink;
@@ -49,6 +53,8 @@ private:
 
 void TestPlaybackController::init()
 {
+    m_sink.frames.storeRelaxed(0);
+    m_channelSink.frames.storeRelaxed(0);
     m_playback = std::make_unique<PlaybackController>(&m_sink);
     QVERIFY(m_playback->player()->isReady());
 }
@@ -217,16 +223,68 @@ void TestPlaybackController::lateEndOfAChannelKeepsTheNextMoment()
 {
     m_playback->addChannel(&m_channelSink);
     QVERIFY(m_playback->open(baseMp4(), {baseMov()}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_channelSink.frames.loadRelaxed() > 0, 10000);
     KdMediaPlayer *channel = m_playback->channelPlayer(0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_channelSink.frames.loadRelaxed() > 0 && channel->hasPlayer(), 10000);
     const int played = channel->playerId();
 
     QVERIFY(m_playback->open(baseMov(), {baseMp4()}));
     channel->deliverEvent(played, libvlc_MediaPlayerEndReached);
     QCOMPARE(m_playback->channelCount(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(channel->playerId() != played
+    QTRY_VERIFY_WITH_TIMEOUT(channel->hasPlayer() && channel->playerId() != played
                                  && libvlc_media_player_get_state(channel->handle()) == libvlc_Playing,
                              10000);
+}
+
+void TestPlaybackController::momentShowsEachFirstPictureAtOnce_data()
+{
+    QTest::addColumn<bool>("channelPlays");
+    QTest::newRow("both play") << true;
+    QTest::newRow("the channel cannot be played") << false;
+}
+
+// The channels of a starting moment wait for one another to play, but each
+// first picture shows as soon as it is decoded; a channel that fails holds
+// nothing up: the moment starts as the last of the others is ready.
+void TestPlaybackController::momentShowsEachFirstPictureAtOnce()
+{
+    QFETCH(bool, channelPlays);
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("text.MP4"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("no pictures in here\n").repeated(100));
+    file.close();
+
+    m_playback->addChannel(&m_channelSink);
+    QVERIFY(m_playback->open(baseMp4(), {channelPlays ? baseMov() : broken}));
+    KdMediaPlayer *main = m_playback->player();
+    QVERIFY(!main->hasPlayer());
+    struct Settled {
+        bool main;
+        int pictures;
+        bool started;
+    };
+    QVector<Settled> settled;
+    auto watch = [&](KdMediaPlayer *player, CountingSink *sink) {
+        connect(player, &KdMediaPlayer::preparedSettled, this, [&settled, player, main, sink] {
+            settled.append(Settled{player == main, sink->frames.loadRelaxed(), main->hasPlayer()});
+        });
+    };
+    watch(main, &m_sink);
+    watch(m_playback->channelPlayer(0), &m_channelSink);
+    QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 2, 10000);
+
+    const Settled &first = settled.first();
+    QVERIFY(!first.started);
+    QVERIFY(!channelPlays || first.pictures > 0);
+    for (const Settled &one : qAsConst(settled)) {
+        if (one.main)
+            QVERIFY(one.pictures > 0);
+    }
+    QVERIFY(settled.last().started);
+    QCOMPARE(m_channelSink.frames.loadRelaxed() > 0, channelPlays);
+    const int shown = m_sink.frames.loadRelaxed();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sink.frames.loadRelaxed() > shown + 5, 5000);
 }
 
 QTEST_MAIN(TestPlaybackController)
