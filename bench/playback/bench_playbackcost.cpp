@@ -8,6 +8,7 @@
 //                          on screen
 //   zoom FILE LEVEL SECS   the picture full screen at zoom LEVEL; CPU per second over SECS
 //   paused FILE SECS       the main window at its own size paused in FILE; CPU per second over SECS
+//   anchorpaused FILE W H SECS  libVLC's GL output paused in FILE in a W x H window, the same
 // Run by playback-cost.sh, which makes the recordings and the anchor's plugins.
 #include "mainwindow/pelmoramainwindow.h"
 
@@ -36,6 +37,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <functional>
 #include <unistd.h>
@@ -81,14 +83,30 @@ int viewer(const QStringList &files)
     return 0;
 }
 
-// Each player in a native window of its own, as libVLC's GL output wants.
-int anchor(const QStringList &args)
+struct Anchor {
+    Anchor() = default;
+    Anchor(Anchor &&other) noexcept
+        : surface(std::move(other.surface))
+        , instance(std::exchange(other.instance, nullptr))
+        , player(std::exchange(other.player, nullptr))
+    {
+    }
+    ~Anchor()
+    {
+        if (player)
+            libvlc_media_player_release(player);
+        if (instance)
+            libvlc_release(instance);
+    }
+    std::unique_ptr<QWidget> surface;
+    libvlc_instance_t *instance = nullptr;
+    libvlc_media_player_t *player = nullptr;
+};
+
+// Each player (FILE W H, one after another in args) in a native window of
+// its own, as libVLC's GL output wants.
+std::vector<Anchor> makeAnchors(const QStringList &args)
 {
-    struct Anchor {
-        std::unique_ptr<QWidget> surface;
-        libvlc_instance_t *instance = nullptr;
-        libvlc_media_player_t *player = nullptr;
-    };
     std::vector<Anchor> anchors;
     for (int i = 0; i + 2 < args.size(); i += 3) {
         Anchor a;
@@ -109,6 +127,12 @@ int anchor(const QStringList &args)
         libvlc_media_player_set_xwindow(a.player, uint32_t(surface->winId()));
         anchors.push_back(std::move(a));
     }
+    return anchors;
+}
+
+int anchor(const QStringList &args)
+{
+    const std::vector<Anchor> anchors = makeAnchors(args);
     const double before = treeCpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -121,11 +145,26 @@ int anchor(const QStringList &args)
     const double cpu = treeCpuSeconds() - before;
     std::printf("anchor %s: %.2f CPU-s in %.1f s, window %dx%d, %d players\n", qPrintable(QFileInfo(args.at(0)).fileName()),
                 cpu, wall.elapsed() / 1000.0, args.at(1).toInt(), args.at(2).toInt(), int(anchors.size()));
-    for (const Anchor &a : anchors) {
-        libvlc_media_player_release(a.player);
-        libvlc_release(a.instance);
-    }
     return 0;
+}
+
+// libVLC's GL output paused as the viewer is, CPU per second over SECS.
+int anchorPaused(const QStringList &args, int seconds)
+{
+    const std::vector<Anchor> anchors = makeAnchors(args);
+    libvlc_media_player_t *player = anchors.front().player;
+    libvlc_media_player_play(player);
+    waitFor([&] { return libvlc_media_player_get_time(player) > 2000; }, 20000);
+    libvlc_media_player_set_pause(player, 1);
+    waitFor([] { return false; }, 3000);
+    const double before = treeCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    waitFor([] { return false; }, seconds * 1000);
+    const double cpu = treeCpuSeconds() - before;
+    std::printf("anchor paused in %dx%d: %.4f CPU-s per second\n", args.at(1).toInt(), args.at(2).toInt(),
+                cpu / (wall.elapsed() / 1000.0));
+    return libvlc_media_player_get_state(player) == libvlc_Paused ? 0 : 1;
 }
 
 // A picture counts once its renderer has a frame and has painted after it.
@@ -223,6 +262,8 @@ int main(int argc, char **argv)
         return viewer(args.mid(2));
     if (args.size() >= 5 && args.at(1) == QLatin1String("anchor"))
         return anchor(args.mid(2));
+    if (args.size() >= 6 && args.at(1) == QLatin1String("anchorpaused"))
+        return anchorPaused(args.mid(2, 3), args.at(5).toInt());
     if (args.size() >= 3 && args.at(1) == QLatin1String("first"))
         return first(args.mid(2));
     if (args.size() >= 5 && args.at(1) == QLatin1String("zoom"))
@@ -230,8 +271,8 @@ int main(int argc, char **argv)
     if (args.size() >= 4 && args.at(1) == QLatin1String("paused"))
         return paused(args.at(2), args.at(3).toInt());
     std::fprintf(stderr,
-                 "usage: %s viewer FILE [REAR] | anchor FILE W H [REAR W H] | first FILE [REAR] | zoom FILE LEVEL "
-                 "SECONDS | paused FILE SECONDS\n",
+                 "usage: %s viewer FILE [REAR] | anchor FILE W H [REAR W H] | anchorpaused FILE W H SECONDS | first "
+                 "FILE [REAR] | zoom FILE LEVEL SECONDS | paused FILE SECONDS\n",
                  argv[0]);
     return 2;
 }
