@@ -55,6 +55,17 @@ void waitFor(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// CPU seconds per second of the whole process tree over the next seconds,
+// the events handled meanwhile.
+double cpuPerSecond(int seconds)
+{
+    const double before = treeCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    waitFor([] { return false; }, seconds * 1000);
+    return (treeCpuSeconds() - before) / (wall.elapsed() / 1000.0);
+}
+
 // The map's page loads on its own, at once in a window started without a
 // recording, some seconds into the playback of one opened at start: true
 // once it has.
@@ -157,13 +168,8 @@ int anchorPaused(const QStringList &args, int seconds)
     waitFor([&] { return libvlc_media_player_get_time(player) > 2000; }, 20000);
     libvlc_media_player_set_pause(player, 1);
     waitFor([] { return false; }, 3000);
-    const double before = treeCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    waitFor([] { return false; }, seconds * 1000);
-    const double cpu = treeCpuSeconds() - before;
-    std::printf("anchor paused in %dx%d: %.4f CPU-s per second\n", args.at(1).toInt(), args.at(2).toInt(),
-                cpu / (wall.elapsed() / 1000.0));
+    const double cpu = cpuPerSecond(seconds);
+    std::printf("anchor paused in %dx%d: %.4f CPU-s per second\n", args.at(1).toInt(), args.at(2).toInt(), cpu);
     return libvlc_media_player_get_state(player) == libvlc_Paused ? 0 : 1;
 }
 
@@ -215,13 +221,8 @@ int zoom(const QString &file, int level, int seconds)
     for (int i = 0; i < level; ++i)
         display->on_pushBtn_zoomAdd_clicked();
     waitFor([] { return false; }, 1000);
-    const double before = treeCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    waitFor([] { return false; }, seconds * 1000);
-    const double cpu = treeCpuSeconds() - before;
-    std::printf("zoom level %d in %dx%d: %.3f CPU-s per second\n", level, display->width(), display->height(),
-                cpu / (wall.elapsed() / 1000.0));
+    const double cpu = cpuPerSecond(seconds);
+    std::printf("zoom level %d in %dx%d: %.3f CPU-s per second\n", level, display->width(), display->height(), cpu);
     return window.playState() == PlayStatePlaying && display->size() == display->screen()->size() ? 0 : 1;
 }
 
@@ -239,14 +240,9 @@ int paused(const QString &file, int seconds)
     window.findChild<QAbstractButton *>(QStringLiteral("pushBtn_play"))->click();
     waitFor([&] { return *mapLoaded; }, 20000);
     waitFor([] { return false; }, 2000);
-    const double before = treeCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    waitFor([] { return false; }, seconds * 1000);
-    const double cpu = treeCpuSeconds() - before;
+    const double cpu = cpuPerSecond(seconds);
     const QSize area = window.findChild<VoOpenGLWidget *>()->size();
-    std::printf("paused in %dx%d: %.4f CPU-s per second\n", area.width(), area.height(),
-                cpu / (wall.elapsed() / 1000.0));
+    std::printf("paused in %dx%d: %.4f CPU-s per second\n", area.width(), area.height(), cpu);
     return window.playState() == PlayStatePaused && *mapLoaded ? 0 : 1;
 }
 

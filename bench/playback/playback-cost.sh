@@ -3,7 +3,8 @@
 # the end, against libVLC drawing the same files itself (its GL output) in a
 # window of the viewer's picture size, both with their sound, medians of 5
 # taken in turns; CPU per second at zoom levels 0 and 14 with the picture
-# full screen at 1920 x 1080; CPU per second while paused; and, where perf
+# full screen at 1920 x 1080; CPU per second while paused, against libVLC's
+# GL output paused; and, where perf
 # can place uprobes (as root), how many pictures libVLC handed over and how
 # many paints there were. Then two channels of one moment (front and rear,
 # 20 s of 1080p30 each, the rear in the quarter-size inset): the viewer's
@@ -106,11 +107,13 @@ echo "zoom: level 0 $(paste -sd' ' "$work/zoom0") / level 14 $(paste -sd' ' "$wo
 cat "$work/zoom.log"
 
 for file in trip_1080p trip_4k; do
-  : > "$work/paused"
+  : > "$work/paused" ; : > "$work/anchorpaused"
   for run in 1 2 3; do
     "$bench" paused "$work/$file.mp4" 10 2>/dev/null | tee -a "$work/paused.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/paused"
+    "${anchor_env[@]}" "$bench" anchorpaused "$work/$file.mp4" 700 394 10 2>/dev/null | tee -a "$work/paused.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/anchorpaused"
   done
-  echo "$file paused: $(paste -sd' ' "$work/paused") CPU-s per s; median $(median < "$work/paused")"
+  p=$(median < "$work/paused"); a=$(median < "$work/anchorpaused")
+  echo "$file paused: viewer $(paste -sd' ' "$work/paused") / libVLC GL $(paste -sd' ' "$work/anchorpaused") CPU-s per s; medians $p / $a = $(echo "scale=3; $p / $a" | bc)x"
 done
 cat "$work/paused.log"
 

@@ -1,6 +1,7 @@
 #include "playback/kdmediaplayer.h"
 
 #include "countingsink.h"
+#include "unplayablerecording.h"
 
 #include "playback/kdplaywidget.h"
 #include "playback/voopenglwidget.h"
@@ -217,11 +218,8 @@ void TestKdMediaPlayer::preparedPlayersAreDropped()
 {
     QFETCH(bool, unplayable);
     QFETCH(bool, openAnother);
-    const QString broken = m_dir.filePath(QStringLiteral("text.MP4"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("no pictures in here\n").repeated(100));
-    file.close();
+    const QString broken = writeUnplayableRecording(m_dir.path());
+    QVERIFY(!broken.isEmpty());
 
     CountingSink sink;
     KdMediaPlayer player(&sink);

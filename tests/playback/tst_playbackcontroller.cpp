@@ -1,12 +1,12 @@
 #include "playback/playbackcontroller.h"
 
 #include "countingsink.h"
+#include "unplayablerecording.h"
 
 #include "playback/kdframesink.h"
 #include "playback/kdmediaplayer.h"
 #include "playback/playbackcontrols.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -249,11 +249,8 @@ void TestPlaybackController::momentShowsEachFirstPictureAtOnce()
 {
     QFETCH(bool, channelPlays);
     QTemporaryDir dir;
-    const QString broken = dir.filePath(QStringLiteral("text.MP4"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("no pictures in here\n").repeated(100));
-    file.close();
+    const QString broken = writeUnplayableRecording(dir.path());
+    QVERIFY(!broken.isEmpty());
 
     m_playback->addChannel(&m_channelSink);
     QVERIFY(m_playback->open(baseMp4(), {channelPlays ? baseMov() : broken}));
