@@ -52,6 +52,14 @@ void KdFrameRoute::release()
         passHeldPicture();
 }
 
+// A picture being written into the sink goes there still: only the next
+// one is kept back.
+void KdFrameRoute::hold()
+{
+    QMutexLocker locker(&m_mutex);
+    m_held = true;
+}
+
 bool KdFrameRoute::takeFirstPicture()
 {
     return m_firstPicture.exchange(false);

@@ -8,8 +8,9 @@
 #include <atomic>
 
 // Between one player and its sink: passes the pictures on, or, while the
-// player is prepared but not yet shown, keeps the latest one back. Released,
-// it hands that picture to the sink at once and passes every later one on.
+// player is prepared but not yet shown (or paused, showing its picture),
+// keeps the latest one back. Released, it hands that picture to the sink at
+// once and passes every later one on.
 // The decoder's thread locks and unlocks; the GUI thread releases. At most
 // one picture is written at a time, as the sink expects: the held one is
 // handed over between two of the decoder's pictures.
@@ -22,6 +23,8 @@ public:
     void unlockFrame() override;
 
     void release();
+    // Keeps the pictures back again, from the next one written on.
+    void hold();
     // True once, after the first picture was written, held back or handed on.
     bool takeFirstPicture();
 

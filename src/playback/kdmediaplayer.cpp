@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <vlc/vlc.h>
 #include <vlc_common.h>
@@ -81,6 +82,12 @@ struct KdPlayerSession {
     bool reachedPlaying = false;
     bool waitsPaused = false;
     bool runsAhead = false;
+    // GUI thread only: the commands given to the player, the one that
+    // paused it if that pause may turn quiet, and whether its route keeps
+    // the paused picture back.
+    int commands = 0;
+    int quietPause = -1;
+    bool quiet = false;
     // Guards libVLC's latest time report and when it came: its event thread
     // writes them, the GUI thread reads them for the clock.
     QMutex reportLock;
@@ -98,7 +105,14 @@ qint64 steadyNs()
     return clock.nsecsElapsed();
 }
 
+// A pause turns quiet only this long after the last jump (an open or a
+// seek), whose picture has long been shown by then, and this long after
+// libVLC says it paused, by when the pictures on their way have come.
+const qint64 kSteadyBeforeQuietNs = 1000000000LL;
+const int kQuietAfterPausedMs = 250;
+
 const libvlc_event_type_t kPlayerEvents[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerTimeChanged,
+                                             libvlc_MediaPlayerPaused,
                                              libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEncounteredError};
 
 // Runs on libVLC's threads. Its verbose log is developer output: it goes to
@@ -442,9 +456,40 @@ void KdMediaPlayer::setPause(bool pause)
 {
     if (!m_session)
         return;
+    noteCommand();
+    if (pause && isClockSettled() && steadyNs() - m_seekAtNs >= kSteadyBeforeQuietNs)
+        m_session->quietPause = m_session->commands;
     rebaseClock();
     m_paused = pause;
     libvlc_media_player_set_pause(m_session->player.get(), pause ? 1 : 0);
+}
+
+// Before libVLC is told: a picture that follows from the command passes.
+void KdMediaPlayer::noteCommand()
+{
+    ++m_session->commands;
+    if (m_session->quiet) {
+        m_session->quiet = false;
+        m_session->route.release();
+    }
+}
+
+// Paused, libVLC hands the picture shown over again about 13 times a
+// second, each costing the display a comparison of the whole picture. Once
+// a pause has settled with no other command since, those are kept back in
+// the route; the next command lets pictures through again.
+void KdMediaPlayer::quietenPause()
+{
+    if (m_session->quietPause != m_session->commands)
+        return;
+    const int id = m_session->id;
+    const int commands = m_session->commands;
+    QTimer::singleShot(kQuietAfterPausedMs, this, [this, id, commands] {
+        if (!m_session || m_session->id != id || m_session->commands != commands || m_session->quiet)
+            return;
+        m_session->quiet = true;
+        m_session->route.hold();
+    });
 }
 
 qint64 KdMediaPlayer::time() const
@@ -466,6 +511,7 @@ void KdMediaPlayer::setTime(qint64 milliseconds)
 {
     if (!m_session)
         return;
+    noteCommand();
     m_clockTime = m_seekTarget = qMax<qint64>(0, milliseconds);
     m_clockAtNs = m_seekAtNs = steadyNs();
     libvlc_media_player_set_time(m_session->player.get(), milliseconds);
@@ -475,6 +521,7 @@ void KdMediaPlayer::setPosition(float position)
 {
     if (!m_session)
         return;
+    noteCommand();
     m_clockTime = m_seekTarget = qint64(qBound(0.0f, position, 1.0f) * length());
     m_clockAtNs = m_seekAtNs = steadyNs();
     libvlc_media_player_set_position(m_session->player.get(), position);
@@ -484,6 +531,7 @@ void KdMediaPlayer::setRate(float rate)
 {
     if (!m_session)
         return;
+    noteCommand();
     rebaseClock();
     m_rate = rate;
     libvlc_media_player_set_rate(m_session->player.get(), rate);
@@ -633,6 +681,9 @@ void KdMediaPlayer::deliverEvent(int playerId, int eventType)
     case libvlc_MediaPlayerTimeChanged:
         settleClock();
         emit timeChanged();
+        break;
+    case libvlc_MediaPlayerPaused:
+        quietenPause();
         break;
     case libvlc_MediaPlayerEndReached:
         if (m_session->started)

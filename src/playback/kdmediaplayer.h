@@ -137,6 +137,8 @@ private:
     void takeOverPrepared();
     void preparedEvent(int eventType);
     void releaseSession(std::unique_ptr<KdPlayerSession> &session);
+    void noteCommand();
+    void quietenPause();
     void applySound();
     // Restarts the clock's carrying-on from its value now.
     void rebaseClock();

@@ -47,6 +47,7 @@ private slots:
     void preparedPlayerTakesOverAtOnce();
     void preparedPlayersAreDropped_data();
     void preparedPlayersAreDropped();
+    void settledPauseHandsNothingOver();
 
 private:
     QTemporaryDir m_dir;
@@ -240,6 +241,30 @@ void TestKdMediaPlayer::preparedPlayersAreDropped()
         QVERIFY(player.open(broken));
         QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 15000);
     }
+}
+
+// Paused, libVLC hands its picture over again about 13 times a second; once
+// the pause has settled none of those reaches the display, and a seek or
+// the resume lets pictures through again.
+void TestKdMediaPlayer::settledPauseHandsNothingOver()
+{
+    CountingSink sink;
+    KdMediaPlayer player(&sink);
+    QVERIFY(player.open(baseMp4()));
+    QTRY_VERIFY_WITH_TIMEOUT(player.time() > 1300, 10000);
+    player.setPause(true);
+    QTRY_COMPARE_WITH_TIMEOUT(stateOf(player.handle()), int(libvlc_Paused), 5000);
+    QTest::qWait(600);
+    const int paused = sink.frames.loadRelaxed();
+    QTest::qWait(1000);
+    QCOMPARE(sink.frames.loadRelaxed(), paused);
+
+    player.setTime(500);
+    QTRY_VERIFY_WITH_TIMEOUT(sink.frames.loadRelaxed() > paused, 5000);
+    QCOMPARE(stateOf(player.handle()), int(libvlc_Paused));
+    player.setPause(false);
+    const int resumed = sink.frames.loadRelaxed();
+    QTRY_VERIFY_WITH_TIMEOUT(sink.frames.loadRelaxed() > resumed + 5, 5000);
 }
 
 QTEST_MAIN(TestKdMediaPlayer)
