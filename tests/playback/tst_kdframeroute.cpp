@@ -49,6 +49,7 @@ private slots:
     void passingRouteHandsEveryPicture();
     void heldPictureIsHandedOverOnRelease_data();
     void heldPictureIsHandedOverOnRelease();
+    void heldAgainKeepsTheLatestBack();
 };
 
 void TestKdFrameRoute::passingRouteHandsEveryPicture()
@@ -106,6 +107,23 @@ void TestKdFrameRoute::heldPictureIsHandedOverOnRelease()
     QVERIFY(!sink.overlapped);
     for (const QSize &size : qAsConst(sink.sizes))
         QCOMPARE(size, QSize(4, 2));
+}
+
+// As a paused player's route: the pictures after hold() stay back, and the
+// release hands the latest over before the next one.
+void TestKdFrameRoute::heldAgainKeepsTheLatestBack()
+{
+    RecordingSink sink;
+    KdFrameRoute route(&sink, false);
+    deliverFrame(route, picture('a'), 4, 2);
+    route.hold();
+    deliverFrame(route, picture('b'), 4, 2);
+    deliverFrame(route, picture('c'), 4, 2);
+    QCOMPARE(sink.pictures, (QList<QByteArray>{picture('a')}));
+    route.release();
+    deliverFrame(route, picture('z'), 4, 2);
+    QCOMPARE(sink.pictures, (QList<QByteArray>{picture('a'), picture('c'), picture('z')}));
+    QVERIFY(!sink.overlapped);
 }
 
 QTEST_APPLESS_MAIN(TestKdFrameRoute)
