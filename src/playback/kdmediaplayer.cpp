@@ -305,6 +305,13 @@ bool KdMediaPlayer::isReady() const
     return m_instance != nullptr;
 }
 
+void KdMediaPlayer::warmUp()
+{
+    if (!m_instance || m_session || m_prepared)
+        return;
+    libvlc_media_player_release(libvlc_media_player_new(m_instance.get()));
+}
+
 bool KdMediaPlayer::open(const QString &path)
 {
     if (m_prepared && m_prepared->path == path) {

@@ -42,6 +42,10 @@ public:
 
     // False when libVLC could not be started: nothing can play.
     bool isReady() const;
+    // Makes and releases a player while none plays: the process's first
+    // player loads libVLC's sound output (several ms), which the first
+    // recording opened then no longer waits for.
+    void warmUp();
     // Stops and releases the previous player, then plays path in a new one
     // with the volume and mute of the previous. False when libVLC makes no
     // media of the path; nothing plays then. The player prepared for path

@@ -49,6 +49,8 @@ PlaybackController::PlaybackController(KdFrameSink *sink, QObject *parent)
     connect(&m_startTogether, &QTimer::timeout, this, &PlaybackController::startTogether);
     m_syncTimer.setInterval(kSyncIntervalMs);
     connect(&m_syncTimer, &QTimer::timeout, this, &PlaybackController::keepChannelsInStep);
+    // On the first idle turn, not in the turn that lists and opens a folder.
+    QTimer::singleShot(0, m_player, &KdMediaPlayer::warmUp);
 }
 
 void PlaybackController::addChannel(KdFrameSink *sink)
