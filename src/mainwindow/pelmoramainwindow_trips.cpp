@@ -122,7 +122,11 @@ void PelmoraMainWindow::seekInTrip(int clip, double seconds)
         return;
     const qint64 ms = qint64(seconds * 1000.0);
     if (clip == trip.index) {
-        m_playback->seek(ms);
+        // A clip still opening starts where the pointer is now.
+        if (m_tripSeekMs >= 0)
+            m_tripSeekMs = ms;
+        else
+            m_playback->seek(ms);
         return;
     }
     VoFileInfoModel *file = m_playlist->find(trip.recordings.at(clip));

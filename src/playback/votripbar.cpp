@@ -24,6 +24,9 @@ void VoTripBar::setClips(const QList<double> &seconds)
 
 void VoTripBar::setPosition(const TripBarPoint &point)
 {
+    // While dragged, the mark stays under the pointer.
+    if (m_pressedClip >= 0)
+        return;
     const double before = m_fraction;
     m_fraction = tripBarFraction(point, m_seconds);
     // Repainted only when the played part moves by a pixel or more.
@@ -57,7 +60,38 @@ void VoTripBar::mousePressEvent(QMouseEvent *event)
         return;
     const TripBarPoint point = tripBarPointAt(double(event->x()) / double(width()), m_seconds);
     qCDebug(lcPlayback) << "trip bar pressed at clip" << point.clip << point.seconds;
-    if (point.clip >= 0)
+    if (point.clip < 0)
+        return;
+    m_pressedClip = point.clip;
+    emit seekRequested(point.clip, point.seconds);
+}
+
+// Seeking inside the clip that plays is cheap; opening another clip at
+// every move is not, so that waits for the release.
+void VoTripBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressedClip < 0 || !(event->buttons() & Qt::LeftButton) || width() <= 0)
+        return;
+    const double fraction = qBound(0.0, double(event->x()) / double(width()), 1.0);
+    const TripBarPoint point = tripBarPointAt(fraction, m_seconds);
+    if (int(m_fraction * width()) != int(fraction * width())) {
+        m_fraction = fraction;
+        update();
+    }
+    if (point.clip == m_pressedClip)
+        emit seekRequested(point.clip, point.seconds);
+}
+
+void VoTripBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_pressedClip < 0)
+        return;
+    const int pressed = m_pressedClip;
+    m_pressedClip = -1;
+    if (width() <= 0)
+        return;
+    const TripBarPoint point = tripBarPointAt(double(event->x()) / double(width()), m_seconds);
+    if (point.clip >= 0 && point.clip != pressed)
         emit seekRequested(point.clip, point.seconds);
 }
 

@@ -8,8 +8,9 @@
 #include "playback/tripbargeometry.h"
 
 // The whole trip under the progress slider: its clips side by side, the
-// part played blue. A press anywhere asks for the clip and time there; the
-// tool tip tells the time of day there.
+// part played blue. A press anywhere asks for the clip and time there; a
+// drag on from it seeks within the clip pressed, and a release in another
+// clip asks for that clip there. The tool tip tells the time of day there.
 class VoTripBar : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -43,4 +46,6 @@ private:
     QList<QDateTime> m_starts;
     QVector<QRect> m_segments;
     double m_fraction = 0.0;
+    // The clip pressed while the button is held; -1 otherwise.
+    int m_pressedClip = -1;
 };

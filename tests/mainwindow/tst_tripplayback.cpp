@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 using namespace PlaybackFixtures;
 
@@ -51,6 +52,7 @@ private slots:
     void cleanup();
     void tripPlaysEndToEnd();
     void tripBarOpensTheClipOfThatTime();
+    void dragOnTheTripBar();
     void pictureRunsOnIntoTheNextClip_data();
     void pictureRunsOnIntoTheNextClip();
 
@@ -198,6 +200,43 @@ void TestTripPlayback::tripBarOpensTheClipOfThatTime()
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       stop->mapTo(m_window.get(), stop->rect().center()));
     QTRY_VERIFY(!bar->isVisible());
+}
+
+// Dragged from a press, the bar seeks within the clip pressed and opens
+// another clip only where it is let go.
+void TestTripPlayback::dragOnTheTripBar()
+{
+    const auto a = clip(QStringLiteral("20240412_100000_F.MP4"), tripFixes(0, 0, 0.0f, 13545.0f), 1, tenSecondsMp4());
+    const auto b = clip(QStringLiteral("20240412_100010_F.MP4"), tripFixes(0, 10, 10.0f, 13547.0f), 2, tenSecondsMp4());
+    QVERIFY(a && b);
+    QVERIFY(openActiveWindow());
+    auto *bar = m_window->findChild<VoTripBar *>(QStringLiteral("widget_trip_bar"));
+    QVERIFY(bar);
+    m_window->openFiles({a->filePath(), b->filePath()});
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 10000);
+    PlaybackController *playback = m_window->playback();
+    QTRY_VERIFY(playback->time() > 0);
+    QWindow *window = m_window->windowHandle();
+    const auto at = [&](double fraction) {
+        return bar->mapTo(m_window.get(), QPoint(int(fraction * bar->width()), bar->height() / 2));
+    };
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(0.05));
+    QTest::mouseMove(window, at(0.2));
+    QTest::mouseMove(window, at(0.35));
+    QTRY_VERIFY_WITH_TIMEOUT(playback->time() >= 6000 && playback->time() < 9000, 3000);
+    QCOMPARE(m_window->currentFile()->fileName(), a->fileName());
+
+    // Over the second clip the first one plays on, the mark at the pointer.
+    QTest::mouseMove(window, at(0.9));
+    QTest::qWait(500);
+    QCOMPARE(m_window->currentFile()->fileName(), a->fileName());
+    QVERIFY(qAbs(bar->position() - 0.9) < 0.02);
+
+    // Let go there: eight seconds into the second clip.
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(0.9));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->currentFile()->fileName(), b->fileName(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(playback->time() >= 7500 && playback->time() < 10000, 3000);
 }
 
 void TestTripPlayback::pictureRunsOnIntoTheNextClip_data()
