@@ -152,8 +152,8 @@ QString TestTelemetry::markerSteps()
                                                                 steps = result.toString();
                                                                 done = true;
                                                             });
-    QTest::qWaitFor([&] { return done; }, 5000);
-    return steps;
+    // Not an empty list when the page does not answer.
+    return QTest::qWaitFor([&] { return done; }, 5000) ? steps : QStringLiteral("(no answer from the page)");
 }
 
 void TestTelemetry::followsPlayback()

@@ -61,12 +61,14 @@ private:
     template<typename T = QWidget>
     T *child(const char *name) const { return m_window->findChild<T *>(name); }
     // The window's map page, once its own page has loaded (it is asked for
-    // a moment after the page is made, and loads well after that).
+    // a moment after the page is made, and loads well after that); null when
+    // no page is asked for.
     QWebEnginePage *mapPage() const
     {
         auto *view = child<QWebEngineView>("webview");
-        QTest::qWaitFor([view] { return view->findChild<KdMapPage *>() && !view->page()->requestedUrl().isEmpty(); },
-                        10000);
+        if (!QTest::qWaitFor([view] { return view->findChild<KdMapPage *>() && !view->page()->requestedUrl().isEmpty(); },
+                             10000))
+            return nullptr;
         QSignalSpy finished(view->page(), &QWebEnginePage::loadFinished);
         finished.wait(10000);
         return view->page();
@@ -158,6 +160,7 @@ void TestWindowEvents::settingsEntryAppliesUnit()
 void TestWindowEvents::settingsEntryChangesLanguage()
 {
     QWebEnginePage *map = mapPage();
+    QVERIFY(map);
     QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings([](VoAppSettingDialog *dialog) { choose(dialog, "comboBox_language", English); }, true);
     child<QPushButton>("pushBtn_setting")->click();
@@ -182,6 +185,7 @@ void TestWindowEvents::settingsEntryReloadsMapOnlyForMapType()
         return QString::fromLatin1(mapVendorKeyConfigured(vendor) ? name : "/tolvaneosm");
     };
     QWebEnginePage *map = mapPage();
+    QVERIFY(map);
     QTRY_COMPARE(map->requestedUrl().path(), page(GoogleMap, "/tolvanegg_ja"));
     QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings([](VoAppSettingDialog *dialog) { choose(dialog, "comboBox_map", BaiduMap); }, true);
@@ -193,6 +197,7 @@ void TestWindowEvents::settingsEntryReloadsMapOnlyForMapType()
 void TestWindowEvents::closingWithoutSaveChangesNothing()
 {
     QWebEnginePage *map = mapPage();
+    QVERIFY(map);
     const QString webUrl = map->requestedUrl().toString();
     QSignalSpy loads(map, &QWebEnginePage::loadStarted);
     answerSettings(
