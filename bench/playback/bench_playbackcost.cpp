@@ -94,24 +94,11 @@ int viewer(const QStringList &files)
     return 0;
 }
 
+// The player goes before its instance, both before the window they drew in.
 struct Anchor {
-    Anchor() = default;
-    Anchor(Anchor &&other) noexcept
-        : surface(std::move(other.surface))
-        , instance(std::exchange(other.instance, nullptr))
-        , player(std::exchange(other.player, nullptr))
-    {
-    }
-    ~Anchor()
-    {
-        if (player)
-            libvlc_media_player_release(player);
-        if (instance)
-            libvlc_release(instance);
-    }
     std::unique_ptr<QWidget> surface;
-    libvlc_instance_t *instance = nullptr;
-    libvlc_media_player_t *player = nullptr;
+    KdVlcHandle<libvlc_instance_t> instance;
+    KdVlcHandle<libvlc_media_player_t> player;
 };
 
 // Each player (FILE W H, one after another in args) in a native window of
@@ -131,11 +118,11 @@ std::vector<Anchor> makeAnchors(const QStringList &args)
         // under playback-cost.sh): the two differ by the video path alone.
         // A second channel has none, as the viewer's other channels.
         const char *const arguments[] = {"--vout=gl", "--no-audio"};
-        a.instance = libvlc_new(i == 0 ? 1 : 2, arguments);
-        libvlc_media_t *media = libvlc_media_new_path(a.instance, QFile::encodeName(args.at(i)).constData());
-        a.player = libvlc_media_player_new_from_media(media);
-        libvlc_media_release(media);
-        libvlc_media_player_set_xwindow(a.player, uint32_t(surface->winId()));
+        a.instance.reset(libvlc_new(i == 0 ? 1 : 2, arguments));
+        const KdVlcHandle<libvlc_media_t> media(
+            libvlc_media_new_path(a.instance.get(), QFile::encodeName(args.at(i)).constData()));
+        a.player.reset(libvlc_media_player_new_from_media(media.get()));
+        libvlc_media_player_set_xwindow(a.player.get(), uint32_t(surface->winId()));
         anchors.push_back(std::move(a));
     }
     return anchors;
@@ -148,9 +135,9 @@ int anchor(const QStringList &args)
     QElapsedTimer wall;
     wall.start();
     for (const Anchor &a : anchors)
-        libvlc_media_player_play(a.player);
+        libvlc_media_player_play(a.player.get());
     waitFor([&] {
-        const libvlc_state_t state = libvlc_media_player_get_state(anchors.front().player);
+        const libvlc_state_t state = libvlc_media_player_get_state(anchors.front().player.get());
         return state == libvlc_Ended || state == libvlc_Error;
     }, 600000);
     const double cpu = treeCpuSeconds() - before;
@@ -163,7 +150,7 @@ int anchor(const QStringList &args)
 int anchorPaused(const QStringList &args, int seconds)
 {
     const std::vector<Anchor> anchors = makeAnchors(args);
-    libvlc_media_player_t *player = anchors.front().player;
+    libvlc_media_player_t *player = anchors.front().player.get();
     libvlc_media_player_play(player);
     waitFor([&] { return libvlc_media_player_get_time(player) > 2000; }, 20000);
     libvlc_media_player_set_pause(player, 1);

@@ -58,7 +58,8 @@ anchor_env=(env VLC_PLUGIN_PATH="$work/plugins" LD_LIBRARY_PATH="$(dirname "$(ls
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 cpu_of() { sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/'; }
-ratio() { echo "scale=2; $1 / $2" | bc; }
+# Two decimals unless a third argument says how many.
+ratio() { echo "scale=${3:-2}; $1 / $2" | bc; }
 
 # The front with its sound, the rear silent as cameras record it; named as
 # a camera names the channels of one moment.
@@ -88,32 +89,32 @@ fi
 for file in trip_1080p trip_4k; do
   : > "$work/viewer" ; : > "$work/anchor"
   for run in 1 2 3 4 5; do
-    "$bench" viewer "$work/$file.mp4" 2>/dev/null | tee -a "$work/viewer.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/viewer"
-    "${anchor_env[@]}" "$bench" anchor "$work/$file.mp4" 700 394 2>/dev/null | tee -a "$work/anchor.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/anchor"
+    "$bench" viewer "$work/$file.mp4" 2>/dev/null | tee -a "$work/viewer.log" | cpu_of >> "$work/viewer"
+    "${anchor_env[@]}" "$bench" anchor "$work/$file.mp4" 700 394 2>/dev/null | tee -a "$work/anchor.log" | cpu_of >> "$work/anchor"
   done
   v=$(median < "$work/viewer"); a=$(median < "$work/anchor")
-  echo "$file: viewer $(paste -sd' ' "$work/viewer") / libVLC GL $(paste -sd' ' "$work/anchor") CPU-s; medians $v / $a = $(echo "scale=2; $v / $a" | bc)x"
+  echo "$file: viewer $(paste -sd' ' "$work/viewer") / libVLC GL $(paste -sd' ' "$work/anchor") CPU-s; medians $v / $a = $(ratio "$v" "$a")x"
 done
 cat "$work/viewer.log" "$work/anchor.log"
 
 for level in 0 14; do
   : > "$work/zoom$level"
   for run in 1 2 3; do
-    "$bench" zoom "$work/trip_1080p.mp4" "$level" 8 2>/dev/null | tee -a "$work/zoom.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/zoom$level"
+    "$bench" zoom "$work/trip_1080p.mp4" "$level" 8 2>/dev/null | tee -a "$work/zoom.log" | cpu_of >> "$work/zoom$level"
   done
 done
 z0=$(median < "$work/zoom0"); z14=$(median < "$work/zoom14")
-echo "zoom: level 0 $(paste -sd' ' "$work/zoom0") / level 14 $(paste -sd' ' "$work/zoom14") CPU-s per s; medians $z0 / $z14, level 14 = $(echo "scale=2; $z14 / $z0" | bc)x level 0"
+echo "zoom: level 0 $(paste -sd' ' "$work/zoom0") / level 14 $(paste -sd' ' "$work/zoom14") CPU-s per s; medians $z0 / $z14, level 14 = $(ratio "$z14" "$z0")x level 0"
 cat "$work/zoom.log"
 
 for file in trip_1080p trip_4k; do
   : > "$work/paused" ; : > "$work/anchorpaused"
   for run in 1 2 3; do
-    "$bench" paused "$work/$file.mp4" 10 2>/dev/null | tee -a "$work/paused.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/paused"
-    "${anchor_env[@]}" "$bench" anchorpaused "$work/$file.mp4" 700 394 10 2>/dev/null | tee -a "$work/paused.log" | sed -E 's/.*: ([0-9.]+) CPU-s.*/\1/' >> "$work/anchorpaused"
+    "$bench" paused "$work/$file.mp4" 10 2>/dev/null | tee -a "$work/paused.log" | cpu_of >> "$work/paused"
+    "${anchor_env[@]}" "$bench" anchorpaused "$work/$file.mp4" 700 394 10 2>/dev/null | tee -a "$work/paused.log" | cpu_of >> "$work/anchorpaused"
   done
   p=$(median < "$work/paused"); a=$(median < "$work/anchorpaused")
-  echo "$file paused: viewer $(paste -sd' ' "$work/paused") / libVLC GL $(paste -sd' ' "$work/anchorpaused") CPU-s per s; medians $p / $a = $(echo "scale=3; $p / $a" | bc)x"
+  echo "$file paused: viewer $(paste -sd' ' "$work/paused") / libVLC GL $(paste -sd' ' "$work/anchorpaused") CPU-s per s; medians $p / $a = $(ratio "$p" "$a" 3)x"
 done
 cat "$work/paused.log"
 

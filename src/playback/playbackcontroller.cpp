@@ -70,18 +70,11 @@ KdMediaPlayer *PlaybackController::channelEngine(int index)
     channel.player = player;
     connect(player, &KdMediaPlayer::playing, this, [this, player] { player->setRate(m_rate); });
     // A channel shorter than the main one stops by itself; the main one's end
-    // decides. The clip it played may end (or fail) after the next moment's
-    // clip was prepared in it, waiting to start with the others: that one
-    // still plays.
-    auto ended = [this, index] {
-        Channel &channel = m_channels[index];
-        if (channel.player->preparedPath() != channel.path)
-            channel.playing = false;
-    };
-    connect(player, &KdMediaPlayer::endReached, this, ended);
-    connect(player, &KdMediaPlayer::error, this, [index, ended] {
+    // decides.
+    connect(player, &KdMediaPlayer::endReached, this, [this, index] { m_channels[index].playing = false; });
+    connect(player, &KdMediaPlayer::error, this, [this, index] {
         qCWarning(lcPlayback) << "channel" << index + 1 << "cannot be played";
-        ended();
+        m_channels[index].playing = false;
     });
     connect(player, &KdMediaPlayer::snapshotTaken, this, &PlaybackController::snapshotTaken);
     connect(player, &KdMediaPlayer::preparedSettled, this, &PlaybackController::startWhenAllWait);

@@ -63,6 +63,8 @@ void VoTripBar::mousePressEvent(QMouseEvent *event)
     if (point.clip < 0)
         return;
     m_pressedClip = point.clip;
+    m_fraction = qBound(0.0, double(event->x()) / double(width()), 1.0);
+    update();
     emit seekRequested(point.clip, point.seconds);
 }
 

@@ -293,7 +293,6 @@ void VoVideoWindow::prepareFirstDraw()
     uploadPlanes(black.data(), size.width(), size.height());
     glViewport(0, 0, 1, 1);
     drawQuad(QuadExtent{1.0, 1.0});
-    resizeGL(width(), height());
     doneCurrent();
 }
 
