@@ -368,8 +368,6 @@ QVariant KdPlaylistModel::tripData(const Node *node, int role) const
         ? &m_trips->grouping().trips.at(node->trip)
         : nullptr;
     switch (role) {
-    case TripRole:
-        return node->trip;
     case TripFilesRole:
         return QVariant::fromValue(node->files);
     case RowFilesRole:
@@ -431,8 +429,6 @@ QVariant KdPlaylistModel::recordingData(const Node *node, int role) const
             marks << momentText(channelTexts(recogniseClipName(channel->filePath()).channel).mark);
         return marks;
     }
-    case TripRole:
-        return m_trips ? m_trips->tripOf(file->identityPath()) : -1;
     case Qt::ToolTipRole: {
         // When it began, in local time, and whether it is an event clip;
         // the family of GPS layouts its log was read in, and why its map

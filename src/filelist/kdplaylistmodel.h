@@ -31,8 +31,7 @@ public:
         UnplayableRole,              // bool: the player failed on it
         FolderHintRole,              // QString: empty unless another entry has its name
         RowKindRole,                 // int: RowKind
-        TripRole,                    // int: the trip's index in the grouping, -1 for none
-        TripFilesRole,               // QList<VoFileInfoModel *>: a trip row's clips in trip order
+        TripFilesRole,               // QList<VoFileInfoModel *>: a trip row's clips in list order
         EventRole,                   // bool: an event clip, or a trip holding one
         ClipCountRole,               // QString: "3 clips" on a trip's row
         RowFilesRole,                // QList<VoFileInfoModel *>: every file the row stands for

@@ -189,9 +189,10 @@ private:
     // Space, Left, Right, Up and Down, N and Shift+N, from the window or the
     // play widget.
     bool handlePlaybackKey(int key);
-    // The current file's G-sensor events as marks on the progress slider,
-    // found again when the file or the threshold changed.
-    void refreshEventMarks();
+    // The G-sensor events of track (the one shown for the current file) as
+    // marks on the progress slider, found again when it or the threshold
+    // changed.
+    void refreshEventMarks(const VoFileInfoModel *track);
     // Seeks to shortly before the next or previous G-sensor event.
     void seekToEvent(bool forward);
     void seekToNextEvent() { seekToEvent(true); }
@@ -255,9 +256,9 @@ private:
     void clearMapRoute();
     // "Export trip…" for the trip of file, when it has clips besides file.
     void addExportTripAction(QMenu *menu, VoFileInfoModel *file);
-    // The average and distance of the current file's trip (of the file
-    // alone while it is in none yet).
-    TripTexts currentTripTexts(int speedUnit) const;
+    // The average and distance of the current file's trip (of track, the
+    // one shown for it, while it is in none yet).
+    TripTexts currentTripTexts(int speedUnit, const VoFileInfoModel &track) const;
 
     Ui::PelmoraMainWindow *m_ui;
     PlaybackController *m_playback = nullptr;

@@ -67,7 +67,7 @@ void PelmoraMainWindow::saveClip(VoFileInfoModel *file)
         setup.start = m_clipIn;
         setup.end = m_clipOut;
     } else if (playing) {
-        refreshEventMarks();
+        refreshEventMarks(shownTrack());
         QList<double> events;
         for (double fraction : qAsConst(m_eventFractions))
             events << offset + fraction * trip.seconds.at(trip.index);

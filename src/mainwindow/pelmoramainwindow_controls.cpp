@@ -250,7 +250,7 @@ void PelmoraMainWindow::showCustomMenuSlot(void *data)
     connect(menu.addAction(tr("保存片段…")), &QAction::triggered, this, [this] { saveClip(m_playlist->current()); });
     connect(menu.addAction(tr("全屏")), &QAction::triggered, this, &PelmoraMainWindow::on_pushBtn_fullscreen_clicked);
     menu.addSeparator();
-    refreshEventMarks();
+    refreshEventMarks(shownTrack());
     QAction *next = menu.addAction(tr("下一个重力感应事件"));
     next->setShortcut(Qt::Key_N);
     QAction *previous = menu.addAction(tr("上一个重力感应事件"));

@@ -92,7 +92,7 @@ void PelmoraMainWindow::followSettings()
     connect(settings, &KdDefaultSettings::gsensorEventThresholdChanged, this, [this](double g) {
         m_eventThreshold = g;
         m_eventsFile = nullptr;
-        refreshEventMarks();
+        refreshEventMarks(shownTrack());
     });
 }
 

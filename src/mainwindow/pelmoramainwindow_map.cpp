@@ -65,7 +65,7 @@ void PelmoraMainWindow::showCurrentTrack()
 {
     showTrackOnMap();
     m_ui->widget_draw_gsensor->setModel(shownTrack());
-    refreshEventMarks();
+    refreshEventMarks(shownTrack());
 }
 
 void PelmoraMainWindow::showTrackStatus()

@@ -41,7 +41,7 @@ void PelmoraMainWindow::updateProgress()
     const VoFileInfoModel *track = shownTrack();
     if (!track->m_trackReady)
         return;
-    refreshEventMarks();
+    refreshEventMarks(track);
     showClipMarks();
 
     const QVector<VoGPSModel> &samples = track->samples();
@@ -71,7 +71,7 @@ void PelmoraMainWindow::updateProgress()
         m_maxSpeed = s->m_speedKnot;
     const int unit = settings->speedUnit();
     const SpeedReadout speed = speedReadout(unit, m_maxSpeed, s->m_speedKnot, s->speedKmh());
-    const TripTexts trip = currentTripTexts(unit);
+    const TripTexts trip = currentTripTexts(unit, *track);
     m_ui->label_average_speed->setText(trip.average);
     m_ui->label_driving_distance->setText(trip.distance);
     m_ui->label_max_speed->setText(QStringLiteral("%1 %2").arg(speed.maximum).arg(speed.unit));
@@ -81,9 +81,8 @@ void PelmoraMainWindow::updateProgress()
     m_map->showSample(i);
 }
 
-void PelmoraMainWindow::refreshEventMarks()
+void PelmoraMainWindow::refreshEventMarks(const VoFileInfoModel *track)
 {
-    const VoFileInfoModel *track = shownTrack();
     if (track && track == m_eventsFile)
         return;
     // A track still being built has no samples yet: found once it is ready.
@@ -101,7 +100,7 @@ void PelmoraMainWindow::seekToEvent(bool forward)
 {
     if (!m_playlist->current() || m_playback->state() == PlayStateStopped || !m_playback->hasFile())
         return;
-    refreshEventMarks();
+    refreshEventMarks(shownTrack());
     const qint64 length = m_playback->length();
     QList<qint64> times;
     for (double fraction : qAsConst(m_eventFractions))

@@ -232,11 +232,11 @@ void PelmoraMainWindow::clearMapRoute()
 }
 
 // The figures of the whole trip while the current file is part of one.
-TripTexts PelmoraMainWindow::currentTripTexts(int speedUnit) const
+TripTexts PelmoraMainWindow::currentTripTexts(int speedUnit, const VoFileInfoModel &track) const
 {
     const int trip = m_trips->tripOf(m_playlist->current()->identityPath());
     if (trip < 0)
-        return tripTexts(*shownTrack(), speedUnit);
+        return tripTexts(track, speedUnit);
     const Trip &figures = m_trips->grouping().trips.at(trip);
     return tripTexts(figures.averageSpeedKnot, figures.distanceM, speedUnit);
 }

@@ -1,5 +1,4 @@
 #include "jsontrackwriter.h"
-#include "track/fixeddecimal.h"
 #include "track/routepoints.h"
 
 #include <charconv>
@@ -24,7 +23,7 @@ char *writeNumber(char *out, char *end, double value)
 // would be shorter), so its digits, at a fraction of the cost.
 char *writeNumber(char *out, char *end, qint16 count)
 {
-    return writeFixedDecimal(out, end, count, 0, DecimalTie::ToEven);
+    return std::to_chars(out, end, int(count)).ptr;
 }
 
 // Floats as their shortest decimal, so 23.15 reads 23.15 and not 23.149999.
